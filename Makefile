@@ -1,0 +1,35 @@
+# Two set-up commands: `make run` and `make test` (see README.md).
+BUILD     := build
+SANITIZED := build-sanitize
+JOBS      := $(shell nproc)
+
+.PHONY: run test bench deps build sanitized screenshot clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+$(SANITIZED)/build.ninja:
+	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONDOTTO_SANITIZE=ON -DCONDOTTO_BENCH=OFF
+
+sanitized: deps $(SANITIZED)/build.ninja
+	cmake --build $(SANITIZED) -j $(JOBS)
+
+# Every test, in the normal build and again under AddressSanitizer + UBSan.
+test: build sanitized
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh $(BUILD)/bin
+
+bench: build
+	$(BUILD)/bin/condotto_bench
+
+clean:
+	rm -rf $(BUILD) $(SANITIZED)

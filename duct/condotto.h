@@ -1,0 +1,89 @@
+// The duct: N meshes of equal length dx between the valve end (left, mesh 1)
+// and the open end (right, mesh N), with a boundary record at each mesh end.
+//
+// Wave terms at a mesh end: the incident wave arrives at that end from inside
+// the mesh; the reflected wave leaves that end into the mesh and is produced
+// by the boundary there. All wave and superposition values are pressure
+// ratios p/p0. Fluxes through a boundary are positive to the right.
+#pragma once
+
+#include "numeric/range_array.h"
+
+constexpr int maxMeshes = 600;
+constexpr int maxTablePoints = 250;
+
+// One finite volume. Fields in this order, all doubles.
+struct Tmesh {
+    double area;         // cross-section pi d^2/4                       [m2]
+    double diameter;     // diameter at the mesh centre                  [m]
+    double volume;       // area dx                                      [m3]
+    double pIncLeft;     // leftward wave arriving at the left end       [-]
+    double pRefLeft;     // rightward wave leaving the left end          [-]
+    double pIncRight;    // rightward wave arriving at the right end     [-]
+    double pRefRight;    // leftward wave leaving the right end          [-]
+    double pLeft;        // superposition pressure ratio, left end       [-]
+    double pRight;       // superposition pressure ratio, right end      [-]
+    double mass;         // gas mass                                     [kg]
+    double density;      // mean density rhoRef xMean^g5                 [kg/m3]
+    double kinEnergy;    // specific kinetic energy                      [J/kg]
+    double cp;           // specific heat at constant pressure           [J/(kg K)]
+    double cv;           // specific heat at constant volume             [J/(kg K)]
+    double aRef;         // reference speed of sound                     [m/s]
+    double rhoRef;       // reference density                            [kg/m3]
+    double tRef;         // reference temperature                        [K]
+    double g4;           // (3 - gamma)/(gamma - 1)
+    double g5;           // 2/(gamma - 1)
+    double g6;           // (gamma + 1)/(gamma - 1)
+    double g7;           // 2 gamma/(gamma - 1)
+    double pressure;     // mean pressure ratio xMean^g7                 [-]
+    double temperature;  // gas temperature                              [K]
+    double purity;       // air mass fraction (1 air, 0 exhaust gas)     [-]
+    double gamma;        // cp/cv                                        [-]
+    double gasR;         // gas constant                                 [J/(kg K)]
+    double xMean;        // mean superposition amplitude ratio of the ends [-]
+    double frictionHeat; // friction energy added in the step            [J]
+    double extraEnergy1; // further energy source, cleared before use    [J]
+    double extraEnergy2; // as extraEnergy1                              [J]
+    double waveTravel;   // distance of the faster characteristic in dt  [m]
+};
+
+// One boundary: the valve end (bound[0]), between mesh i and i+1 (bound[i]),
+// or the open end (bound[N]). The last five fields are used at the valve end
+// only, where they carry the valve solver's working values between steps.
+struct Tboundary {
+    double dMass;          // mass crossed in the step, positive right      [kg]
+    double dEnergy;        // energy crossed in the step, positive right    [J]
+    double dAirMass;       // air mass crossed in the step, positive right  [kg]
+    double kinEnergy;      // u^2/2 of the gas at the boundary              [J/kg]
+    double endARef;        // valve end: aRef of the gas at the duct end    [m/s]
+    double throatVelocity; // valve end: throat velocity, positive into the duct [m/s]
+    double endXRef;        // valve end: amplitude ratio of the wave into mesh 1 [-]
+    double throatX;        // valve end: amplitude ratio in the throat      [-]
+    double throatMach;     // valve end: Mach number in the throat          [-]
+};
+
+using GeometryTable = RangeArray<double, 1, maxTablePoints>;
+
+// One duct, built once per run and stepped once per time step. About 190 kB:
+// the run driver holds it on the heap.
+class Tcondotto {
+public:
+    // Builds the duct from point k = (position k [m], diameter k [m]),
+    // k = 1..n, ascending positions from the valve end; the duct length is
+    // position n. The mesh count is the truncated quotient of the length by
+    // targetDx [m]. Raises RangeError (n outside 1..250, more than 600
+    // meshes, a segment search past point 250) or FloatError (no mesh).
+    Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction, double targetDx);
+
+    int nMesh = 0;                            // number of meshes N
+    double friction = 0;                      // wall friction coefficient [-]
+    RangeArray<Tmesh, 1, maxMeshes> mesh;     // only 1..N are used
+    RangeArray<Tboundary, 0, maxMeshes> bound;  // bound[i] lies right of mesh i
+    double dx = 0;                            // mesh length L/N [m]
+    double valveArea = 0;                     // valve flow area of the current step [m2]
+};
+
+// Mesh count for a duct of length l [m] and target mesh length targetDx [m]:
+// the quotient truncated toward zero, formed in extended precision (so 0.57 m
+// at 0.03 m gives 18, not 19). Raises RangeError when it does not fit 32 bits.
+int meshCount(double l, double targetDx);

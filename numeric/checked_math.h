@@ -1,0 +1,75 @@
+// Floating-point arithmetic that turns the three faults into exceptions.
+//
+// condotto does not trap in hardware. Instead every operation that can fault
+// goes through one of these helpers, which test their operands or result:
+//   - quot(a, b):   b = 0 raises divisionByZero (invalidOperation for 0/0);
+//   - root(x):      x < 0 raises invalidOperation;
+//   - power(x, y):  the power rule below;
+//   - checked(v):   a stored value that is not finite raises invalidOperation
+//                   (NaN) or overflow (infinity).
+// A value that is stored (in the duct, in a solver variable, in the file) is
+// always the result of one of them, so no NaN or infinity is ever stored, and
+// a guarded evaluation can catch FloatError and keep what it stored before.
+// Underflow and inexact results pass silently. The tests are plain compares,
+// cheap enough for the mesh loop.
+#pragma once
+
+#include <cmath>
+
+#include "numeric/errors.h"
+
+// Raises when v is NaN (invalid operation) or infinite (overflow).
+[[noreturn]] void raiseNonFinite(double v, const char* where);
+
+inline double checked(double v, const char* where = "") {
+    if (!std::isfinite(v)) [[unlikely]]
+        raiseNonFinite(v, where);
+    return v;
+}
+
+// a / b with b = 0 raised as a division by zero (0/0 as an invalid operation).
+inline double quot(double a, double b) {
+    if (b == 0.0) [[unlikely]]
+        raiseFloat(a == 0.0 || std::isnan(a) ? FloatFault::invalidOperation : FloatFault::divisionByZero,
+                   "divisione");
+    return checked(a / b, "divisione");
+}
+
+// Square root; a negative argument is an invalid operation.
+inline double root(double x) {
+    if (x < 0.0) [[unlikely]]
+        raiseFloat(FloatFault::invalidOperation, "radice quadrata di un numero negativo");
+    return checked(std::sqrt(x), "radice quadrata");
+}
+
+// x^n for an integral n by repeated squaring; a negative n takes the
+// reciprocal, so 0^n with n < 0 is a division by zero.
+inline double intPower(double x, long long n) {
+    unsigned long long e = n < 0 ? static_cast<unsigned long long>(-n) : static_cast<unsigned long long>(n);
+    double result = 1.0;
+    double base = x;
+    while (e != 0) {
+        if (e & 1u) result *= base;
+        e >>= 1;
+        if (e != 0) base *= base;
+    }
+    if (n < 0) return quot(1.0, checked(result, "potenza"));
+    return checked(result, "potenza");
+}
+
+// The power rule of the solver:
+//   y = 0            -> 1 (also for x = 0)
+//   x = 0, y > 0     -> 0
+//   integral y       -> repeated multiplication, so negative bases work (u^3 keeps the sign of u)
+//   otherwise        -> x^y = exp(y ln x), evaluated by std::pow; x < 0 is an invalid operation,
+//                       x = 0 with y < 0 a division by zero.
+inline double power(double x, double y) {
+    if (y == 0.0) return 1.0;
+    if (x == 0.0 && y > 0.0) return 0.0;
+    if (std::fabs(y) <= 1048576.0 && y == std::trunc(y)) return intPower(x, static_cast<long long>(y));
+    if (x < 0.0) [[unlikely]]
+        raiseFloat(FloatFault::invalidOperation, "potenza di una base negativa con esponente non intero");
+    if (x == 0.0) [[unlikely]]
+        raiseFloat(FloatFault::divisionByZero, "potenza di zero con esponente negativo");
+    return checked(std::pow(x, y), "potenza");
+}

@@ -1,0 +1,43 @@
+// The few error types of condotto. Every failure of the computation is raised
+// as one of them, with a message in Italian that the front ends show as it is.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Base of every error that condotto raises on purpose.
+class CondottoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An index outside the range of a fixed array, or an integer that does not
+// fit the 32-bit range where one is required.
+class RangeError : public CondottoError {
+public:
+    using CondottoError::CondottoError;
+    RangeError(long long index, long long first, long long last);
+};
+
+// The three floating-point faults that stop a computation; underflow and
+// inexact results are not faults.
+enum class FloatFault { invalidOperation, divisionByZero, overflow };
+
+class FloatError : public CondottoError {
+public:
+    FloatError(FloatFault fault, const std::string& where);
+    FloatFault fault() const { return fault_; }
+
+private:
+    FloatFault fault_;
+};
+
+// A file that cannot be created, written, opened or read.
+class IoError : public CondottoError {
+public:
+    using CondottoError::CondottoError;
+};
+
+// Out-of-line raisers keep the throwing code off the hot path.
+[[noreturn]] void raiseRange(long long index, long long first, long long last);
+[[noreturn]] void raiseFloat(FloatFault fault, const char* where);

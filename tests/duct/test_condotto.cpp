@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "duct/condotto.h"
+#include "duct/gas.h"
+
+namespace {
+
+// A duct of constant diameter d [m] and length l [m], as the run driver builds it.
+std::unique_ptr<Tcondotto> straightDuct(double l, double d = 0.025, double targetDx = 0.03) {
+    GeometryTable diameters, positions;
+    diameters[1] = diameters[2] = d;
+    positions[1] = 0.0;
+    positions[2] = l;
+    return std::make_unique<Tcondotto>(diameters, positions, 2, 0.006, targetDx);
+}
+
+FloatFault constructionFault(double l) {
+    try {
+        straightDuct(l);
+    } catch (const FloatError& e) {
+        return e.fault();
+    }
+    ADD_FAILURE() << "no FloatError for L = " << l;
+    return FloatFault::overflow;
+}
+
+} // namespace
+
+TEST(DuctConstruction, MeshCountTruncatesTheExtendedQuotient) {
+    struct Case { double length; int meshes; };
+    const Case cases[] = {
+        {1.0, 33}, {0.03, 1}, {0.57, 18} /* quotient just below 19 */, {0.6, 20}, {5.0, 166}, {18.0, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const auto duct = straightDuct(c.length);
+        EXPECT_EQ(duct->nMesh, c.meshes);
+        EXPECT_EQ(duct->dx, c.length / c.meshes);
+    }
+}
+
+TEST(DuctConstruction, FailuresAndTheNegativeLength) {
+    EXPECT_THROW(straightDuct(18.03), RangeError);  // mesh 601
+    EXPECT_EQ(constructionFault(0.029), FloatFault::divisionByZero);
+    EXPECT_EQ(constructionFault(0.0), FloatFault::invalidOperation);
+    EXPECT_THROW(straightDuct(1e300), RangeError);  // count beyond 32 bits
+
+    const auto negative = straightDuct(-1.0);  // completes with no meshes
+    EXPECT_EQ(negative->nMesh, -33);
+    EXPECT_EQ(negative->mesh[1].mass, 0.0);
+
+    GeometryTable d, x;
+    EXPECT_THROW(Tcondotto(d, x, 0, 0.006, 0.03), RangeError);
+    EXPECT_THROW(Tcondotto(d, x, 251, 0.006, 0.03), RangeError);
+}
+
+TEST(DuctConstruction, InterpolatesTheDiameter) {
+    GeometryTable d, x;
+    d[1] = 0.1;
+    d[2] = 0.2;
+    x[1] = 0.0;
+    x[2] = 1.0;
+    const auto duct = std::make_unique<Tcondotto>(d, x, 2, 0.006, 0.5);
+    ASSERT_EQ(duct->nMesh, 2);
+    EXPECT_DOUBLE_EQ(duct->mesh[1].diameter, 0.125);
+    EXPECT_DOUBLE_EQ(duct->mesh[2].diameter, 0.175);
+
+    // A centre exactly on a table point keeps the segment and takes its diameter.
+    GeometryTable d3, x3;
+    d3[1] = 0.1;
+    d3[2] = 0.2;
+    d3[3] = 0.4;
+    x3[1] = 0.0;
+    x3[2] = 0.25;
+    x3[3] = 1.0;
+    const auto three = std::make_unique<Tcondotto>(d3, x3, 3, 0.006, 0.5);
+    EXPECT_DOUBLE_EQ(three->mesh[1].diameter, 0.2);
+    EXPECT_DOUBLE_EQ(three->mesh[2].diameter, 0.2 + 0.5 / 0.75 * 0.2);
+}
+
+TEST(DuctConstruction, AmbientAirAtRest) {
+    const auto duct = straightDuct(1.0);
+    for (int i : {1, 17, 33}) {
+        SCOPED_TRACE(i);
+        const Tmesh& m = duct->mesh[i];
+        EXPECT_DOUBLE_EQ(m.area, std::numbers::pi * 0.025 * 0.025 / 4.0);
+        EXPECT_DOUBLE_EQ(m.mass, 101325.0 * m.volume / (287.0 * 293.0));
+        EXPECT_EQ(m.aRef, 343.1142666809411);
+        EXPECT_EQ(m.rhoRef, 1.2049446433030884);
+        EXPECT_EQ(m.g7, 7.0);
+        for (double w : {m.pIncLeft, m.pRefLeft, m.pIncRight, m.pRefRight, m.pLeft, m.pRight}) EXPECT_EQ(w, 1.0);
+        EXPECT_EQ(m.waveTravel, 0.0);
+    }
+    EXPECT_EQ(duct->mesh[34].mass, 0.0);
+    const Tboundary& v = duct->bound[0];
+    EXPECT_EQ(v.endARef, 340.0);
+    EXPECT_EQ(v.throatVelocity, 0.0);
+    EXPECT_EQ(v.endXRef, 1.0);
+    EXPECT_EQ(v.throatX, 1.0);
+    EXPECT_EQ(v.throatMach, 0.0);
+    EXPECT_EQ(duct->bound[1].endARef, 0.0);
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "numeric/checked_math.h"
+#include "numeric/range_array.h"
+
+namespace {
+
+FloatFault faultOf(double (*f)()) {
+    try {
+        f();
+    } catch (const FloatError& e) {
+        return e.fault();
+    }
+    ADD_FAILURE() << "no FloatError";
+    return FloatFault::overflow;
+}
+
+} // namespace
+
+TEST(PowerRule, Values) {
+    struct Case { const char* what; double x, y, expected; };
+    const Case cases[] = {
+        {"0^0 is 1", 0.0, 0.0, 1.0},
+        {"any x^0 is 1", -3.5, 0.0, 1.0},
+        {"0^y for y > 0 is 0", 0.0, 2.5, 0.0},
+        {"negative base, odd integral exponent", -2.0, 3.0, -8.0},
+        {"negative base, negative integral exponent", -2.0, -2.0, 0.25},
+        {"integral exponent by multiplication", 1.1, 7.0, 1.9487171000000012},
+        {"non-integral exponent", 2.0, 0.5, 1.4142135623730951},
+        {"amplitude ratio of 1", 1.0, 1.0 / 7.000000000000001, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(power(c.x, c.y), c.expected);
+    }
+}
+
+TEST(PowerRule, FaultsBecomeErrors) {
+    EXPECT_EQ(faultOf([] { return power(-2.0, 0.5); }), FloatFault::invalidOperation);
+    EXPECT_EQ(faultOf([] { return power(0.0, -1.0); }), FloatFault::divisionByZero);
+    EXPECT_EQ(faultOf([] { return power(0.0, -0.5); }), FloatFault::divisionByZero);
+    EXPECT_EQ(faultOf([] { return power(1e300, 7.0); }), FloatFault::overflow);
+    EXPECT_EQ(faultOf([] { return power(1e300, 7.5); }), FloatFault::overflow);
+    EXPECT_EQ(faultOf([] { return power(std::numeric_limits<double>::quiet_NaN(), 0.5); }),
+              FloatFault::invalidOperation);
+}
+
+TEST(CheckedArithmetic, DivisionRootAndStores) {
+    EXPECT_EQ(quot(3.0, 2.0), 1.5);
+    EXPECT_EQ(root(4.0), 2.0);
+    EXPECT_EQ(faultOf([] { return quot(1.0, 0.0); }), FloatFault::divisionByZero);
+    EXPECT_EQ(faultOf([] { return quot(0.0, 0.0); }), FloatFault::invalidOperation);
+    EXPECT_EQ(faultOf([] { return quot(1e300, 1e-300); }), FloatFault::overflow);
+    EXPECT_EQ(faultOf([] { return root(-1.0); }), FloatFault::invalidOperation);
+    EXPECT_EQ(faultOf([] { return checked(std::numeric_limits<double>::infinity()); }), FloatFault::overflow);
+    // Underflow passes silently.
+    EXPECT_EQ(quot(1e-300, 1e300), 0.0);
+    try {
+        power(-2.0, 0.5);
+    } catch (const FloatError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Operazione in virgola mobile non valida (potenza di una base negativa con esponente non intero).");
+    }
+}
+
+TEST(RangeArray, ChecksEveryIndex) {
+    RangeArray<int, 0, 600> bound;
+    bound[0] = 1;
+    bound[600] = 2;
+    EXPECT_EQ(bound[0] + bound[600], 3);
+    EXPECT_THROW(bound[-1], RangeError);
+    EXPECT_THROW(bound[601], RangeError);
+    const RangeArray<double, 1, 4> v{};
+    EXPECT_EQ(v[4], 0.0);  // zero-initialised
+    try {
+        (void)v[5];
+        FAIL();
+    } catch (const RangeError& e) {
+        EXPECT_STREQ(e.what(), "Indice 5 fuori dall'intervallo ammesso 1..4.");
+    }
+}

@@ -14,3 +14,15 @@ constexpr double stepLength = 1.0 / 36000.0;  // dt [s]
 // the file then holds the complete records written before the error.
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2);
+
+// What a completed run leaves for a summary.
+struct RunSummary {
+    int records = 0;               // records written
+    int meshes = 0;                // mesh count of the duct
+    double plenumPressure = 0;     // final plenum pressure ratio
+    double plenumTemperature = 0;  // final plenum temperature [K]
+};
+
+// The same run, filling summary when it completes.
+void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
+                   double x2, RunSummary& summary);

@@ -1,0 +1,118 @@
+// The few chart operations the main window relies on, over Qt Charts: a
+// two-dimensional chart with a titled bottom and left value axis, fast line
+// series with a title and a colour, and on them: clear a series, add a point
+// (x, y), refill a series in one go, set an axis minimum and maximum. A
+// maximum below the current minimum is refused with the error "Axis Maximum
+// Value must be >= Minimum" (and a minimum above the maximum likewise), and
+// the left axis can scale itself to the data as points arrive.
+//
+// The axis keeps the range the program set; a mouse zoom only changes the
+// view, and the next setMinimum/setMaximum shows the program's range again.
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QChart;
+class QLineSeries;
+class QValueAxis;
+class TChart;
+
+// A refused axis setting.
+class ChartAxisError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value axis with the minimum and maximum that the program set. When it is
+// automatic it shows instead the range of the data of its chart's series
+// (the program's range while there is none).
+class TChartAxis {
+public:
+    TChartAxis(QValueAxis* axis, double minimum, double maximum);
+
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
+    void setMinimum(double value);  // refused when value > maximum()
+    void setMaximum(double value);  // refused when value < minimum()
+
+    bool automatic() const { return automatic_; }
+    void setAutomatic(bool on);
+
+    // The range on screen: the data range when automatic and there is data,
+    // otherwise the program's range.
+    double shownMinimum() const;
+    double shownMaximum() const;
+
+    QValueAxis* axis() const { return axis_; }
+
+    // Data bookkeeping of an automatic axis, fed by the series.
+    void forgetData();
+    void includeData(double value);
+    void includeData(const QList<QPointF>& points);
+    void dataDone();  // puts the range on screen if it changed
+
+private:
+    void show();
+
+    QValueAxis* axis_;
+    double minimum_;
+    double maximum_;
+    bool automatic_ = false;
+    bool hasData_ = false;
+    bool dataChanged_ = false;
+    double dataMin_ = 0;
+    double dataMax_ = 0;
+};
+
+// One line series of a TChart, attached to its bottom and left axis.
+class TFastLineSeries {
+public:
+    TFastLineSeries(TChart& chart, const QString& title, const QColor& color);
+
+    void clear();
+    void addXY(double x, double y);
+    // Replaces every point at once: one redraw for a whole profile.
+    void replace(const QList<QPointF>& points);
+
+    int count() const;
+    QPointF point(int index) const;
+    QString title() const;
+    QColor color() const;
+    QLineSeries* line() const { return line_; }
+
+private:
+    TChart& chart_;
+    QLineSeries* line_;  // owned by the QChart
+};
+
+// A chart with a title, a bottom and a left value axis (no top and right
+// axes) and its line series.
+class TChart : public QChartView {
+public:
+    explicit TChart(const QString& title, QWidget* parent = nullptr);
+    ~TChart() override;
+
+    TChartAxis& bottomAxis() { return *bottom_; }
+    TChartAxis& leftAxis() { return *left_; }
+    const TChartAxis& bottomAxis() const { return *bottom_; }
+    const TChartAxis& leftAxis() const { return *left_; }
+
+    TFastLineSeries& addSeries(const QString& title, const QColor& color);
+    const std::vector<std::unique_ptr<TFastLineSeries>>& seriesList() const { return series_; }
+
+    void setLegendVisible(bool on);
+    bool legendVisible() const;
+
+private:
+    std::unique_ptr<TChartAxis> bottom_;
+    std::unique_ptr<TChartAxis> left_;
+    std::vector<std::unique_ptr<TFastLineSeries>> series_;
+};

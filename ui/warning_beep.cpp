@@ -1,0 +1,15 @@
+#include "ui/warning_beep.h"
+
+#include <QApplication>
+
+bool BeepLimiter::due(Clock::time_point now) {
+    if (sounded_ && now - last_ < interval) return false;
+    sounded_ = true;
+    last_ = now;
+    return true;
+}
+
+void windowBeep() {
+    static BeepLimiter limiter;  // the user-interface thread is the only caller
+    if (limiter.due(BeepLimiter::Clock::now())) QApplication::beep();
+}

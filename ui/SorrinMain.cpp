@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -273,6 +274,11 @@ void TDulvaneMainW::replay() {
             }
             FastLineSeries3->replace(profile);
         }
+        // The charts learn of their changes through queued calls; delivering
+        // them first makes this record's frame part of the message
+        // processing that follows, so every record is painted.
+        QCoreApplication::sendPostedEvents(Chart1->scene(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(Chart2->scene(), QEvent::MetaCall);
         QCoreApplication::processEvents();
         if (status == ReadStatus::truncated || stopRequested) break;
     }

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QValueAxis>
@@ -76,22 +77,41 @@ void TChartAxis::show() {
 }
 
 TFastLineSeries::TFastLineSeries(TChart& chart, const QString& title, const QColor& color)
-    : chart_(chart), line_(new QLineSeries) {
-    line_->setName(title);
-    QPen pen(color);
-    pen.setWidth(1);
-    line_->setPen(pen);
-    chart.chart()->addSeries(line_);
-    line_->attachAxis(chart.bottomAxis().axis());
-    line_->attachAxis(chart.leftAxis().axis());
+    : chart_(chart), title_(title), color_(color) {
+    pieces_.push_back(newPiece());
+}
+
+QLineSeries* TFastLineSeries::newPiece() {
+    auto* piece = new QLineSeries;
+    piece->setName(title_);
+    QPen pen(color_);
+    pen.setWidth(0);  // cosmetic: one pixel wide, drawn without a stroker
+    piece->setPen(pen);
+    QChart* chart = chart_.chart();
+    chart->addSeries(piece);
+    piece->attachAxis(chart_.bottomAxis().axis());
+    piece->attachAxis(chart_.leftAxis().axis());
+    if (!pieces_.empty())
+        for (QLegendMarker* marker : chart->legend()->markers(piece)) marker->setVisible(false);
+    return piece;
+}
+
+void TFastLineSeries::dropExtraPieces() {
+    while (pieces_.size() > 1) {
+        chart_.chart()->removeSeries(pieces_.back());
+        delete pieces_.back();
+        pieces_.pop_back();
+    }
 }
 
 void TFastLineSeries::clear() {
-    line_->clear();
+    dropExtraPieces();
+    pieces_.front()->clear();
+    count_ = 0;
     TChartAxis& left = chart_.leftAxis();
     if (!left.automatic()) return;
     left.forgetData();
-    for (const auto& s : chart_.seriesList()) left.includeData(s->line()->points());
+    for (const auto& s : chart_.seriesList()) left.includeData(s->points());
     left.dataDone();
 }
 
@@ -101,7 +121,15 @@ void TFastLineSeries::addXY(double x, double y) {
         left.includeData(y);
         left.dataDone();
     }
-    line_->append(x, y);
+    QLineSeries* last = pieces_.back();
+    if (last->count() >= pieceLength) {
+        const QPointF joint = last->at(last->count() - 1);
+        pieces_.push_back(newPiece());
+        last = pieces_.back();
+        last->append(joint);
+    }
+    last->append(x, y);
+    ++count_;
 }
 
 void TFastLineSeries::replace(const QList<QPointF>& points) {
@@ -109,16 +137,41 @@ void TFastLineSeries::replace(const QList<QPointF>& points) {
     if (left.automatic()) {
         left.forgetData();
         for (const auto& s : chart_.seriesList())
-            left.includeData(s.get() == this ? points : s->line()->points());
+            if (s.get() == this) left.includeData(points);
+            else left.includeData(s->points());
         left.dataDone();
     }
-    line_->replace(points);
+    dropExtraPieces();
+    pieces_.front()->replace(points);
+    count_ = static_cast<int>(points.size());
 }
 
-int TFastLineSeries::count() const { return line_->count(); }
-QPointF TFastLineSeries::point(int index) const { return line_->at(index); }
-QString TFastLineSeries::title() const { return line_->name(); }
-QColor TFastLineSeries::color() const { return line_->pen().color(); }
+// Piece 0 holds points 0 ... its count - 1; every later piece repeats the
+// last point of the piece before and then holds count - 1 new points.
+QPointF TFastLineSeries::point(int index) const {
+    if (index < 0) throw std::out_of_range("TFastLineSeries::point: negative index");
+    for (std::size_t j = 0; j < pieces_.size(); ++j) {
+        const int first = j == 0 ? 0 : 1;
+        const int own = pieces_[j]->count() - first;
+        if (index < own) return pieces_[j]->at(first + index);
+        index -= own;
+    }
+    throw std::out_of_range("TFastLineSeries::point: index beyond the series");
+}
+
+QList<QPointF> TFastLineSeries::points() const {
+    if (pieces_.size() == 1) return pieces_.front()->points();
+    QList<QPointF> all;
+    all.reserve(count_);
+    for (std::size_t j = 0; j < pieces_.size(); ++j) {
+        const QList<QPointF> piece = pieces_[j]->points();
+        all.append(j == 0 ? piece : piece.mid(1));
+    }
+    return all;
+}
+
+QString TFastLineSeries::title() const { return title_; }
+QColor TFastLineSeries::color() const { return color_; }
 
 namespace {
 

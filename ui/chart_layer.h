@@ -73,24 +73,45 @@ private:
 };
 
 // One line series of a TChart, attached to its bottom and left axis.
+//
+// Qt Charts recomputes and redraws a whole line series whenever a point is
+// added, so a series that grows point by point to thousands of points would
+// cost more per point the longer it gets. The series therefore keeps its
+// points in consecutive pieces of at most pieceLength points; each piece
+// begins with the last point of the one before, so the line is unbroken, and
+// only the first piece appears in the legend. Adding a point touches the
+// last piece alone: its recomputation and the area that is redrawn stay
+// small. Seen from outside it is one series of count() points.
 class TFastLineSeries {
 public:
+    static constexpr int pieceLength = 100;  // points per piece, shared point included
+
     TFastLineSeries(TChart& chart, const QString& title, const QColor& color);
 
     void clear();
     void addXY(double x, double y);
-    // Replaces every point at once: one redraw for a whole profile.
+    // Replaces every point at once, in one piece: one redraw for a whole
+    // profile.
     void replace(const QList<QPointF>& points);
 
-    int count() const;
+    int count() const { return count_; }
     QPointF point(int index) const;
+    QList<QPointF> points() const;
     QString title() const;
     QColor color() const;
-    QLineSeries* line() const { return line_; }
+    // The Qt series of the first piece, the one in the legend.
+    QLineSeries* line() const { return pieces_.front(); }
+    int pieceCount() const { return static_cast<int>(pieces_.size()); }
 
 private:
+    QLineSeries* newPiece();
+    void dropExtraPieces();
+
     TChart& chart_;
-    QLineSeries* line_;  // owned by the QChart
+    QString title_;
+    QColor color_;
+    std::vector<QLineSeries*> pieces_;  // owned by the QChart
+    int count_ = 0;
 };
 
 // A chart with a title, a bottom and a left value axis (no top and right

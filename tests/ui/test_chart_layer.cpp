@@ -1,0 +1,171 @@
+// The chart layer: axis minimum and maximum with their refusals, the
+// self-scaling axis, and line series that grow in pieces but read as one.
+#include "ui/chart_layer.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QTest>
+#include <QValueAxis>
+
+#include <cmath>
+#include <limits>
+
+class TestChartLayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void axisSettings_data();
+    void axisSettings();
+    void degenerateRangeIsShownOneUnitWide();
+    void automaticAxisFollowsTheData();
+    void seriesReadsAsOneAcrossPieces();
+    void replaceAndClearLeaveOnePiece();
+};
+
+// One set of the minimum or the maximum on an axis that shows 0.5 ... 10.
+void TestChartLayer::axisSettings_data() {
+    QTest::addColumn<bool>("setMax");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("refusal");  // empty: accepted
+    QTest::addColumn<double>("shownMin");
+    QTest::addColumn<double>("shownMax");
+
+    QTest::newRow("maximum above the minimum") << true << 1.6666 << "" << 0.5 << 1.6666;
+    QTest::newRow("maximum equal to the minimum") << true << 0.5 << "" << 0.5 << 1.5;
+    QTest::newRow("maximum below the minimum")
+        << true << 0.4166 << "Axis Maximum Value must be >= Minimum" << 0.5 << 10.0;
+    QTest::newRow("minimum below the maximum") << false << -3.0 << "" << -3.0 << 10.0;
+    QTest::newRow("minimum above the maximum")
+        << false << 11.0 << "Axis Minimum Value must be <= Maximum" << 0.5 << 10.0;
+    QTest::newRow("maximum beyond the largest double's range on screen")
+        << true << std::numeric_limits<double>::infinity() << "" << 0.5 << std::numeric_limits<double>::max();
+}
+
+void TestChartLayer::axisSettings() {
+    QFETCH(bool, setMax);
+    QFETCH(double, value);
+    QFETCH(QString, refusal);
+    QFETCH(double, shownMin);
+    QFETCH(double, shownMax);
+
+    TChart chart("prova");
+    TChartAxis& axis = chart.leftAxis();
+    axis.setMaximum(10);
+    axis.setMinimum(0.5);
+    QString error;
+    try {
+        if (setMax) axis.setMaximum(value);
+        else axis.setMinimum(value);
+    } catch (const ChartAxisError& e) {
+        error = e.what();
+    }
+    QCOMPARE(error, refusal);
+    if (refusal.isEmpty()) QCOMPARE(setMax ? axis.maximum() : axis.minimum(), value);
+    QCOMPARE(axis.axis()->min(), shownMin);
+    QCOMPARE(axis.axis()->max(), shownMax);
+}
+
+void TestChartLayer::degenerateRangeIsShownOneUnitWide() {
+    TChart chart("prova");
+    chart.bottomAxis().setMinimum(0);
+    chart.bottomAxis().setMaximum(0);  // a duct of length 0
+    QCOMPARE(chart.bottomAxis().maximum(), 0.0);
+    QCOMPARE(chart.bottomAxis().axis()->min(), 0.0);
+    QCOMPARE(chart.bottomAxis().axis()->max(), 1.0);
+}
+
+void TestChartLayer::automaticAxisFollowsTheData() {
+    TChart chart("prova");
+    TChartAxis& left = chart.leftAxis();
+    left.setMaximum(10);
+    left.setMinimum(0.5);
+    left.setAutomatic(true);
+    TFastLineSeries& a = chart.addSeries("a", Qt::red);
+    TFastLineSeries& b = chart.addSeries("b", Qt::blue);
+    auto shown = [&] { return std::pair(left.axis()->min(), left.axis()->max()); };
+
+    QCOMPARE(shown(), std::pair(0.5, 10.0));  // no data: the program's range
+    a.addXY(0, 2.0);
+    QCOMPARE(shown(), std::pair(1.5, 2.5));  // one value: centred, one unit wide
+    a.addXY(1, 1.2);
+    b.addXY(0, 0.9);
+    b.addXY(1, 1.4);
+    QCOMPARE(shown(), std::pair(0.9, 2.0));
+
+    // Setting the range keeps the data range on screen.
+    left.setMaximum(2.3);
+    left.setMinimum(0.5);
+    QCOMPARE(shown(), std::pair(0.9, 2.0));
+
+    b.clear();  // the other series' data alone
+    QCOMPARE(shown(), std::pair(1.2, 2.0));
+    a.replace({QPointF(0, 3.0), QPointF(1, 4.0)});
+    QCOMPARE(shown(), std::pair(3.0, 4.0));
+    a.clear();
+    QCOMPARE(shown(), std::pair(0.5, 2.3));
+}
+
+void TestChartLayer::seriesReadsAsOneAcrossPieces() {
+    TChart chart("prova");
+    chart.setLegendVisible(true);
+    TFastLineSeries& s = chart.addSeries("plenum", QColor(0, 128, 0));
+    chart.addSeries("altro", Qt::red);
+    const int n = 2 * TFastLineSeries::pieceLength + 7;
+    for (int i = 0; i < n; ++i) s.addXY(i, 0.5 * i);
+
+    QCOMPARE(s.count(), n);
+    QVERIFY(s.pieceCount() > 2);
+    const QList<QPointF> all = s.points();
+    QCOMPARE(all.size(), n);
+    for (int i = 0; i < n; ++i) {
+        QCOMPARE(s.point(i), QPointF(i, 0.5 * i));
+        QCOMPARE(all[i], QPointF(i, 0.5 * i));
+    }
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.point(n));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.point(-1));
+
+    // The pieces join without a gap, share the colour, and the legend lists
+    // each series once by its title.
+    QList<QLineSeries*> pieces;
+    for (QAbstractSeries* piece : chart.chart()->series())
+        if (piece->name() == "plenum") pieces << static_cast<QLineSeries*>(piece);
+    QCOMPARE(pieces.size(), s.pieceCount());
+    QCOMPARE(chart.chart()->series().size(), s.pieceCount() + 1);
+    for (int j = 1; j < s.pieceCount(); ++j) {
+        QLineSeries* before = pieces[j - 1];
+        QLineSeries* after = pieces[j];
+        QCOMPARE(after->at(0), before->at(before->count() - 1));
+        QCOMPARE(after->pen().color(), QColor(0, 128, 0));
+    }
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QStringList shown;
+    for (QLegendMarker* marker : chart.chart()->legend()->markers())
+        if (marker->isVisible()) shown << marker->label();
+    QCOMPARE(shown, QStringList({"plenum", "altro"}));
+}
+
+void TestChartLayer::replaceAndClearLeaveOnePiece() {
+    TChart chart("prova");
+    TFastLineSeries& s = chart.addSeries("condotto", Qt::green);
+    for (int i = 0; i < 3 * TFastLineSeries::pieceLength; ++i) s.addXY(i, 1);
+    const QList<QPointF> profile = {QPointF(0, 1), QPointF(30, 1.1), QPointF(30, 1.2), QPointF(60, 1.3)};
+    s.replace(profile);
+    QCOMPARE(s.pieceCount(), 1);
+    QCOMPARE(s.count(), 4);
+    QCOMPARE(s.points(), profile);
+
+    for (int i = 0; i < TFastLineSeries::pieceLength + 1; ++i) s.addXY(100 + i, 2);
+    QCOMPARE(s.count(), 4 + TFastLineSeries::pieceLength + 1);
+    QCOMPARE(s.point(3), QPointF(60, 1.3));
+    QCOMPARE(s.point(4), QPointF(100, 2));
+    s.clear();
+    QCOMPARE(s.count(), 0);
+    QCOMPARE(s.pieceCount(), 1);
+    QCOMPARE(chart.chart()->series().size(), 1);
+}
+
+QTEST_MAIN(TestChartLayer)
+#include "test_chart_layer.moc"

@@ -1,0 +1,118 @@
+// The window's small parts: reading a field, the beep limiter, the radio
+// group's item index.
+#include "ui/radio_group.h"
+#include "ui/read_edit_value.h"
+#include "ui/warning_beep.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTest>
+
+#include <clocale>
+
+using namespace std::chrono_literals;
+
+class TestWindowParts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsNumbers_data();
+    void readsNumbers();
+    void refusesText_data();
+    void refusesText();
+    void beepsAtMostOncePerInterval();
+    void radioGroupItemIndex();
+};
+
+void TestWindowParts::readsNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("initial volume") << "0.912" << 0.912;
+    QTest::newRow("integer") << "5000" << 5000.0;
+    QTest::newRow("empty gives 0") << "" << 0.0;
+    QTest::newRow("blanks give 0") << "   " << 0.0;
+    QTest::newRow("leading and trailing blanks") << "  25 " << 25.0;
+    QTest::newRow("signs") << "-0.5" << -0.5;
+    QTest::newRow("plus sign") << "+2" << 2.0;
+    QTest::newRow("exponent") << "1.5E-3" << 1.5e-3;
+    QTest::newRow("lower-case exponent with sign") << "2e+1" << 20.0;
+    QTest::newRow("no digit before the point") << ".5" << 0.5;
+}
+
+// The point is the decimal separator whatever the locale: an Italian locale
+// (decimal comma) for Qt and, where the system has it, for the C library.
+void TestWindowParts::readsNumbers() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const char* cLocale = std::setlocale(LC_NUMERIC, "it_IT.UTF-8");
+    QLineEdit edit(text);
+    QCOMPARE(readEditValue(edit), value);
+    if (cLocale) std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestWindowParts::refusesText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("decimal comma") << "1,5";
+    QTest::newRow("words") << "due";
+    QTest::newRow("unit after the number") << "2 bar";
+    QTest::newRow("two points") << "1.2.3";
+    QTest::newRow("exponent without digits") << "1e";
+    QTest::newRow("beyond the range of a double") << "1e400";
+}
+
+// The message names the field by its label and shows the text.
+void TestWindowParts::refusesText() {
+    QFETCH(QString, text);
+    QLineEdit edit(text);
+    edit.setAccessibleName("pressione iniziale nel plenum [bar]");
+    try {
+        readEditValue(edit);
+        QFAIL("text accepted");
+    } catch (const InputError& e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains("\"pressione iniziale nel plenum [bar]\""), qPrintable(message));
+        QVERIFY2(message.contains("\"" + text + "\""), qPrintable(message));
+    }
+}
+
+void TestWindowParts::beepsAtMostOncePerInterval() {
+    BeepLimiter limiter;
+    const BeepLimiter::Clock::time_point t0{1000h};
+    struct Step {
+        std::chrono::milliseconds at;
+        bool due;
+    };
+    const Step steps[] = {
+        {0ms, true},     // the first warning sounds
+        {1ms, false},    // a burst stays silent
+        {199ms, false},  // still within 200 ms of the last beep
+        {200ms, true},   // 200 ms after the last beep
+        {350ms, false},  // measured from the beep at 200 ms, not from 0
+        {400ms, true},
+        {5000ms, true},
+    };
+    for (const Step& s : steps) QVERIFY2(limiter.due(t0 + s.at) == s.due, qPrintable(QString::number(s.at.count())));
+}
+
+void TestWindowParts::radioGroupItemIndex() {
+    TRadioGroup group("composizione del gas", {"aria", "gas di scarico"});
+    QCOMPARE(group.title(), QString("composizione del gas"));
+    QCOMPARE(group.itemCount(), 2);
+    QCOMPARE(group.item(1)->text(), QString("gas di scarico"));
+    QCOMPARE(group.itemIndex(), -1);
+    group.setItemIndex(1);
+    QCOMPARE(group.itemIndex(), 1);
+    group.item(0)->click();
+    QCOMPARE(group.itemIndex(), 0);
+    group.setItemIndex(-1);
+    QCOMPARE(group.itemIndex(), -1);
+    group.item(1)->click();
+    QCOMPARE(group.itemIndex(), 1);
+    QVERIFY(!group.item(0)->isChecked());  // exclusive again after clearing
+}
+
+QTEST_MAIN(TestWindowParts)
+#include "test_window_parts.moc"

@@ -31,5 +31,9 @@ run: build
 bench: build
 	$(BUILD)/bin/condotto_bench
 
+# A picture of the window after a default run, rendered under Xvfb.
+screenshot: build
+	bash scripts/screenshot.sh $(BUILD)/bin docs/screenshot.png
+
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

@@ -187,3 +187,20 @@ TEST(ValveInflow, NeverEvaluatedIsNotConverged) {
     EXPECT_EQ(mach, 7.0);
     EXPECT_EQ(v.xr, 1.0);  // no correction was ever formed
 }
+
+// Plenum at 2 bar against an incident wave of 0.5, A_v = A_d/200, choked solve
+// from X_r = 0.3: a later iterate (X_r near 0.074) gives X_s < 0, and that
+// evaluation faults. It keeps F and F' of the previous one, the iteration goes
+// on, and it converges to the solution found from X_r = 1.
+TEST(ValveInflow, LaterEvaluationFaultIsCaughtAndTheIterationGoesOn) {
+    const InflowGas g = inflowGas(2.0, 773.0, 1.0, ductArea / 200.0, airMesh(0.5));
+    InflowVariables faulting{}, sound{};
+    double machFaulting = 0.0, machSound = 0.0;
+    double r = 0.0;
+    ASSERT_NO_THROW(r = chokedInflow(g, 0.3, faulting, machFaulting));
+    EXPECT_LT(r, 1e-8);
+    EXPECT_LT(chokedInflow(g, 1.0, sound, machSound), 1e-8);
+    EXPECT_NEAR(faulting.xr, sound.xr, 1e-9);
+    EXPECT_NEAR(faulting.ae, sound.ae, 1e-6);  // m/s
+    EXPECT_EQ(machFaulting, 1.0);
+}

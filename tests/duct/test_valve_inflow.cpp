@@ -103,6 +103,55 @@ TEST(ValveInflow, ChokedAndSubsonicThroat) {
     }
 }
 
+// When the subsonic solve leaves a supersonic throat, the choked solve starts
+// from endXRef as stored before the solve, not from the subsonic result.
+TEST(ValveInflow, ChokedStartsFromTheStoredEndXRef) {
+    const double valveArea = ductArea * 0.7 / 150.0;
+    Tboundary stored = freshValveEnd();
+    stored.endXRef = 1.003;
+    const Outcome o = runInflow(2.0, 773.0, 1.0, valveArea, airMesh(1.0), stored);
+
+    const InflowGas g = inflowGas(2.0, 773.0, 1.0, valveArea, airMesh(1.0));
+    InflowVariables v{};
+    double mach = 0.0;
+    subsonicInflow(g, InflowStart{1.003, 340.0, 1.0, 0.0}, v, mach);
+    ASSERT_GT(mach, 1.0);
+    const double subsonicXr = v.xr;
+    chokedInflow(g, 1.003, v, mach);
+    EXPECT_NE(subsonicXr, 1.003);
+    EXPECT_EQ(o.bound.endXRef, v.xr);
+    EXPECT_EQ(o.bound.endARef, v.ae);
+}
+
+// Start values that cannot serve are replaced before the iteration: X_r 0 by
+// 1, |a_e| < 20 m/s by 300 m/s, |X_t| < 0.1 by 1, u_t outside 0..1000 m/s by
+// 1 m/s. Each start below must run exactly as its replacement does.
+TEST(ValveInflow, SubsonicStartValueRules) {
+    const InflowGas g = inflowGas(2.0, 773.0, 1.0, ductArea / 2.0, airMesh(1.0));
+    struct Case { const char* what; InflowStart start, sameAs; };
+    const Case cases[] = {
+        {"endXRef 0", {0.0, 340.0, 1.0, 0.0}, {1.0, 340.0, 1.0, 0.0}},
+        {"endARef 0", {1.0, 0.0, 1.0, 0.0}, {1.0, 300.0, 1.0, 0.0}},
+        {"endARef -19.9", {1.0, -19.9, 1.0, 0.0}, {1.0, 300.0, 1.0, 0.0}},
+        {"throatX 0.05", {1.0, 340.0, 0.05, 0.0}, {1.0, 340.0, 1.0, 0.0}},
+        {"throatVelocity -10", {1.0, 340.0, 1.0, -10.0}, {1.0, 340.0, 1.0, 1.0}},
+        {"throatVelocity 1000.5", {1.0, 340.0, 1.0, 1000.5}, {1.0, 340.0, 1.0, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InflowVariables a{}, b{};
+        double machA = 0.0, machB = 0.0;
+        const double ra = subsonicInflow(g, c.start, a, machA);
+        const double rb = subsonicInflow(g, c.sameAs, b, machB);
+        EXPECT_LT(ra, 1e-8);
+        EXPECT_EQ(ra, rb);
+        EXPECT_EQ(a.xr, b.xr);
+        EXPECT_EQ(a.ae, b.ae);
+        EXPECT_EQ(a.ut, b.ut);
+        EXPECT_EQ(machA, machB);
+    }
+}
+
 // A plenum of exhaust gas converts mesh 1's incident wave with its own
 // g7 = 68/9, although mesh 1 holds air.
 TEST(ValveInflow, ExhaustPlenumUsesItsOwnG7) {

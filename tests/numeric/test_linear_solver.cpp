@@ -67,9 +67,10 @@ TEST(SolveLinearSystem, Cases) {
         // the largest pivot would give x1 = 1 exactly. Exact x = (1, 1, 1 - 2e-15).
         {"first acceptable replacement row, not the largest", 3, matrix({{0, 1, 0}, {2e-15, 0, 1}, {1, 0, 0}}),
          vector({1, 1, 1}), linearSolved, vector({0.99920072216264078, 1, 0.999999999999998, u})},
-        // An entry of exactly eps below the pivot is not eliminated.
-        {"entry of exactly eps left in place", 2, matrix({{1, 0}, {1e-15, 1}}), vector({1, 2}), linearSolved,
-         vector({1, 2, u, u})},
+        // An entry of exactly eps below the pivot is not eliminated, so b2
+        // keeps 2 (elimination would make it 2 - 1e-15 * 1e15 = 1).
+        {"entry of exactly eps left in place", 2, matrix({{1, 0}, {1e-15, 1}}), vector({1e15, 2}), linearSolved,
+         vector({1e15, 2, u, u})},
         // A zero pivot whose only candidate row holds exactly eps: no replacement.
         {"candidate of exactly eps refused", 2, matrix({{0, 1}, {1e-15, 1}}), vector({1, 2}), linearSingular,
          vector({u, u, u, u})},

@@ -37,9 +37,15 @@ TEST(ValveSchedule, OpensHoldsAndCloses) {
     double a = 0.0;
     for (int k = 1; k <= 2500; ++k) {
         a = valveAreaOfStep(k, a, step);
-        if (k == 149) EXPECT_EQ(a, 0.0003413209518431419);
-        if (k == 200) EXPECT_EQ(a, 0.0003413209518431419);
-        if (k >= 350) ASSERT_EQ(a, 0.0) << k;
+        if (k == 149) {
+            EXPECT_EQ(a, 0.0003413209518431419);
+        }
+        if (k == 200) {
+            EXPECT_EQ(a, 0.0003413209518431419);
+        }
+        if (k >= 350) {
+            ASSERT_EQ(a, 0.0) << k;
+        }
     }
     // A wide duct is held at the largest area pi 0.025^2/4.
     const double wide = valveAreaStep(0.05);

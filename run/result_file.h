@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 class Tcondotto;
@@ -35,18 +36,22 @@ public:
     void write(const char* text, std::size_t length);
 
     // Room for at least n more characters in the buffer (flushing first if
-    // needed); the caller writes there and then calls commit(count).
+    // needed); the caller writes there and then calls commit(count) with
+    // count <= n. n is at most the buffer size of 1 MiB.
     char* reserve(std::size_t n);
     void commit(std::size_t count);
 
     const std::string& path() const { return path_; }
 
 private:
+    // Size of the buffer: the file is written in blocks of this size.
+    static constexpr std::size_t bufferSize = std::size_t{1} << 20;
+
     void flush();
 
     std::string path_;
     std::FILE* file_ = nullptr;
-    char* buffer_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
 

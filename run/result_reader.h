@@ -3,6 +3,7 @@
 // separator, whatever the locale.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct ResultRecord {
     double plenumPressure = 0;  // ratio to 101325 Pa
     double sensor1 = 0;         // ratio to 101325 Pa
     double sensor2 = 0;         // ratio to 101325 Pa
-    int nMesh = 0;
-    std::vector<MeshSample> meshes;  // nMesh entries
+    int nMesh = 0;              // 0 until the mesh-count line is read in full
+    std::vector<MeshSample> meshes;  // nMesh entries; in a truncated record
+                                     //   the mesh lines read in full
 };
 
 enum class ReadStatus {
@@ -32,6 +34,9 @@ enum class ReadStatus {
                 //   mesh lines read so far tell what the record holds
 };
 
+// The largest mesh count that a record may announce.
+constexpr int maxRecordMeshes = 10000000;
+
 class ResultReader {
 public:
     // Opens the file for reading; IoError when it cannot be opened.
@@ -40,11 +45,12 @@ public:
     ResultReader(const ResultReader&) = delete;
     ResultReader& operator=(const ResultReader&) = delete;
 
-    // Reads the next record into record. A token that does not convert is an
-    // IoError naming the file and the line.
+    // Reads the next record into record, reusing its mesh vector. A token
+    // that does not convert, or a mesh count outside 0..maxRecordMeshes, is
+    // an IoError naming the file and the line; so is a failed read.
     ReadStatus next(ResultRecord& record);
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };

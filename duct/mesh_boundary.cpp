@@ -1,0 +1,135 @@
+#include "duct/mesh_boundary.h"
+
+#include <cmath>
+
+#include "duct/gas.h"
+
+namespace {
+
+// One face of the boundary: the end of one mesh, with its three wave fields.
+struct Face {
+    double& incident;       // wave arriving at the boundary   [-]
+    double& reflected;      // wave leaving into the mesh      [-]
+    double& superposition;  // superposition pressure ratio    [-]
+    double area;            // flow area of the mesh           [m2]
+};
+
+// Directed flow from the upstream face up to the downstream face dn, with the
+// constants of the upstream mesh m for both faces (so the downstream face's
+// waves are read and written with m's g7). Transfers positive from up to dn.
+void directedFlow(Face up, Face dn, const Tmesh& m, Tboundary& boundary, double dt) {
+    const double invG7 = quot(1.0, m.g7);
+
+    // Area ratio r = A[D]/A[U]; amplitude ratios Xi = Pi^(1/g7).
+    const double r = quot(dn.area, up.area);
+    double xiU = power(up.incident, invG7);
+    double xiD = power(dn.incident, invG7);
+
+    // Reflected waves with Xi[U] + Xr[U] = Xi[D] + Xr[D] (one superposition
+    // amplitude) and A[U] (Xi[U] - Xr[U]) = A[D] (Xr[D] - Xi[D]) (one volume flow):
+    //   Xr[U] = ((1 - r) Xi[U] + 2 r Xi[D])/(1 + r)
+    //   Xr[D] = (2 Xi[U] - (1 - r) Xi[D])/(1 + r)
+    double xrU = quot((1.0 - r) * xiU + 2.0 * r * xiD, 1.0 + r);
+    double xrD = quot(2.0 * xiU - (1.0 - r) * xiD, 1.0 + r);
+
+    // Mach number at the upstream face:  M = |g5 (Xi[U] - Xr[U])/(Xi[U] + Xr[U] - 1)|
+    const double mach = std::fabs(quot(m.g5 * (xiU - xrU), xiU + xrU - 1.0));
+
+    up.reflected = pressureRatio(xrU, m.g7);
+    dn.reflected = pressureRatio(xrD, m.g7);
+
+    if (mach > 1.0) {
+        // Each face is corrected by itself, then its amplitude ratios taken again.
+        shockCorrection(up.incident, up.reflected, m.gamma, m.g5, m.g7, m.aRef);
+        shockCorrection(dn.incident, dn.reflected, m.gamma, m.g5, m.g7, m.aRef);
+        xiU = power(up.incident, invG7);
+        xiD = power(dn.incident, invG7);
+        xrU = power(up.reflected, invG7);
+        xrD = power(dn.reflected, invG7);
+    }
+
+    // Superposition ratios Ps = (Xi + Xr - 1)^g7. Without a correction the two
+    // sums are equal by construction and, when they are bitwise equal (always
+    // with equal areas), one power serves both faces.
+    const double xsU = xiU + xrU - 1.0;
+    const double xsD = xrD + xiD - 1.0;
+    const double psU = pressureRatio(xsU, m.g7);
+    up.superposition = psU;
+    dn.superposition = xsD == xsU ? psU : pressureRatio(xsD, m.g7);
+
+    // Upstream face:  u = g5 aRef (Xi[U] - Xr[U]) [m/s],  rho = rhoRef Xs[U]^g5 [kg/m3]
+    const double u = m.g5 * m.aRef * (xiU - xrU);
+    const double rho = m.rhoRef * power(xsU, m.g5);
+
+    // dm = rho A[U] u dt [kg],  e = u^2/2 [J/kg],  dE = (cp T + e) dm [J],  dmAir = x dm [kg]
+    const double dMass = checked(rho * up.area * u * dt, "massa al confine");
+    const double kin = checked(u * u / 2.0, "energia cinetica al confine");
+    boundary.dMass = dMass;
+    boundary.kinEnergy = kin;
+    boundary.dEnergy = checked((m.cp * m.temperature + kin) * dMass, "energia al confine");
+    boundary.dAirMass = checked(m.purity * dMass, "massa d'aria al confine");
+}
+
+} // namespace
+
+void meshBoundary(Tmesh& left, Tmesh& right, Tboundary& boundary, double dt) {
+    const double a = left.pIncRight;
+    const double b = right.pIncLeft;
+    Face leftFace{left.pIncRight, left.pRefRight, left.pRight, left.area};
+    Face rightFace{right.pIncLeft, right.pRefLeft, right.pLeft, right.area};
+
+    if (a == b) {
+        // No flow: each wave goes back into its own mesh, the superposition
+        // pressures keep the values they had.
+        left.pRefRight = left.pIncRight;
+        right.pRefLeft = right.pIncLeft;
+        boundary.dMass = 0.0;
+        boundary.dEnergy = 0.0;
+        boundary.dAirMass = 0.0;
+        boundary.kinEnergy = 0.0;
+        return;
+    }
+    if (a > b) {
+        directedFlow(leftFace, rightFace, left, boundary, dt);
+        return;
+    }
+    // From R to L: the transfers come out positive towards L; kinEnergy keeps its sign.
+    directedFlow(rightFace, leftFace, right, boundary, dt);
+    boundary.dMass = -boundary.dMass;
+    boundary.dEnergy = -boundary.dEnergy;
+    boundary.dAirMass = -boundary.dAirMass;
+}
+
+void shockCorrection(double& ratioA, double& ratioB, double gamma, double g5, double g7, double aRef) {
+    // P1 the larger, P2 the smaller ratio; each result goes back to the field
+    // its value came from.
+    const bool aLarger = ratioA > ratioB;
+    double& p1 = aLarger ? ratioA : ratioB;
+    double& p2 = aLarger ? ratioB : ratioA;
+
+    // X = P^(1/g7),  Xs = X1 + X2 - 1,  Ma2 = (u/a)^2 with u = g5 aRef (X1 - X2), a = aRef Xs
+    const double invG7 = quot(1.0, g7);
+    const double x1 = power(p1, invG7);
+    const double x2 = power(p2, invG7);
+    const double xs = x1 + x2 - 1.0;
+    const double mach = quot(g5 * aRef * (x1 - x2), aRef * xs);
+    const double ma2 = checked(mach * mach, "numero di Mach");
+    if (std::fabs(ma2) < 1.0) return;
+
+    // Behind the normal shock:
+    //   Mb2 = (Ma2 + 2/(gamma - 1))/(2 gamma Ma2/(gamma - 1) - 1)
+    //   ps  = 2 gamma Ma2/(gamma + 1) - (gamma - 1)/(gamma + 1)      static pressure ratio
+    //   k   = ((gamma - 1)/2) sqrt(Mb2)
+    //   Xs' = Xs ps^((gamma - 1)/(2 gamma))
+    //   P1  = ((1 + Xs' + k Xs')/2)^g7,  P2 = ((1 + Xs' - k Xs')/2)^g7
+    const double gm1 = gamma - 1.0;
+    const double gp1 = gamma + 1.0;
+    const double mb2 = quot(ma2 + quot(2.0, gm1), quot(2.0 * gamma * ma2, gm1) - 1.0);
+    const double ps = quot(2.0 * gamma * ma2, gp1) - quot(gm1, gp1);
+    const double k = gm1 / 2.0 * root(mb2);
+    const double xsShock = checked(xs * power(ps, quot(gm1, 2.0 * gamma)), "ampiezza dopo l'urto");
+    const double newP1 = pressureRatio((1.0 + xsShock + k * xsShock) / 2.0, g7);
+    const double newP2 = pressureRatio((1.0 + xsShock - k * xsShock) / 2.0, g7);
+    p1 = newP1;
+    p2 = newP2;
+}

@@ -1,0 +1,212 @@
+// Reading the result file by its reading rules, through one large buffer.
+//
+// A number is a token: separators (blanks, line ends and other control
+// characters) are skipped, then the characters up to the next separator are
+// taken, at most 64 for a real and 32 for an integer. Skipping the rest of a
+// line reads up to and including the next line feed (the CR of CR LF is part
+// of the rest). A token that reaches the end of the file without a separator
+// after it may have been cut there; it counts as the file ending inside the
+// record, not as a number.
+#include "run/result_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "numeric/errors.h"
+#include "run/number_syntax.h"
+
+namespace {
+
+constexpr std::size_t bufferSize = std::size_t{1} << 20;
+constexpr std::size_t maxRealLength = 64;
+constexpr std::size_t maxIntegerLength = 32;
+
+bool isSeparator(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+}
+
+std::string reasonText(int error) { return error != 0 ? std::strerror(error) : "errore sconosciuto"; }
+
+// An integer token: an optional sign and decimal digits, within the range
+// of a long long.
+bool parseInteger(std::string_view text, long long& value) {
+    const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
+    const std::size_t first = signed_ ? 1 : 0;
+    if (first == text.size()) return false;
+    for (std::size_t i = first; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    // from_chars takes a "-" but not a "+".
+    const char* const start = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* const last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(start, last, value);
+    return ec == std::errc() && ptr == last;
+}
+
+} // namespace
+
+struct ResultReader::Impl {
+    std::string path;
+    std::FILE* file = nullptr;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+    std::size_t begin = 0;  // unread characters: buffer[begin .. end)
+    std::size_t end = 0;
+    bool atFileEnd = false;  // nothing more to read from the file
+    long long line = 1;      // line of buffer[begin]
+
+    ~Impl() {
+        if (file != nullptr) std::fclose(file);
+    }
+
+    // Moves the unread characters to the front and reads more after them;
+    // false when the file had nothing more.
+    bool refill() {
+        if (atFileEnd) return false;
+        const std::size_t kept = end - begin;
+        std::memmove(buffer.get(), buffer.get() + begin, kept);
+        begin = 0;
+        end = kept;
+        errno = 0;
+        const std::size_t got = std::fread(buffer.get() + end, 1, bufferSize - end, file);
+        end += got;
+        if (got == 0) {
+            if (std::ferror(file)) throw IoError("Impossibile leggere il file \"" + path + "\": " + reasonText(errno));
+            atFileEnd = true;
+        }
+        return got > 0;
+    }
+
+    // Skips separators, counting line feeds; false at the end of the file.
+    bool skipSeparators() {
+        while (true) {
+            const char* const b = buffer.get();
+            while (begin < end && isSeparator(b[begin])) {
+                if (b[begin] == '\n') ++line;
+                ++begin;
+            }
+            if (begin < end) return true;
+            if (!refill()) return false;
+        }
+    }
+
+    // The next token of at most maxLength characters; false when the file
+    // ends before it or inside it.
+    bool token(std::size_t maxLength, std::string_view& text) {
+        if (!skipSeparators()) return false;
+        while (end - begin <= maxLength && refill()) {
+        }
+        const char* const b = buffer.get();
+        std::size_t i = begin;
+        const std::size_t limit = std::min(end, begin + maxLength + 1);
+        while (i < limit && !isSeparator(b[i])) ++i;
+        if (i == end) return false;  // cut by the end of the file
+        if (i - begin > maxLength)
+            throw IoError("Valore di oltre " + std::to_string(maxLength) + " caratteri alla riga " +
+                          std::to_string(line) + " del file \"" + path + "\".");
+        text = std::string_view(b + begin, i - begin);
+        begin = i;
+        return true;
+    }
+
+    [[noreturn]] void raiseBadToken(std::string_view text) const {
+        throw IoError("Valore non valido \"" + std::string(text) + "\" alla riga " + std::to_string(line) +
+                      " del file \"" + path + "\".");
+    }
+
+    bool real(double& value) {
+        std::string_view text;
+        if (!token(maxRealLength, text)) return false;
+        const auto parsed = parseNumber(text);
+        if (!parsed) raiseBadToken(text);
+        value = *parsed;
+        return true;
+    }
+
+    bool integer(long long& value) {
+        std::string_view text;
+        if (!token(maxIntegerLength, text)) return false;
+        if (!parseInteger(text, value)) raiseBadToken(text);
+        return true;
+    }
+
+    // Reads up to and including the next line feed; false when the file
+    // ends first.
+    bool skipLine() {
+        while (true) {
+            const char* const b = buffer.get();
+            const void* const lf = std::memchr(b + begin, '\n', end - begin);
+            if (lf != nullptr) {
+                begin = static_cast<std::size_t>(static_cast<const char*>(lf) - b) + 1;
+                ++line;
+                return true;
+            }
+            begin = end;
+            if (!refill()) return false;
+        }
+    }
+};
+
+ResultReader::ResultReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
+    impl_->path = path;
+    errno = 0;
+    impl_->file = std::fopen(path.c_str(), "rb");
+    if (impl_->file == nullptr)
+        throw IoError("Impossibile aprire il file \"" + path + "\": " + reasonText(errno));
+    std::setvbuf(impl_->file, nullptr, _IONBF, 0);
+}
+
+ResultReader::~ResultReader() = default;
+
+ReadStatus ResultReader::next(ResultRecord& record) {
+    Impl& in = *impl_;
+    record.hasTimeLine = false;
+    record.time = record.plenumPressure = record.sensor1 = record.sensor2 = 0.0;
+    record.nMesh = 0;
+    record.meshes.clear();
+
+    // Only separators left: the previous record was the last one.
+    if (!in.skipSeparators()) return ReadStatus::end;
+
+    // Time line: t, k (as a real), P, T, sensor 1, sensor 2.
+    double t, k, p, temperature, sensor1, sensor2;
+    if (!in.real(t) || !in.real(k) || !in.real(p) || !in.real(temperature) || !in.real(sensor1) ||
+        !in.real(sensor2) || !in.skipLine())
+        return ReadStatus::truncated;
+
+    // Header line: three of its four numbers are read and dropped.
+    double dropped;
+    for (int i = 0; i < 3; ++i)
+        if (!in.real(dropped)) return ReadStatus::truncated;
+    if (!in.skipLine()) return ReadStatus::truncated;
+    record.hasTimeLine = true;
+    record.time = t;
+    record.plenumPressure = p;
+    record.sensor1 = sensor1;
+    record.sensor2 = sensor2;
+
+    // Mesh-count line.
+    long long n = 0;
+    if (!in.integer(n)) return ReadStatus::truncated;
+    if (n < 0 || n > maxRecordMeshes)
+        throw IoError("Numero di mesh non valido (" + std::to_string(n) + ") alla riga " + std::to_string(in.line) +
+                      " del file \"" + in.path + "\".");
+    if (!in.skipLine()) return ReadStatus::truncated;
+    record.nMesh = static_cast<int>(n);
+
+    // Mesh lines: left position, pLeft, right position, pRight; waveTravel skipped.
+    for (long long i = 0; i < n; ++i) {
+        MeshSample m;
+        if (!in.real(m.left) || !in.real(m.pLeft) || !in.real(m.right) || !in.real(m.pRight) || !in.skipLine())
+            return ReadStatus::truncated;
+        record.meshes.push_back(m);
+    }
+
+    // The empty line that closes the record.
+    if (!in.skipLine()) return ReadStatus::truncated;
+    return ReadStatus::record;
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "duct/condotto.h"
+#include "duct/valve_end.h"
+#include "duct/valve_inflow.h"
+#include "duct/valve_outflow.h"
+#include "duct/warning.h"
+
+namespace {
+
+const double ductArea = std::numbers::pi * 0.025 * 0.025 / 4.0;  // A_d [m2]
+constexpr double dt = 1.0 / 36000.0;                              // [s]
+
+// A 1 m duct of 25 mm diameter, as the run builds it: air at rest at 293 K.
+std::unique_ptr<Tcondotto> builtDuct() {
+    GeometryTable diameters, positions;
+    diameters[1] = diameters[2] = 0.025;
+    positions[1] = 0.0;
+    positions[2] = 1.0;
+    return std::make_unique<Tcondotto>(diameters, positions, 2, 0.006, 0.03);
+}
+
+int beeps = 0;
+void countBeep() { ++beeps; }
+
+class BeepCounter {
+public:
+    BeepCounter() : previous_(setWarningHook(countBeep)) { beeps = 0; }
+    ~BeepCounter() { setWarningHook(previous_); }
+    int count() const { return beeps; }
+
+private:
+    WarningHook previous_;
+};
+
+// Mesh 1 and the valve end of a built duct, with a given incident wave and
+// stored throat velocity.
+struct ValveEndState {
+    Tmesh mesh;
+    Tboundary bound;
+};
+
+ValveEndState stateWith(double pIncLeft, double throatVelocity) {
+    const auto duct = builtDuct();
+    ValveEndState s{duct->mesh[1], duct->bound[0]};
+    s.mesh.pIncLeft = pIncLeft;
+    s.bound.throatVelocity = throatVelocity;
+    return s;
+}
+
+void expectSameState(const ValveEndState& a, const ValveEndState& b) {
+    EXPECT_EQ(a.mesh.pRefLeft, b.mesh.pRefLeft);
+    EXPECT_EQ(a.mesh.pLeft, b.mesh.pLeft);
+    EXPECT_EQ(a.bound.dMass, b.bound.dMass);
+    EXPECT_EQ(a.bound.dEnergy, b.bound.dEnergy);
+    EXPECT_EQ(a.bound.dAirMass, b.bound.dAirMass);
+    EXPECT_EQ(a.bound.kinEnergy, b.bound.kinEnergy);
+    EXPECT_EQ(a.bound.endARef, b.bound.endARef);
+    EXPECT_EQ(a.bound.throatVelocity, b.bound.throatVelocity);
+    EXPECT_EQ(a.bound.endXRef, b.bound.endXRef);
+    EXPECT_EQ(a.bound.throatX, b.bound.throatX);
+    EXPECT_EQ(a.bound.throatMach, b.bound.throatMach);
+}
+
+} // namespace
+
+TEST(ClosedValveEnd, ReflectsTheArrivingWave) {
+    struct Case { const char* what; double pIncLeft, pLeft; };
+    const Case cases[] = {
+        {"compression 1.1", 1.1, 1.2084518},   // (2 * 1.1^(1/7) - 1)^7
+        {"expansion 0.9", 0.9, 0.8086969},
+        {"at rest", 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tmesh mesh = builtDuct()->mesh[1];
+        mesh.pIncLeft = c.pIncLeft;
+        Tboundary bound{1e-6, 0.3, 1e-6, 12.0, 456.0, -3.0, 1.02, 0.98, 0.7};
+        closedValveEnd(mesh, bound);
+        EXPECT_EQ(mesh.pRefLeft, c.pIncLeft);
+        EXPECT_NEAR(mesh.pLeft, c.pLeft, 1e-7);
+        EXPECT_EQ(bound.dMass, 0.0);
+        EXPECT_EQ(bound.dEnergy, 0.0);
+        EXPECT_EQ(bound.dAirMass, 0.0);
+        EXPECT_EQ(bound.kinEnergy, 0.0);
+        EXPECT_EQ(bound.throatMach, 0.0);
+        // the working values wait for the next open step
+        EXPECT_EQ(bound.endARef, 456.0);
+        EXPECT_EQ(bound.throatVelocity, -3.0);
+        EXPECT_EQ(bound.endXRef, 1.02);
+        EXPECT_EQ(bound.throatX, 0.98);
+    }
+}
+
+// The direction tried first and the fallback. Each case gives the order of
+// the solves that must have run; valveEnd must leave exactly the state that
+// this order of valveInflow/valveOutflow calls leaves, each solve starting
+// from what the previous one stored, with
+//   dMass = mdot dt, dAirMass = x dMass, dEnergy = h0 dMass, kinEnergy = u_d^2/2.
+// A_v = A_d/10, plenum air at 773 K, mesh 1 as built (air, tRef 293 K).
+TEST(ValveEnd, DirectionTriedFirstAndFallback) {
+    struct Case {
+        const char* what;
+        double throatVelocity, pPlenum, pIncLeft;
+        bool inflowFirst, fallsBack;
+        int beeps;
+    };
+    const Case cases[] = {
+        // inflow does not converge, beeps, its pLeft lies above P_pl; choked outflow decides
+        {"v exactly 0: inflow first whatever the pressures", 0.0, 1.0, 1.5, true, true, 1},
+        {"|v| <= 0.1, pIncLeft above P_pl: outflow alone", 0.05, 1.0, 1.5, false, false, 0},
+        {"|v| <= 0.1 negative, pIncLeft above P_pl: outflow alone", -0.05, 1.0, 1.5, false, false, 0},
+        {"|v| <= 0.1, pIncLeft below P_pl: inflow alone", 0.05, 2.0, 1.0, true, false, 0},
+        {"|v| <= 0.1, equal ratios: inflow first", 0.05, 1.5, 1.5, true, true, 1},
+        // outflow does not converge and beeps; inflow decides
+        {"v = -5 m/s: outflow first whatever the pressures", -5.0, 2.0, 1.0, false, true, 1},
+        {"v = +5 m/s: inflow first whatever the pressures", 5.0, 1.0, 1.5, true, true, 1},
+    };
+    const double valveArea = ductArea / 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValveEndState expected = stateWith(c.pIncLeft, c.throatVelocity);
+        ValveEndState actual = expected;
+
+        int expectedBeeps = 0;
+        {
+            BeepCounter counter;
+            auto solve = [&](bool inflow) {
+                Tmesh& m = expected.mesh;
+                Tboundary& b = expected.bound;
+                const ValveFlow f = inflow ? valveInflow(c.pPlenum, 773.0, 1.0, valveArea, m, b)
+                                           : valveOutflow(c.pPlenum, valveArea, m, b);
+                b.dMass = f.massFlow * dt;
+                b.dAirMass = (inflow ? 1.0 : m.purity) * b.dMass;
+                b.dEnergy = f.h0 * b.dMass;
+                b.kinEnergy = f.uD * f.uD / 2.0;
+            };
+            solve(c.inflowFirst);
+            const bool contradicted =
+                c.inflowFirst ? expected.mesh.pLeft > c.pPlenum : expected.mesh.pLeft < c.pPlenum;
+            EXPECT_EQ(contradicted, c.fallsBack);
+            if (contradicted) solve(!c.inflowFirst);
+            expectedBeeps = counter.count();
+        }
+        ASSERT_GT(std::fabs(expected.mesh.pLeft - c.pPlenum), 1e-6);  // no rest reset in these cases
+        EXPECT_EQ(expectedBeeps, c.beeps);
+
+        BeepCounter counter;
+        valveEnd(actual.mesh, actual.bound, c.pPlenum, 773.0, 1.0, valveArea, dt);
+        EXPECT_EQ(counter.count(), c.beeps);
+        expectSameState(actual, expected);
+    }
+}
+
+// The quoted outcome of the first two direction cases: inflow first from the
+// state after construction, beep, then choked outflow; with v = 0.05 m/s the
+// outflow alone, to the same outcome without a beep.
+TEST(ValveEnd, InflowFailsAndChokedOutflowDecides) {
+    for (double v : {0.0, 0.05}) {
+        SCOPED_TRACE(v);
+        ValveEndState s = stateWith(1.5, v);
+        BeepCounter counter;
+        valveEnd(s.mesh, s.bound, 1.0, 773.0, 1.0, ductArea / 10.0, dt);
+        EXPECT_EQ(counter.count(), v == 0.0 ? 1 : 0);
+        EXPECT_NEAR(s.bound.dMass, -5.99741e-7, 1e-12);  // kg
+        EXPECT_EQ(s.bound.dAirMass, s.bound.dMass);
+        EXPECT_EQ(s.bound.throatMach, 1.0);
+        EXPECT_NEAR(s.mesh.pLeft, 2.029947, 1e-6);
+    }
+}
+
+// Air mass takes the purity of the side the gas leaves: the plenum's for
+// inflow, mesh 1's for outflow.
+TEST(ValveEnd, AirMassFromTheSideTheGasLeaves) {
+    struct Case { const char* what; double throatVelocity, pPlenum, pIncLeft, plenumPurity, meshPurity, purity; };
+    const Case cases[] = {
+        {"inflow of plenum gas 0.3", 5.0, 2.0, 1.0, 0.3, 1.0, 0.3},
+        {"outflow of mesh gas 0.5", -5.0, 1.0, 1.5, 1.0, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValveEndState s = stateWith(c.pIncLeft, c.throatVelocity);
+        s.mesh.purity = c.meshPurity;
+        BeepCounter counter;
+        valveEnd(s.mesh, s.bound, c.pPlenum, 773.0, c.plenumPurity, ductArea / 10.0, dt);
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_NE(s.bound.dMass, 0.0);
+        EXPECT_EQ(s.bound.dAirMass, c.purity * s.bound.dMass);
+    }
+}
+
+// Equal pressures on both sides put the valve end at rest: no transfers,
+// the sent wave equal to the arriving one, the working values reset.
+TEST(ValveEnd, RestRule) {
+    struct Case { const char* what; double throatVelocity, pIncLeft, valveArea; };
+    const Case cases[] = {
+        // valveInflow finds no flow
+        {"plenum and duct at rest", 0.0, 1.0, ductArea / 10.0},
+        // a converged valveOutflow through the full duct area has X_s = X_p
+        {"valve area equal to the duct's", -5.0, 1.5, ductArea},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValveEndState s = stateWith(c.pIncLeft, c.throatVelocity);
+        BeepCounter counter;
+        valveEnd(s.mesh, s.bound, 1.0, 293.0, 1.0, c.valveArea, dt);
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_EQ(s.mesh.pRefLeft, c.pIncLeft);
+        EXPECT_NEAR(s.mesh.pLeft, 1.0, 1e-6);
+        EXPECT_EQ(s.bound.dMass, 0.0);
+        EXPECT_EQ(s.bound.dEnergy, 0.0);
+        EXPECT_EQ(s.bound.dAirMass, 0.0);
+        EXPECT_EQ(s.bound.kinEnergy, 0.0);
+        EXPECT_EQ(s.bound.endXRef, 1.0);
+        EXPECT_EQ(s.bound.throatX, 1.0);
+        EXPECT_EQ(s.bound.endARef, 500.0);
+        EXPECT_EQ(s.bound.throatVelocity, 0.0);
+        EXPECT_EQ(s.bound.throatMach, 0.0);
+    }
+}
+
+// The first open step of a run: plenum of air at 2 bar and 773 K, the duct
+// as built, A_v = A_d 0.7/150 (about 2.2907446e-6 m2): inflow through a
+// choked throat.
+TEST(ValveEnd, FirstOpenStepOfARun) {
+    auto duct = builtDuct();
+    Tmesh& mesh = duct->mesh[1];
+    Tboundary& bound = duct->bound[0];
+    const double valveArea = mesh.area * 0.7 / 150.0;
+    EXPECT_NEAR(valveArea, 2.2907446e-6, 1e-13);
+    BeepCounter counter;
+    valveEnd(mesh, bound, 2.0, 773.0, 1.0, valveArea, dt);
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_EQ(bound.throatMach, 1.0);
+    EXPECT_NEAR(bound.throatVelocity, 508.74961, 1e-5);  // m/s
+    EXPECT_NEAR(bound.throatX, 1.0078912, 1e-7);
+    EXPECT_NEAR(bound.dMass, 1.8746076e-8, 1e-15);       // kg
+    EXPECT_EQ(bound.dAirMass, bound.dMass);
+    EXPECT_NEAR(bound.dEnergy, 1004.5 * 773.0 * bound.dMass, 1e-12);  // J: h0 = cp T_pl
+    EXPECT_NEAR(bound.dEnergy, 0.014555925, 1e-9);
+    EXPECT_DOUBLE_EQ(mesh.pRefLeft, mesh.pLeft);
+    EXPECT_NEAR(mesh.pLeft, 1.00754, 1e-5);
+    EXPECT_NEAR(bound.kinEnergy, 4.46, 0.005);  // J/kg
+    EXPECT_NEAR(bound.endARef, 556.7, 0.05);    // m/s
+}

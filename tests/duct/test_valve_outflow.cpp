@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "duct/valve_outflow.h"
+#include "duct/warning.h"
+
+namespace {
+
+const double ductArea = std::numbers::pi * 0.025 * 0.025 / 4.0;  // A_d [m2]
+const double airARef293 = std::sqrt(1.4 * 287.0 * 293.0);        // aRef_d [m/s]
+
+// Mesh 1 of a 25 mm duct of air with tRef = 293 K.
+Tmesh airMesh(double pIncLeft) {
+    Tmesh m{};
+    m.area = ductArea;
+    m.diameter = 0.025;
+    m.pIncLeft = pIncLeft;
+    m.pRefLeft = m.pLeft = 1.0;
+    m.tRef = m.temperature = 293.0;
+    m.purity = 1.0;
+    m.gasR = 287.0;
+    m.cp = 1004.5;
+    m.cv = 717.5;
+    m.gamma = 1.4;
+    m.g4 = 4.0;
+    m.g5 = 5.0;
+    m.g6 = 6.0;
+    m.g7 = 7.0;
+    return m;
+}
+
+Tboundary valveEndFrom(double endXRef) {
+    Tboundary b{};
+    b.endARef = 340.0;
+    b.endXRef = endXRef;
+    b.throatX = 1.0;
+    return b;
+}
+
+int beeps = 0;
+void countBeep() { ++beeps; }
+
+class BeepCounter {
+public:
+    BeepCounter() : previous_(setWarningHook(countBeep)) { beeps = 0; }
+    ~BeepCounter() { setWarningHook(previous_); }
+    int count() const { return beeps; }
+
+private:
+    WarningHook previous_;
+};
+
+struct Outcome {
+    ValveFlow flow;
+    Tmesh mesh;
+    Tboundary bound;
+    int beeps;
+};
+
+Outcome runOutflow(double pPlenum, double valveArea, Tmesh mesh, Tboundary bound) {
+    BeepCounter counter;
+    const ValveFlow flow = valveOutflow(pPlenum, valveArea, mesh, bound);
+    return Outcome{flow, mesh, bound, counter.count()};
+}
+
+} // namespace
+
+// Plenum at 1 bar, mesh 1 of air at tRef 293 K with an incident wave of 1.5,
+// started from endXRef = 1.
+TEST(ValveOutflow, SubsonicChokedAndFullArea) {
+    struct Case {
+        const char* what;
+        double valveArea;
+        double mach, machTol, throatX, throatVelocity, endXRef, pRefLeft, pLeft, massFlow, massTol;
+    };
+    const Case cases[] = {
+        {"subsonic, A_v = A_d/2", ductArea / 2.0, 0.824917, 1e-6, 1.0, -283.041, 0.997005, 0.979221, 1.470570,
+         -0.0837059, 5e-8},
+        // the sonic throat's pressure ratio 1.0748 lies above the plenum's
+        {"choked, A_v = A_d/10", ductArea / 10.0, 1.0, 0.0, 1.010373, -346.673, 1.046802, 1.377376, 2.029947,
+         -0.0215907, 5e-8},
+        // the solution has X_s = X_p: pLeft equals P_pl
+        {"A_v = A_d", ductArea, 0.596340, 1e-6, 1.0, -204.613, 0.940366, 0.650247, 1.0, -0.121024, 5e-7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = runOutflow(1.0, c.valveArea, airMesh(1.5), valveEndFrom(1.0));
+        EXPECT_EQ(o.beeps, 0);
+        EXPECT_NEAR(o.bound.throatMach, c.mach, c.machTol);
+        EXPECT_NEAR(o.bound.throatX, c.throatX, 1e-6);
+        EXPECT_NEAR(o.bound.throatVelocity, c.throatVelocity, 1e-3);  // m/s, negative: out of the duct
+        EXPECT_NEAR(o.bound.endXRef, c.endXRef, 1e-6);
+        EXPECT_EQ(o.bound.endARef, airARef293);
+        EXPECT_NEAR(o.mesh.pRefLeft, c.pRefLeft, 1e-6);
+        EXPECT_NEAR(o.mesh.pLeft, c.pLeft, 1e-6);
+        EXPECT_NEAR(o.flow.massFlow, c.massFlow, c.massTol);  // kg/s, half a unit of the last quoted digit
+    }
+}
+
+// The subsonic case in full: u_d = -w_d, and h0 is the energy of the gas
+// leaving the duct end, cp T_d + w_d^2/2.
+TEST(ValveOutflow, EnergyOfTheLeavingGas) {
+    const Outcome o = runOutflow(1.0, ductArea / 2.0, airMesh(1.5), valveEndFrom(1.0));
+    EXPECT_NEAR(o.flow.uD, -107.445, 1e-3);  // m/s
+    EXPECT_NEAR(o.flow.h0, 334374.5, 0.1);   // J/kg
+    const double xs = std::pow(1.5, 1.0 / 7.0) + o.bound.endXRef - 1.0;
+    EXPECT_NEAR(o.flow.h0, 1004.5 * xs * xs * 293.0 + o.flow.uD * o.flow.uD / 2.0, 1e-6);
+}
+
+// X_r starts from endXRef when it is above 0, from 1 otherwise, and never
+// above X_i: a start above X_i becomes 0.9999999 X_i.
+TEST(ValveOutflow, StartValueRules) {
+    const OutflowGas g = outflowGas(1.0, ductArea / 2.0, airMesh(1.5));
+    struct Case { const char* what; double start, sameAs; };
+    const Case cases[] = {
+        {"0 starts from 1", 0.0, 1.0},
+        {"negative starts from 1", -3.0, 1.0},
+        {"above X_i starts from 0.9999999 X_i", 5.0, 0.9999999 * g.xi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutflowVariables a{}, b{};
+        double machA = 0.0, machB = 0.0;
+        const double ra = subsonicOutflow(g, c.start, a, machA);
+        const double rb = subsonicOutflow(g, c.sameAs, b, machB);
+        EXPECT_LT(ra, 1e-8);
+        EXPECT_EQ(ra, rb);
+        EXPECT_EQ(a.xr, b.xr);
+        EXPECT_EQ(machA, machB);
+    }
+}
+
+// From X_r = 0.9999999 X_i with A_v = A_d/10, Newton and the bound X_r <= X_i
+// alternate between two iterates; the subsonic throat comes out slow, so the
+// choked solve does not run. The solve ends unconverged, beeps once and is
+// not retried.
+TEST(ValveOutflow, NoConvergenceBeepsWithoutRetry) {
+    const Outcome o = runOutflow(1.0, ductArea / 10.0, airMesh(1.5), valveEndFrom(1.1));
+    EXPECT_EQ(o.beeps, 1);
+    EXPECT_LT(o.bound.throatMach, 1.0);
+    EXPECT_EQ(o.bound.endXRef, 0.9999999 * std::pow(1.5, 1.0 / 7.0));
+}
+
+// Plenum at 0.3 bar, incident wave 1.2, A_v = A_d/2, start 0.9: the subsonic
+// iterates run to negative X_r, where X_s < 0 and (X_s/X_p)^g5 faults in
+// every evaluation. Each faulting evaluation keeps what the last good one
+// stored (a throat Mach number of 2.56), the iteration goes on to its end
+// instead of ending the time step, and the choked solve then decides and
+// converges.
+TEST(ValveOutflow, GuardedSubsonicEvaluationGoesOnAndChokedDecides) {
+    const OutflowGas g = outflowGas(0.3, ductArea / 2.0, airMesh(1.2));
+    OutflowVariables sub{};
+    double subMach = 0.0;
+    double r = 0.0;
+    ASSERT_NO_THROW(r = subsonicOutflow(g, 0.9, sub, subMach));
+    EXPECT_GT(r, 0.01);
+    EXPECT_LT(sub.xr, 0.0);
+    EXPECT_NEAR(subMach, 2.5565521, 1e-6);
+
+    OutflowVariables choked{};
+    double chokedMach = 0.0;
+    EXPECT_LT(chokedOutflow(g, 0.9, choked, chokedMach), 1e-8);
+
+    const Outcome o = runOutflow(0.3, ductArea / 2.0, airMesh(1.2), valveEndFrom(0.9));
+    EXPECT_EQ(o.beeps, 0);
+    EXPECT_EQ(o.bound.throatMach, 1.0);
+    EXPECT_EQ(o.bound.endXRef, choked.xr);
+    EXPECT_EQ(o.bound.throatX, choked.xt);
+    EXPECT_EQ(o.bound.throatVelocity, -choked.wt);
+    EXPECT_NEAR(o.bound.throatVelocity, -airARef293 * choked.xt, 1e-9);  // sonic throat
+}

@@ -219,8 +219,9 @@ TEST(MeshBoundary, EachFaceIsTestedByItself) {
 }
 
 TEST(MeshBoundary, ZeroSuperpositionRaises) {
-    // Xi[U] + Xr[U] - 1 = 0 in the Mach number: the error reaches the caller.
-    Pair s = pairOf(std::pow(0.6, 7.0), std::pow(0.4, 7.0));
+    // Xi[U] = 1, Xi[D] = 0 = Xr[U]: Xi[U] + Xr[U] - 1 = 0 in the Mach number,
+    // and the error reaches the caller.
+    Pair s = pairOf(1.0, 0.0);
     EXPECT_THROW(meshBoundary(s.left, s.right, s.boundary, dt), FloatError);
 }
 

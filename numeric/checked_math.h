@@ -65,10 +65,16 @@ inline double intPower(double x, long long n) {
 //                       division by zero. For the ratios of the solver (x near 1, |y| < 10) this is
 //                       within two units in the last place, and an exp and a log cost about half of
 //                       the library's pow.
+// Whether y is a whole number of at most 2^20 in magnitude (a conversion to
+// integer and back, cheaper than std::trunc on the base instruction set).
+inline bool isSmallIntegral(double y) {
+    return std::fabs(y) <= 1048576.0 && static_cast<double>(static_cast<long long>(y)) == y;
+}
+
 inline double power(double x, double y) {
     if (y == 0.0) return 1.0;
     if (x == 0.0 && y > 0.0) return 0.0;
-    if (std::fabs(y) <= 1048576.0 && y == std::trunc(y)) return intPower(x, static_cast<long long>(y));
+    if (isSmallIntegral(y)) return intPower(x, static_cast<long long>(y));
     if (x < 0.0) [[unlikely]]
         raiseFloat(FloatFault::invalidOperation, "potenza di una base negativa con esponente non intero");
     if (x == 0.0) [[unlikely]]
@@ -79,7 +85,7 @@ inline double power(double x, double y) {
 // x^y1 and x^y2 with one logarithm: the same two values as power(x, y1) and
 // power(x, y2), for the places that raise one base to both g5 and g7.
 inline void power2(double x, double y1, double y2, double& r1, double& r2) {
-    const bool plain = x > 0.0 && y1 != std::trunc(y1) && y2 != std::trunc(y2);
+    const bool plain = x > 0.0 && !isSmallIntegral(y1) && !isSmallIntegral(y2);
     if (!plain) {
         r1 = power(x, y1);
         r2 = power(x, y2);

@@ -62,6 +62,23 @@ struct Tboundary {
     double throatMach;     // valve end: Mach number in the throat          [-]
 };
 
+// The amplitude ratios X = P^(1/g7) of a mesh's four wave fields as the mesh
+// update formed them at the end of a step, with the g7 and the pressure
+// ratios they came from. The next step's wave transport converts the same
+// four fields with the same g7 before anything changes them; it takes these
+// values when all five inputs are still equal, which gives the same numbers
+// and saves four powers per mesh and step.
+struct WaveAmplitudes {
+    double g7 = 0.0;  // 0: nothing converted yet
+    double pRefLeft = 0.0, pIncRight = 0.0, pIncLeft = 0.0, pRefRight = 0.0;
+    double xRin = 0.0, xRout = 0.0, xLout = 0.0, xLin = 0.0;
+
+    bool holds(const Tmesh& m) const {
+        return g7 == m.g7 && pRefLeft == m.pRefLeft && pIncRight == m.pIncRight && pIncLeft == m.pIncLeft &&
+               pRefRight == m.pRefRight;
+    }
+};
+
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
 // One duct, built once per run and stepped once per time step. About 190 kB:
@@ -81,6 +98,10 @@ public:
     RangeArray<Tboundary, 0, maxMeshes> bound;  // bound[i] lies right of mesh i
     double dx = 0;                            // mesh length L/N [m]
     double valveArea = 0;                     // valve flow area of the current step [m2]
+
+    // Working values carried from one step's mesh update to the next step's
+    // wave transport (see WaveAmplitudes); not part of the duct's state.
+    RangeArray<WaveAmplitudes, 1, maxMeshes> amplitudes;
 };
 
 // Mesh count for a duct of length l [m] and target mesh length targetDx [m]:

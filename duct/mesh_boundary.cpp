@@ -53,13 +53,14 @@ void directedFlow(Face up, Face dn, const Tmesh& m, Tboundary& boundary, double 
     // with equal areas), one power serves both faces.
     const double xsU = xiU + xrU - 1.0;
     const double xsD = xrD + xiD - 1.0;
-    const double psU = pressureRatio(xsU, m.g7);
+    double psU = 0.0, xsUG5 = 0.0;  // Xs[U]^g7 and Xs[U]^g5, one logarithm
+    power2(xsU, m.g7, m.g5, psU, xsUG5);
     up.superposition = psU;
     dn.superposition = xsD == xsU ? psU : pressureRatio(xsD, m.g7);
 
     // Upstream face:  u = g5 aRef (Xi[U] - Xr[U]) [m/s],  rho = rhoRef Xs[U]^g5 [kg/m3]
     const double u = m.g5 * m.aRef * (xiU - xrU);
-    const double rho = m.rhoRef * power(xsU, m.g5);
+    const double rho = m.rhoRef * xsUG5;
 
     // dm = rho A[U] u dt [kg],  e = u^2/2 [J/kg],  dE = (cp T + e) dm [J],  dmAir = x dm [kg]
     const double dMass = checked(rho * up.area * u * dt, "massa al confine");

@@ -11,6 +11,11 @@
 #include "duct/gas.h"
 
 void meshUpdate(Tmesh& m, const Tboundary& bl, const Tboundary& br) {
+    WaveAmplitudes unused;
+    meshUpdate(m, bl, br, unused);
+}
+
+void meshUpdate(Tmesh& m, const Tboundary& bl, const Tboundary& br, WaveAmplitudes& amplitudes) {
     const double m0 = m.mass, k0 = m.kinEnergy, t0 = m.temperature, x0 = m.purity, cv = m.cv;
 
     m.mass = checked(m0 + bl.dMass - br.dMass);
@@ -37,10 +42,13 @@ void meshUpdate(Tmesh& m, const Tboundary& bl, const Tboundary& br) {
     const double xRin = power(m.pRefLeft, inv), xRout = power(m.pIncRight, inv);
     const double xLout = power(m.pIncLeft, inv), xLin = power(m.pRefRight, inv);
     m.xMean = checked(((xRin + xLout - 1.0) + (xRout + xLin - 1.0)) / 2.0);
+    amplitudes = WaveAmplitudes{m.g7, m.pRefLeft, m.pIncRight, m.pIncLeft, m.pRefRight, xRin, xRout, xLout, xLin};
 
     m.tRef = quot(m.temperature, m.xMean * m.xMean);
     m.aRef = soundSpeed(m.gamma, m.gasR, m.tRef);
     m.rhoRef = quot(p0, m.gasR * m.tRef);
-    m.pressure = power(m.xMean, m.g7);
-    m.density = checked(m.rhoRef * power(m.xMean, m.g5));
+    double xMeanG7 = 0.0, xMeanG5 = 0.0;
+    power2(m.xMean, m.g7, m.g5, xMeanG7, xMeanG5);
+    m.pressure = xMeanG7;
+    m.density = checked(m.rhoRef * xMeanG5);
 }

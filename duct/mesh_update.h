@@ -7,3 +7,7 @@
 // mesh between its left boundary bl and its right boundary br (fluxes
 // positive to the right).
 void meshUpdate(Tmesh& mesh, const Tboundary& bl, const Tboundary& br);
+
+// The same, keeping the four amplitude ratios it forms for the next step's
+// wave transport.
+void meshUpdate(Tmesh& mesh, const Tboundary& bl, const Tboundary& br, WaveAmplitudes& amplitudes);

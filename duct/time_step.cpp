@@ -32,7 +32,7 @@ void timeStep(Tcondotto& duct, double& valveMass, double& valveAirMass, double p
     double a = 1.0, b = 1.0;
     for (int i = 1; i <= n; ++i) {
         Tmesh& m = duct.mesh[i];
-        waveTransport(m, duct.dx, dt, a, b);
+        waveTransport(m, duct.dx, dt, a, b, duct.amplitudes[i]);
         frictionCorrection(m, a, b, duct.friction, dt);
     }
     for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
@@ -47,7 +47,7 @@ void timeStep(Tcondotto& duct, double& valveMass, double& valveAirMass, double p
     else
         valveEnd(first, valve, plenumPressure, plenumTemperature, plenumPurity, valveArea, dt);
 
-    for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i]);
+    for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
 
     valveMass = valve.dMass;
     valveAirMass = valve.dAirMass;

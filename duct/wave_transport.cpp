@@ -54,13 +54,22 @@ TransportedWaves solveCharacteristics(const Tmesh& m, double k, double xRin, dou
 }
 
 // The transport proper; every fault raises and ends it where it happens.
-void transport(Tmesh& m, double dx, double dt, double& a, double& b) {
-    // Amplitude ratios X = P^(1/g7) of the four wave fields, each formed once.
-    const double invG7 = quot(1.0, m.g7);
-    const double xRin = power(m.pRefLeft, invG7);    // rightward wave entering at the left end
-    const double xRout = power(m.pIncRight, invG7);  // rightward wave arriving at the right end
-    const double xLin = power(m.pRefRight, invG7);   // leftward wave entering at the right end
-    const double xLout = power(m.pIncLeft, invG7);   // leftward wave arriving at the left end
+void transport(Tmesh& m, double dx, double dt, double& a, double& b, const WaveAmplitudes* amplitudes) {
+    // Amplitude ratios X = P^(1/g7) of the four wave fields, each formed once
+    // (or kept from the last mesh update, the same values).
+    double xRin, xRout, xLin, xLout;
+    if (amplitudes && amplitudes->holds(m)) {
+        xRin = amplitudes->xRin;
+        xRout = amplitudes->xRout;
+        xLin = amplitudes->xLin;
+        xLout = amplitudes->xLout;
+    } else {
+        const double invG7 = quot(1.0, m.g7);
+        xRin = power(m.pRefLeft, invG7);    // rightward wave entering at the left end
+        xRout = power(m.pIncRight, invG7);  // rightward wave arriving at the right end
+        xLin = power(m.pRefRight, invG7);   // leftward wave entering at the right end
+        xLout = power(m.pIncLeft, invG7);   // leftward wave arriving at the left end
+    }
 
     // Flow estimated from the entering waves:
     //   a = aRef (XRin + XLin - 1)  [m/s],  u = g5 aRef (XRin - XLin)  [m/s]
@@ -88,6 +97,10 @@ void transport(Tmesh& m, double dx, double dt, double& a, double& b) {
 } // namespace
 
 void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b) {
+    waveTransport(mesh, dx, dt, a, b, WaveAmplitudes{});
+}
+
+void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b, const WaveAmplitudes& amplitudes) {
     // Every error of the transport, of whatever kind, ends the transport of
     // this mesh and nothing else: the mesh keeps what was stored (waveTravel
     // only if it was reached) and a, b keep the values of the nearest
@@ -95,7 +108,7 @@ void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b) {
     // has succeeded that is the neutral pair 1, 1 (a wave-free mesh), which
     // the time step sets at its start.
     try {
-        transport(mesh, dx, dt, a, b);
+        transport(mesh, dx, dt, a, b, &amplitudes);
     } catch (...) {
     }
 }
@@ -114,8 +127,10 @@ void frictionCorrection(Tmesh& mesh, double a, double b, double friction, double
     // A and B superposed as if they met in one place:
     //   S = A + B - 1,  p = p0 S^g7 [Pa],  rho = rhoRef S^g5 [kg/m3],  u = g5 aRef (A - B) [m/s]
     const double s = a + b - 1.0;
-    const double p = p0 * power(s, mesh.g7);
-    const double rho = mesh.rhoRef * power(s, mesh.g5);
+    double sG7 = 0.0, sG5 = 0.0;
+    power2(s, mesh.g7, mesh.g5, sG7, sG5);
+    const double p = p0 * sG7;
+    const double rho = mesh.rhoRef * sG5;
     const double u = mesh.g5 * mesh.aRef * (a - b);
     const double u3 = u * u * u;  // keeps the sign of u [m3/s3]
 

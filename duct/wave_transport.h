@@ -27,6 +27,10 @@
 // stays, and a, b are left as they came in.
 void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b);
 
+// The same, taking the amplitude ratios of the four wave fields from
+// amplitudes when they still hold for the mesh.
+void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b, const WaveAmplitudes& amplitudes);
+
 // Wall-friction correction of the transported waves a, b (amplitude ratios)
 // with friction coefficient friction [-] over dt [s]. Stores pIncRight,
 // pIncLeft and frictionHeat [J]. Catches nothing: a fault (for instance a

@@ -61,15 +61,38 @@ inline double intPower(double x, long long n) {
 //   y = 0            -> 1 (also for x = 0)
 //   x = 0, y > 0     -> 0
 //   integral y       -> repeated multiplication, so negative bases work (u^3 keeps the sign of u)
-//   otherwise        -> x^y = exp(y ln x), evaluated by std::pow; x < 0 is an invalid operation,
-//                       x = 0 with y < 0 a division by zero.
+//   otherwise        -> x^y = exp(y ln x); x < 0 is an invalid operation, x = 0 with y < 0 a
+//                       division by zero. For the ratios of the solver (x near 1, |y| < 10) this is
+//                       within two units in the last place, and an exp and a log cost about half of
+//                       the library's pow.
+// Whether y is a whole number of at most 2^20 in magnitude (a conversion to
+// integer and back, cheaper than std::trunc on the base instruction set).
+inline bool isSmallIntegral(double y) {
+    return std::fabs(y) <= 1048576.0 && static_cast<double>(static_cast<long long>(y)) == y;
+}
+
 inline double power(double x, double y) {
     if (y == 0.0) return 1.0;
     if (x == 0.0 && y > 0.0) return 0.0;
-    if (std::fabs(y) <= 1048576.0 && y == std::trunc(y)) return intPower(x, static_cast<long long>(y));
+    if (isSmallIntegral(y)) return intPower(x, static_cast<long long>(y));
     if (x < 0.0) [[unlikely]]
         raiseFloat(FloatFault::invalidOperation, "potenza di una base negativa con esponente non intero");
     if (x == 0.0) [[unlikely]]
         raiseFloat(FloatFault::divisionByZero, "potenza di zero con esponente negativo");
-    return checked(std::pow(x, y), "potenza");
+    return checked(std::exp(y * std::log(x)), "potenza");
 }
+
+// x^y1 and x^y2 with one logarithm: the same two values as power(x, y1) and
+// power(x, y2), for the places that raise one base to both g5 and g7.
+inline void power2(double x, double y1, double y2, double& r1, double& r2) {
+    const bool plain = x > 0.0 && !isSmallIntegral(y1) && !isSmallIntegral(y2);
+    if (!plain) {
+        r1 = power(x, y1);
+        r2 = power(x, y2);
+        return;
+    }
+    const double lnx = std::log(x);
+    r1 = checked(std::exp(y1 * lnx), "potenza");
+    r2 = checked(std::exp(y2 * lnx), "potenza");
+}
+

@@ -47,6 +47,21 @@ TEST(PowerRule, FaultsBecomeErrors) {
               FloatFault::invalidOperation);
 }
 
+TEST(PowerRule, TwoExponentsShareTheLogarithm) {
+    struct Case { double x, y1, y2; };
+    const Case cases[] = {{1.07, 5.000000000000001, 7.000000000000001}, {0.93, 5.0, 7.0}, {0.0, 5.5, 7.5},
+                          {2.0, 0.0, 0.5}, {-2.0, 3.0, 5.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        double r1 = 0, r2 = 0;
+        power2(c.x, c.y1, c.y2, r1, r2);
+        EXPECT_EQ(r1, power(c.x, c.y1));  // bit for bit
+        EXPECT_EQ(r2, power(c.x, c.y2));
+    }
+    double r1 = 0, r2 = 0;
+    EXPECT_THROW(power2(-1.1, 5.5, 7.5, r1, r2), FloatError);
+}
+
 TEST(CheckedArithmetic, DivisionRootAndStores) {
     EXPECT_EQ(quot(3.0, 2.0), 1.5);
     EXPECT_EQ(root(4.0), 2.0);

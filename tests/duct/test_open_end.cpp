@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "duct/gas.h"
+#include "duct/open_end.h"
+#include "numeric/errors.h"
+
+namespace {
+
+constexpr double dt = 1.0 / 36000.0;                              // [s]
+const double area = std::numbers::pi * 0.025 * 0.025 / 4.0;       // [m2]
+
+// Air at the reference state with aRef = 343.11426 m/s.
+Tmesh airMesh() {
+    Tmesh m{};
+    m.diameter = 0.025;
+    m.area = area;
+    m.pIncLeft = m.pRefLeft = m.pIncRight = m.pRefRight = 1.0;
+    m.pLeft = m.pRight = m.pressure = m.purity = m.xMean = 1.0;
+    m.temperature = m.tRef = 293.0;
+    m.gasR = 287.0;
+    m.cp = 1004.5;
+    m.cv = 717.5;
+    m.gamma = 1.4;
+    m.g4 = 4.0;
+    m.g5 = 5.0;
+    m.g6 = 6.0;
+    m.g7 = 7.0;
+    m.aRef = 343.11426;
+    m.rhoRef = 1.2049446433030884;
+    m.density = m.rhoRef;
+    return m;
+}
+
+// Pure exhaust gas at 773 K and the reference pressure:
+// g5 = 50/9, g7 = 68/9, aRef = sqrt(1.36 300 773), rhoRef = 101325/(300 773).
+Tmesh exhaustMesh() {
+    Tmesh m = airMesh();
+    const GasProperties g = mixtureLaw(0.0);
+    const WaveConstants w = waveConstants(g.gamma);
+    m.purity = 0.0;
+    m.gasR = g.gasR;
+    m.cp = g.cp;
+    m.cv = g.cv;
+    m.gamma = g.gamma;
+    m.g4 = w.g4;
+    m.g5 = w.g5;
+    m.g6 = w.g6;
+    m.g7 = w.g7;
+    m.temperature = m.tRef = 773.0;
+    m.aRef = soundSpeed(g.gamma, g.gasR, 773.0);
+    m.rhoRef = p0 / (g.gasR * 773.0);
+    return m;
+}
+
+} // namespace
+
+TEST(OpenEnd, AtRestNothingCrosses) {
+    Tmesh m = airMesh();
+    m.pRefRight = 0.5;
+    m.pRight = 0.77;  // left by the previous step
+    Tboundary b{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    openEnd(m, b, dt);
+    EXPECT_EQ(m.pRefRight, 1.0);
+    EXPECT_EQ(m.pRight, 0.77);
+    EXPECT_EQ(b.dMass, 0.0);
+    EXPECT_EQ(b.dEnergy, 0.0);
+    EXPECT_EQ(b.dAirMass, 0.0);
+    EXPECT_EQ(b.kinEnergy, 0.0);
+    EXPECT_EQ(b.endARef, 5.0);  // the other fields are not touched
+}
+
+TEST(OpenEnd, OutflowAndInflow) {
+    struct Case {
+        const char* what;
+        Tmesh mesh;
+        double pInc;
+        double pRefRight, kin, dMass, dEnergy, dAirMass;  // [-], [J/kg], [kg], [J], [kg]
+        double tol;  // relative
+    };
+    const Case cases[] = {
+        // Xi = 1.0137089, Xr = 0.9862911, u = 47.03704 m/s.
+        {"air flows out", airMesh(), 1.1, 0.9078956, 1106.242, 7.72813e-7, 0.228308, 7.72813e-7, 1e-6},
+        // Xi = 0.9850612, Xr = 1.0149388, u = -51.25713 m/s: ambient air comes in.
+        {"air flows in", airMesh(), 0.9, 1.1093765, 1313.647, -8.42149e-7, -0.248966, -8.42149e-7, 1e-6},
+        {"ambient air into exhaust gas", exhaustMesh(), 0.9, 1.1093765, 1313.647, -8.42149e-7, -0.248966,
+         -8.42149e-7, 1e-6},
+        // The mesh's own g7 = 68/9 converts: Xi = 1.01269448, u = 79.2122421 m/s; no air leaves.
+        {"exhaust gas flows out", exhaustMesh(), 1.1, 0.907984605557, 3137.28964657, 4.71927807030e-7,
+         0.414920795035, 0.0, 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tmesh m = c.mesh;
+        m.pIncRight = c.pInc;
+        Tboundary b{};
+        openEnd(m, b, dt);
+        EXPECT_NEAR(m.pRefRight, c.pRefRight, 1e-7);
+        EXPECT_NEAR(m.pRight, 1.0, 1e-14);  // the ambient pressure
+        EXPECT_NEAR(b.kinEnergy, c.kin, c.tol * c.kin);
+        EXPECT_NEAR(b.dMass, c.dMass, c.tol * std::fabs(c.dMass));
+        EXPECT_NEAR(b.dEnergy, c.dEnergy, c.tol * std::fabs(c.dEnergy));
+        EXPECT_NEAR(b.dAirMass, c.dAirMass, c.tol * std::fabs(c.dMass));
+        EXPECT_EQ(m.pIncRight, c.pInc);  // the arriving wave is only read
+    }
+}
+
+TEST(OpenEnd, ExpansionWaveUsesTheLiteralAmbientSoundSpeed) {
+    // u = 5 aRef (Xi - Xr) with aRef = 343.11426 m/s, not 343.1142666809411.
+    Tmesh m = airMesh();
+    m.aRef = ambientARef;
+    m.pIncRight = 0.9;
+    Tboundary b{};
+    openEnd(m, b, dt);
+    const double xi = std::pow(0.9, 1.0 / 7.0);
+    const double u = 5.0 * 343.11426 * (xi - (2.0 - xi));
+    EXPECT_NEAR(b.kinEnergy, u * u / 2.0, 1e-10);
+}
+
+TEST(OpenEnd, ReflectedWaveBeyondZeroRaises) {
+    // Xi = 2.1 gives Xr = -0.1, raised to the non-integral g7 of exhaust gas.
+    Tmesh m = exhaustMesh();
+    m.pIncRight = std::pow(2.1, m.g7);
+    Tboundary b{};
+    EXPECT_THROW(openEnd(m, b, dt), FloatError);
+}

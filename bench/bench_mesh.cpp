@@ -19,26 +19,14 @@ constexpr double dx = 5.0 / 166.0;    // 5 m in 166 meshes [m]
 
 // Air in a 25 mm duct, warmed a little by the pulse, with the computed constants.
 Tmesh pulseMesh() {
-    Tmesh m{};
-    const GasProperties g = mixtureLaw(1.0);
-    const WaveConstants w = waveConstants(g.gamma);
-    m.diameter = 0.025;
-    m.area = std::numbers::pi * 0.025 * 0.025 / 4.0;
-    m.volume = m.area * dx;
+    Tmesh m = ambientMesh(0.025, dx);
+    setGasOfPurity(m, 0.97);
     m.pRefLeft = 1.23;
     m.pIncRight = 1.18;
     m.pIncLeft = 1.04;
     m.pRefRight = 1.07;
     m.pLeft = 1.26;
     m.pRight = 1.24;
-    m.gasR = g.gasR;
-    m.cp = g.cp;
-    m.cv = g.cv;
-    m.gamma = g.gamma;
-    m.g4 = w.g4;
-    m.g5 = w.g5;
-    m.g6 = w.g6;
-    m.g7 = w.g7;
     m.purity = 0.97;
     m.tRef = 296.4;
     m.temperature = 314.2;
@@ -60,41 +48,26 @@ void transportWithFriction(benchmark::State& state) {
 }
 BENCHMARK(transportWithFriction);
 
-void boundaryBetweenMeshes(benchmark::State& state) {
-    const Tmesh leftBase = pulseMesh();
-    Tmesh rightBase = pulseMesh();
-    rightBase.pIncLeft = 1.07;
-    for (auto _ : state) {
-        Tmesh left = leftBase, right = rightBase;
-        Tboundary boundary{};
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(right);
-        meshBoundary(left, right, boundary, dt);
-        benchmark::DoNotOptimize(boundary);
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(right);
-    }
-}
-BENCHMARK(boundaryBetweenMeshes);
-
-// The rarer supersonic boundary, with the shock correction on both faces.
-void boundaryWithShock(benchmark::State& state) {
+// One boundary between two pulse meshes with the given incident ratios.
+void boundary(benchmark::State& state, double leftIncident, double rightIncident) {
     Tmesh leftBase = pulseMesh();
     Tmesh rightBase = pulseMesh();
-    leftBase.pIncRight = 3.0;
-    rightBase.pIncLeft = 0.3;
+    leftBase.pIncRight = leftIncident;
+    rightBase.pIncLeft = rightIncident;
     for (auto _ : state) {
         Tmesh left = leftBase, right = rightBase;
-        Tboundary boundary{};
+        Tboundary bd{};
         benchmark::DoNotOptimize(left);
         benchmark::DoNotOptimize(right);
-        meshBoundary(left, right, boundary, dt);
-        benchmark::DoNotOptimize(boundary);
+        meshBoundary(left, right, bd, dt);
+        benchmark::DoNotOptimize(bd);
         benchmark::DoNotOptimize(left);
         benchmark::DoNotOptimize(right);
     }
 }
-BENCHMARK(boundaryWithShock);
+// A subsonic boundary, and the rarer supersonic one with the shock correction on both faces.
+BENCHMARK_CAPTURE(boundary, betweenMeshes, 1.18, 1.07);
+BENCHMARK_CAPTURE(boundary, withShock, 3.0, 0.3);
 
 void openEndOutflow(benchmark::State& state) {
     const Tmesh base = pulseMesh();

@@ -14,10 +14,21 @@ int meshCount(double l, double targetDx) {
     return static_cast<int>(q);
 }
 
-namespace {
+void setGasOfPurity(Tmesh& m, double purity) {
+    const GasProperties gas = mixtureLaw(purity);
+    m.gasR = gas.gasR;
+    m.cp = gas.cp;
+    m.cv = gas.cv;
+    m.gamma = gas.gamma;
+    const WaveConstants w = waveConstants(m.gamma);
+    m.g4 = w.g4;
+    m.g7 = w.g7;
+    m.g5 = w.g5;
+    m.g6 = w.g6;
+}
 
-// The resting state of ambient air in a mesh of given diameter [m] and length dx [m].
-void setAmbientMesh(Tmesh& m, double diameter, double dx) {
+Tmesh ambientMesh(double diameter, double dx) {
+    Tmesh m{};
     m.diameter = diameter;
     m.area = std::numbers::pi * diameter * diameter / 4.0;  // [m2]
     m.volume = m.area * dx;                                 // [m3]
@@ -37,9 +48,8 @@ void setAmbientMesh(Tmesh& m, double diameter, double dx) {
     m.rhoRef = quot(p0, m.gasR * m.tRef);                      // 1.2049446433030884 kg/m3
     m.mass = checked(p0 * m.volume / (m.gasR * m.temperature));  // [kg]
     m.density = m.rhoRef;
+    return m;
 }
-
-} // namespace
 
 Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx) {
     if (n < 1 || n > maxTablePoints) raiseRange(n, 1, maxTablePoints);
@@ -66,7 +76,7 @@ Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, do
         }
         // Linear interpolation of the diameter along the segment [m].
         const double d = checked(dLo + quot((xc - xLo) * (dHi - dLo), xHi - xLo));
-        setAmbientMesh(mesh[i], d, dx);
+        mesh[i] = ambientMesh(d, dx);
     }
 
     Tboundary& valve = bound[0];

@@ -104,6 +104,15 @@ public:
     RangeArray<WaveAmplitudes, 1, maxMeshes> amplitudes;
 };
 
+// A mesh of diameter d [m] and length dx [m] holding ambient air at rest:
+// all waves 1, 293 K, purity 1, the air constants (g4..g7 = 4, 5, 6, 7),
+// aRef = sqrt(1.4 287 293), rhoRef = 101325/(287 293), mass = 101325 volume/(287 293).
+Tmesh ambientMesh(double diameter, double dx);
+
+// Stores in m the gas of the given purity: gasR, cp, cv and gamma by the
+// mixture law, then g4..g7 from the stored gamma.
+void setGasOfPurity(Tmesh& m, double purity);
+
 // Mesh count for a duct of length l [m] and target mesh length targetDx [m]:
 // the quotient truncated toward zero, formed in extended precision (so 0.57 m
 // at 0.03 m gives 18, not 19). Raises RangeError when it does not fit 32 bits.

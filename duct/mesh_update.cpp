@@ -26,16 +26,7 @@ void meshUpdate(Tmesh& m, const Tboundary& bl, const Tboundary& br, WaveAmplitud
     m.temperature = quot(e - (m.mass * m.kinEnergy - m0 * k0) + cv * m0 * t0, cv * m.mass);
     m.purity = quot(m0 * x0 + bl.dAirMass - br.dAirMass, m.mass);
 
-    const GasProperties gas = mixtureLaw(m.purity);
-    m.gasR = gas.gasR;
-    m.cp = gas.cp;
-    m.cv = gas.cv;
-    m.gamma = gas.gamma;
-    const WaveConstants w = waveConstants(m.gamma);
-    m.g4 = w.g4;
-    m.g7 = w.g7;
-    m.g5 = w.g5;
-    m.g6 = w.g6;
+    setGasOfPurity(m, m.purity);
 
     // Superposition at each end, X+ + X- - 1, with the new g7.
     const double inv = quot(1.0, m.g7);

@@ -6,17 +6,11 @@
 
 #include "duct/condotto.h"
 #include "duct/gas.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
-// A duct of constant diameter d [m] and length l [m], as the run driver builds it.
-std::unique_ptr<Tcondotto> straightDuct(double l, double d = 0.025, double targetDx = 0.03) {
-    GeometryTable diameters, positions;
-    diameters[1] = diameters[2] = d;
-    positions[1] = 0.0;
-    positions[2] = l;
-    return std::make_unique<Tcondotto>(diameters, positions, 2, 0.006, targetDx);
-}
+using fixtures::straightDuct;
 
 FloatFault constructionFault(double l) {
     try {

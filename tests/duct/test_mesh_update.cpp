@@ -6,15 +6,11 @@
 #include "duct/condotto.h"
 #include "duct/gas.h"
 #include "duct/mesh_update.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
-std::unique_ptr<Tcondotto> airDuct() {
-    GeometryTable d, x;
-    d[1] = d[2] = 0.025;
-    x[2] = 1.0;
-    return std::make_unique<Tcondotto>(d, x, 2, 0.006, 0.03);
-}
+std::unique_ptr<Tcondotto> airDuct() { return fixtures::straightDuct(1.0); }
 
 } // namespace
 

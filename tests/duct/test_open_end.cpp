@@ -6,54 +6,18 @@
 #include "duct/gas.h"
 #include "duct/open_end.h"
 #include "numeric/errors.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 constexpr double dt = 1.0 / 36000.0;                              // [s]
 const double area = std::numbers::pi * 0.025 * 0.025 / 4.0;       // [m2]
 
-// Air at the reference state with aRef = 343.11426 m/s.
-Tmesh airMesh() {
-    Tmesh m{};
-    m.diameter = 0.025;
-    m.area = area;
-    m.pIncLeft = m.pRefLeft = m.pIncRight = m.pRefRight = 1.0;
-    m.pLeft = m.pRight = m.pressure = m.purity = m.xMean = 1.0;
-    m.temperature = m.tRef = 293.0;
-    m.gasR = 287.0;
-    m.cp = 1004.5;
-    m.cv = 717.5;
-    m.gamma = 1.4;
-    m.g4 = 4.0;
-    m.g5 = 5.0;
-    m.g6 = 6.0;
-    m.g7 = 7.0;
-    m.aRef = 343.11426;
-    m.rhoRef = 1.2049446433030884;
-    m.density = m.rhoRef;
-    return m;
-}
+// Air at the reference state with the literal aRef = 343.11426 m/s, in a 25 mm duct.
+Tmesh airMesh() { return fixtures::airMesh(0.025, 343.11426); }
 
-// Pure exhaust gas at 773 K and the reference pressure:
-// g5 = 50/9, g7 = 68/9, aRef = sqrt(1.36 300 773), rhoRef = 101325/(300 773).
-Tmesh exhaustMesh() {
-    Tmesh m = airMesh();
-    const GasProperties g = mixtureLaw(0.0);
-    const WaveConstants w = waveConstants(g.gamma);
-    m.purity = 0.0;
-    m.gasR = g.gasR;
-    m.cp = g.cp;
-    m.cv = g.cv;
-    m.gamma = g.gamma;
-    m.g4 = w.g4;
-    m.g5 = w.g5;
-    m.g6 = w.g6;
-    m.g7 = w.g7;
-    m.temperature = m.tRef = 773.0;
-    m.aRef = soundSpeed(g.gamma, g.gasR, 773.0);
-    m.rhoRef = p0 / (g.gasR * 773.0);
-    return m;
-}
+// Pure exhaust gas at 773 K and the reference pressure, with the computed constants.
+Tmesh exhaustMesh() { return fixtures::exhaustMesh(); }
 
 } // namespace
 

@@ -4,15 +4,11 @@
 
 #include "duct/condotto.h"
 #include "duct/time_step.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
-std::unique_ptr<Tcondotto> straightDuct(double l) {
-    GeometryTable d, x;
-    d[1] = d[2] = 0.025;
-    x[2] = l;
-    return std::make_unique<Tcondotto>(d, x, 2, 0.006, 0.03);
-}
+using fixtures::straightDuct;
 
 constexpr double dt = 1.0 / 36000.0;
 

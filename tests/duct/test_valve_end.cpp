@@ -9,6 +9,7 @@
 #include "duct/valve_inflow.h"
 #include "duct/valve_outflow.h"
 #include "duct/warning.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -16,26 +17,9 @@ const double ductArea = std::numbers::pi * 0.025 * 0.025 / 4.0;  // A_d [m2]
 constexpr double dt = 1.0 / 36000.0;                              // [s]
 
 // A 1 m duct of 25 mm diameter, as the run builds it: air at rest at 293 K.
-std::unique_ptr<Tcondotto> builtDuct() {
-    GeometryTable diameters, positions;
-    diameters[1] = diameters[2] = 0.025;
-    positions[1] = 0.0;
-    positions[2] = 1.0;
-    return std::make_unique<Tcondotto>(diameters, positions, 2, 0.006, 0.03);
-}
+std::unique_ptr<Tcondotto> builtDuct() { return fixtures::straightDuct(1.0); }
 
-int beeps = 0;
-void countBeep() { ++beeps; }
-
-class BeepCounter {
-public:
-    BeepCounter() : previous_(setWarningHook(countBeep)) { beeps = 0; }
-    ~BeepCounter() { setWarningHook(previous_); }
-    int count() const { return beeps; }
-
-private:
-    WarningHook previous_;
-};
+using fixtures::BeepCounter;
 
 // Mesh 1 and the valve end of a built duct, with a given incident wave and
 // stored throat velocity.

@@ -6,53 +6,22 @@
 #include "duct/gas.h"
 #include "duct/valve_inflow.h"
 #include "duct/warning.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 const double ductArea = std::numbers::pi * 0.025 * 0.025 / 4.0;  // A_d [m2]
 
-// Mesh 1 of a 25 mm duct of air at rest, as built.
+// Mesh 1 of a 25 mm duct of air at rest, as built, with the incident wave pIncLeft.
 Tmesh airMesh(double pIncLeft) {
-    Tmesh m{};
-    m.area = ductArea;
-    m.diameter = 0.025;
+    Tmesh m = fixtures::airMesh();
     m.pIncLeft = pIncLeft;
-    m.pRefLeft = m.pLeft = 1.0;
-    m.tRef = m.temperature = 293.0;
-    m.purity = 1.0;
-    m.gasR = 287.0;
-    m.cp = 1004.5;
-    m.cv = 717.5;
-    m.gamma = 1.4;
-    m.g4 = 4.0;
-    m.g5 = 5.0;
-    m.g6 = 6.0;
-    m.g7 = 7.0;
     return m;
 }
 
-// The valve-only fields as after construction.
-Tboundary freshValveEnd() {
-    Tboundary b{};
-    b.endARef = 340.0;
-    b.endXRef = 1.0;
-    b.throatX = 1.0;
-    return b;
-}
+Tboundary freshValveEnd() { return fixtures::valveEndAsBuilt(); }
 
-int beeps = 0;
-void countBeep() { ++beeps; }
-
-// Counts the beeps sounded while it lives, and restores the previous hook.
-class BeepCounter {
-public:
-    BeepCounter() : previous_(setWarningHook(countBeep)) { beeps = 0; }
-    ~BeepCounter() { setWarningHook(previous_); }
-    int count() const { return beeps; }
-
-private:
-    WarningHook previous_;
-};
+using fixtures::BeepCounter;
 
 struct Outcome {
     ValveFlow flow;

@@ -5,52 +5,23 @@
 
 #include "duct/valve_outflow.h"
 #include "duct/warning.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 const double ductArea = std::numbers::pi * 0.025 * 0.025 / 4.0;  // A_d [m2]
 const double airARef293 = std::sqrt(1.4 * 287.0 * 293.0);        // aRef_d [m/s]
 
-// Mesh 1 of a 25 mm duct of air with tRef = 293 K.
+// Mesh 1 of a 25 mm duct of air at rest, as built, with the incident wave pIncLeft.
 Tmesh airMesh(double pIncLeft) {
-    Tmesh m{};
-    m.area = ductArea;
-    m.diameter = 0.025;
+    Tmesh m = fixtures::airMesh();
     m.pIncLeft = pIncLeft;
-    m.pRefLeft = m.pLeft = 1.0;
-    m.tRef = m.temperature = 293.0;
-    m.purity = 1.0;
-    m.gasR = 287.0;
-    m.cp = 1004.5;
-    m.cv = 717.5;
-    m.gamma = 1.4;
-    m.g4 = 4.0;
-    m.g5 = 5.0;
-    m.g6 = 6.0;
-    m.g7 = 7.0;
     return m;
 }
 
-Tboundary valveEndFrom(double endXRef) {
-    Tboundary b{};
-    b.endARef = 340.0;
-    b.endXRef = endXRef;
-    b.throatX = 1.0;
-    return b;
-}
+Tboundary valveEndFrom(double endXRef) { return fixtures::valveEndAsBuilt(endXRef); }
 
-int beeps = 0;
-void countBeep() { ++beeps; }
-
-class BeepCounter {
-public:
-    BeepCounter() : previous_(setWarningHook(countBeep)) { beeps = 0; }
-    ~BeepCounter() { setWarningHook(previous_); }
-    int count() const { return beeps; }
-
-private:
-    WarningHook previous_;
-};
+using fixtures::BeepCounter;
 
 struct Outcome {
     ValveFlow flow;

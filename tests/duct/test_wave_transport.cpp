@@ -8,6 +8,7 @@
 #include "duct/warning.h"
 #include "duct/wave_transport.h"
 #include "numeric/errors.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -17,26 +18,11 @@ constexpr double dx = 1.0 / 33.0;     // 1 m in 33 meshes [m]
 // A mesh of air at the reference state (293 K, P = 1), diameter 0.05 m, with
 // the given four wave fields.
 Tmesh airMesh(double pRefLeft = 1, double pIncRight = 1, double pIncLeft = 1, double pRefRight = 1) {
-    Tmesh m{};
-    m.diameter = 0.05;
-    m.area = std::numbers::pi * 0.05 * 0.05 / 4.0;
+    Tmesh m = fixtures::airMesh(0.05);
     m.pRefLeft = pRefLeft;
     m.pIncRight = pIncRight;
     m.pIncLeft = pIncLeft;
     m.pRefRight = pRefRight;
-    m.pLeft = m.pRight = m.pressure = m.purity = m.xMean = 1.0;
-    m.temperature = m.tRef = 293.0;
-    m.gasR = 287.0;
-    m.cp = 1004.5;
-    m.cv = 717.5;
-    m.gamma = 1.4;
-    m.g4 = 4.0;
-    m.g5 = 5.0;
-    m.g6 = 6.0;
-    m.g7 = 7.0;
-    m.aRef = ambientARef;      // 343.1142666809411 m/s
-    m.rhoRef = ambientRhoRef;  // 1.2049446433030884 kg/m3
-    m.density = m.rhoRef;
     return m;
 }
 

@@ -10,21 +10,13 @@
 
 #include "numeric/errors.h"
 #include "run/run_simulation.h"
+#include "tests/support/fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary directory that is removed with its content.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "condotto-run-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
+using fixtures::TempDir;
 
 // What a test reads of one record: the numbers of the time line, of the
 // header line, and of the mesh lines.

@@ -7,19 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/support/fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "condotto-tool-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using fixtures::TempDir;
 
 struct Outcome {
     int status;

@@ -30,7 +30,8 @@ constexpr std::size_t integerMaxLength = 20;  // "-9223372036854775808"
 
 // Each writes the form at out and returns the end of the text. out needs
 // room for scientificLength, fixedMaxLength(width, decimals) or
-// integerMaxLength characters. decimals lies in 0..maxFixedDecimals.
+// integerMaxLength characters; writeFixed may overwrite that room beyond
+// the end of its text. decimals lies in 0..maxFixedDecimals.
 char* writeScientific(char* out, double value);
 char* writeFixed(char* out, double value, int width, int decimals);
 char* writeInteger(char* out, long long value);

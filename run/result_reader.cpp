@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "numeric/errors.h"
-#include "run/number_syntax.h"
+#include "run/number_token.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ struct ResultReader::Impl {
     bool real(double& value) {
         std::string_view text;
         if (!token(maxRealLength, text)) return false;
-        const auto parsed = parseNumber(text);
+        const auto parsed = parseToken(text);
         if (!parsed) raiseBadToken(text);
         value = *parsed;
         return true;

@@ -101,7 +101,8 @@ struct ResultReader::Impl {
             const int n = tokenChars == 0 ? 8 : std::countr_zero(tokenChars) >> 3;
             const std::uint64_t lineFeeds = ~nonZero(x ^ (0x0a * ones)) & top;
             const std::uint64_t skipped = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-            line += std::popcount(lineFeeds & skipped);
+            if ((lineFeeds & skipped) != 0) [[unlikely]]
+                line += std::popcount(lineFeeds & skipped);
             begin += static_cast<std::size_t>(n);
             if (n < 8) return true;
         }

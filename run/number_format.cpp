@@ -46,7 +46,8 @@ constexpr char digitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Every double is a finite binary fraction, so its decimal expansion ends:
-// after at most 1074 decimals (2^-1074) and 767 significant digits.
+// after at most 1074 decimals (2^-1074) and 767 significant digits; the
+// precisions below write it whole.
 constexpr int exactDecimals = 1074;
 constexpr int exactSignificant = 780;
 
@@ -59,26 +60,12 @@ void requireFinite(double v) {
 
 int digit(char c) { return c - '0'; }
 
-constexpr std::uint64_t unsignedPowersOfTen[] = {1,
-                                                 10,
-                                                 100,
-                                                 1000,
-                                                 10000,
-                                                 100000,
-                                                 1000000,
-                                                 10000000,
-                                                 100000000,
-                                                 1000000000,
-                                                 10000000000,
-                                                 100000000000,
-                                                 1000000000000,
-                                                 10000000000000,
-                                                 100000000000000,
-                                                 1000000000000000,
-                                                 10000000000000000,
-                                                 100000000000000000,
-                                                 1000000000000000000,
-                                                 10000000000000000000u};
+// 10^k for k = 0..19, all that fit 64 bits.
+constexpr std::uint64_t unsignedPowersOfTen[] = {
+    1,           10,           100,           1000,           10000,           100000,           1000000,
+    10000000,    100000000,    1000000000,    10000000000,    100000000000,    1000000000000,    10000000000000,
+    100000000000000,           1000000000000000,              10000000000000000,
+    100000000000000000,        1000000000000000000,           10000000000000000000u};
 
 // Decimal digits of n (1 for 0): log10 from the bit width, 1233/4096 being
 // just above log10(2), then one comparison. n | 1 has the digits of n (a

@@ -135,7 +135,10 @@ const char* scanWordwise(const char* p, double& value) {
 } // namespace
 
 const char* scanShortNumber(const char* p, const char* const limit, double& value) {
-    return limit - p >= lookahead ? scanWordwise(p, value) : scanBytewise(p, limit, value);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (limit - p >= lookahead) return scanWordwise(p, value);
+    }
+    return scanBytewise(p, limit, value);
 }
 
 std::optional<double> parseToken(std::string_view token) {

@@ -89,7 +89,7 @@ struct ResultReader::Impl {
         // Eight characters at a time while a word can be read and holds no
         // DEL; the characters form a little-endian word, the first one lowest.
         constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7f, top = ~low7, ones = 0x0101010101010101;
-        while (end - begin >= 8) {
+        while (std::endian::native == std::endian::little && end - begin >= 8) {
             std::uint64_t x;
             std::memcpy(&x, buffer.get() + begin, sizeof x);
             // Top bit of the bytes that are non-zero, exactly, byte by byte.

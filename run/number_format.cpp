@@ -261,6 +261,19 @@ char* writeFixed(char* out, double value, int width, int decimals) {
     return fastFixedWriters[decimals](out, negative, a, static_cast<std::size_t>(std::max(width, 0)));
 }
 
+template <int Decimals>
+char* writeFixed(char* out, double value, int width) {
+    requireFinite(value);
+    const bool negative = std::signbit(value);
+    const double a = std::fabs(value);
+    if (width > fastWidth || !(a < fastLimits[Decimals])) [[unlikely]]
+        return writeFixedExact(out, negative, a, width, Decimals);
+    return writeFixedFast<Decimals>(out, negative, a, static_cast<std::size_t>(std::max(width, 0)));
+}
+template char* writeFixed<1>(char*, double, int);
+template char* writeFixed<2>(char*, double, int);
+template char* writeFixed<3>(char*, double, int);
+
 char* writeInteger(char* out, long long value) { return std::to_chars(out, out + integerMaxLength, value).ptr; }
 
 std::string scientificText(double value) {

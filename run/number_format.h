@@ -36,6 +36,11 @@ char* writeScientific(char* out, double value);
 char* writeFixed(char* out, double value, int width, int decimals);
 char* writeInteger(char* out, long long value);
 
+// writeFixed with the decimals fixed at compile time, for the mesh lines;
+// the same text. Provided for Decimals = 1, 2, 3.
+template <int Decimals>
+char* writeFixed(char* out, double value, int width);
+
 // The same forms as strings, for code off the hot path.
 std::string scientificText(double value);
 std::string fixedText(double value, int width, int decimals);

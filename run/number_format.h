@@ -30,10 +30,16 @@ constexpr std::size_t integerMaxLength = 20;  // "-9223372036854775808"
 
 // Each writes the form at out and returns the end of the text. out needs
 // room for scientificLength, fixedMaxLength(width, decimals) or
-// integerMaxLength characters. decimals lies in 0..maxFixedDecimals.
+// integerMaxLength characters; writeFixed may overwrite that room beyond
+// the end of its text. decimals lies in 0..maxFixedDecimals.
 char* writeScientific(char* out, double value);
 char* writeFixed(char* out, double value, int width, int decimals);
 char* writeInteger(char* out, long long value);
+
+// writeFixed with the decimals fixed at compile time, for the mesh lines;
+// the same text. Provided for Decimals = 1, 2, 3.
+template <int Decimals>
+char* writeFixed(char* out, double value, int width);
 
 // The same forms as strings, for code off the hot path.
 std::string scientificText(double value);

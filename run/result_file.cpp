@@ -68,16 +68,13 @@ void ResultFile::write(const char* text, std::size_t length) {
     }
 }
 
-char* ResultFile::reserve(std::size_t n) {
+void ResultFile::makeRoom(std::size_t n) {
     if (n > bufferSize) raiseRange(static_cast<long long>(n), 0, static_cast<long long>(bufferSize));
-    if (bufferSize - used_ < n) flush();
-    return buffer_.get() + used_;
+    flush();
 }
 
-void ResultFile::commit(std::size_t count) {
-    if (count > bufferSize - used_)
-        raiseRange(static_cast<long long>(count), 0, static_cast<long long>(bufferSize - used_));
-    used_ += count;
+void ResultFile::raiseOverrun(std::size_t count) const {
+    raiseRange(static_cast<long long>(count), 0, static_cast<long long>(bufferSize - used_));
 }
 
 // t (S) " " k (I) " " P (S) " " T (S) sensor1 (S) sensor2 (S) CR LF: the last

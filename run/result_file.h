@@ -38,8 +38,16 @@ public:
     // Room for at least n more characters in the buffer (flushing first if
     // needed); the caller writes there and then calls commit(count) with
     // count <= n. n is at most the buffer size of 1 MiB.
-    char* reserve(std::size_t n);
-    void commit(std::size_t count);
+    char* reserve(std::size_t n) {
+        if (bufferSize - used_ < n) [[unlikely]]
+            makeRoom(n);
+        return buffer_.get() + used_;
+    }
+    void commit(std::size_t count) {
+        if (count > bufferSize - used_) [[unlikely]]
+            raiseOverrun(count);
+        used_ += count;
+    }
 
     const std::string& path() const { return path_; }
 
@@ -48,6 +56,8 @@ private:
     static constexpr std::size_t bufferSize = std::size_t{1} << 20;
 
     void flush();
+    void makeRoom(std::size_t n);
+    [[noreturn]] void raiseOverrun(std::size_t count) const;
 
     std::string path_;
     std::FILE* file_ = nullptr;

@@ -10,8 +10,10 @@
 #include "run/result_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "numeric/errors.h"
 #include "run/number_syntax.h"
+#include "run/number_token.h"
 
 namespace {
 
@@ -83,6 +86,26 @@ struct ResultReader::Impl {
 
     // Skips separators, counting line feeds; false at the end of the file.
     bool skipSeparators() {
+        // Eight characters at a time while a word can be read and holds no
+        // DEL; the characters form a little-endian word, the first one lowest.
+        constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7f, top = ~low7, ones = 0x0101010101010101;
+        while (std::endian::native == std::endian::little && end - begin >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, buffer.get() + begin, sizeof x);
+            // Top bit of the bytes that are non-zero, exactly, byte by byte.
+            const auto nonZero = [](std::uint64_t v) { return (((v & low7) + low7) | v) & top; };
+            const std::uint64_t dels = ~nonZero(x ^ (0x7f * ones)) & top;
+            if (dels != 0) break;
+            // (c & 0x7f) + 0x5f reaches 0x80 for c > 0x20; c >= 0x80 sets it too.
+            const std::uint64_t tokenChars = (((x & low7) + 0x5f * ones) | x) & top;
+            const int n = tokenChars == 0 ? 8 : std::countr_zero(tokenChars) >> 3;
+            const std::uint64_t lineFeeds = ~nonZero(x ^ (0x0a * ones)) & top;
+            const std::uint64_t skipped = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+            if ((lineFeeds & skipped) != 0) [[unlikely]]
+                line += std::popcount(lineFeeds & skipped);
+            begin += static_cast<std::size_t>(n);
+            if (n < 8) return true;
+        }
         while (true) {
             const char* const b = buffer.get();
             while (begin < end && isSeparator(b[begin])) {
@@ -119,6 +142,18 @@ struct ResultReader::Impl {
     }
 
     bool real(double& value) {
+        // The short form straight from the buffer, when a separator ends it.
+        if (!skipSeparators()) return false;
+        if (end - begin > maxRealLength || atFileEnd) {
+            const char* const start = buffer.get() + begin;
+            const char* const stop = scanShortNumber(start, buffer.get() + end, value);
+            if (stop != nullptr && stop < buffer.get() + end && stop - start <= static_cast<long>(maxRealLength) &&
+                isSeparator(*stop)) {
+                begin = static_cast<std::size_t>(stop - buffer.get());
+                return true;
+            }
+        }
+        // Any other token, the end of the file or an error.
         std::string_view text;
         if (!token(maxRealLength, text)) return false;
         const auto parsed = parseNumber(text);

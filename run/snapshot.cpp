@@ -46,15 +46,15 @@ void writeSnapshot(const Tcondotto& duct, ResultFile& file) {
     for (int i = 1; i <= duct.nMesh; ++i) {
         const Tmesh& m = duct.mesh[i];
         char* const line = file.reserve(maxMeshLine);
-        q = writeFixed(line, s * 1000.0, 10, 2);
+        q = writeFixed<2>(line, s * 1000.0, 10);
         *q++ = ' ';
-        q = writeFixed(q, m.pLeft, 5, 3);
+        q = writeFixed<3>(q, m.pLeft, 5);
         *q++ = ' ';
-        q = writeFixed(q, (s + duct.dx) * 1000.0, 10, 2);
+        q = writeFixed<2>(q, (s + duct.dx) * 1000.0, 10);
         *q++ = ' ';
-        q = writeFixed(q, m.pRight, 5, 3);
+        q = writeFixed<3>(q, m.pRight, 5);
         *q++ = ' ';
-        q = writeFixed(q, m.waveTravel * 1000.0, 5, 1);
+        q = writeFixed<1>(q, m.waveTravel * 1000.0, 5);
         *q++ = '\r';
         *q++ = '\n';
         file.commit(static_cast<std::size_t>(q - line));

@@ -220,6 +220,17 @@ TEST(NumberFormat, FixedFormIsExactlyRounded) {
                 ADD_FAILURE() << "value " << std::hexfloat << v << ": " << fixedView(buffer, v, d) << " instead of "
                               << expected;
             }
+            if (d >= 1 && d <= 3) {  // the mesh-line forms with their decimals fixed, padded to 10
+                char padded[400];
+                const std::string_view general(padded, writeFixed(padded, v, 10, d) - padded);
+                char* const end = d == 1 ? writeFixed<1>(buffer, v, 10)
+                                  : d == 2 ? writeFixed<2>(buffer, v, 10) : writeFixed<3>(buffer, v, 10);
+                if (std::string_view(buffer, end - buffer) != general) {
+                    ++failures;
+                    ADD_FAILURE() << "value " << std::hexfloat << v << ": writeFixed<" << d << "> gives "
+                                  << std::string_view(buffer, end - buffer) << ", writeFixed " << general;
+                }
+            }
         }
     }
 }

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "duct/condotto.h"
+#include "numeric/errors.h"
+#include "run/number_format.h"
+#include "run/number_syntax.h"
+#include "run/result_file.h"
+#include "run/result_reader.h"
+
+namespace {
+
+std::unique_ptr<Tcondotto> straightDuct(double length /* m */) {
+    GeometryTable diam{}, pos{};
+    diam[1] = diam[2] = 0.025;
+    pos[1] = 0.0;
+    pos[2] = length;
+    return std::make_unique<Tcondotto>(diam, pos, 2, 0.006, 0.03);
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lines of text, each with its line end.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+// What the reader must give back for a value written in a form.
+double asWritten(const std::string& text) { return parseNumber(text).value(); }
+
+class ResultFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "condotto-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST_F(ResultFileTest, SnapshotOfTheDefaultDuct) {
+    auto duct = straightDuct(5.0);
+    ASSERT_EQ(duct->nMesh, 166);
+    duct->valveArea = 0.0003413209518431419;
+    duct->mesh[1].pLeft = 1.8;
+    duct->bound[0].dMass = -1.5e-7;  // back-flow into the plenum
+    duct->bound[0].throatMach = 0.5;
+    const std::string file = path("condotto.cnd");
+    {
+        ResultFile out(file);
+        writeSnapshot(*duct, out);
+        out.close();
+    }
+    const std::string text = contents(file);
+    const auto lines = linesOf(text);
+    ASSERT_EQ(lines.size(), 1u + 1u + 166u + 1u);
+    EXPECT_EQ(lines[0], " 3.41320951843142E-0004  1.80000000000000E+0000 -1.50000000000000E-0007  "
+                        "5.00000000000000E-0001\r\n");
+    EXPECT_EQ(lines[1], "166  = numero di mesh\r\n");
+    EXPECT_EQ(lines[2], "      0.00 1.800      30.12 1.000   0.0\r\n");
+    EXPECT_EQ(lines[167], "   4969.88 1.000    5000.00 1.000   0.0\r\n");
+    EXPECT_EQ(lines[168], "\r\n");
+    for (int i = 2; i <= 167; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        EXPECT_EQ(lines[i].size(), 41u);
+        // The right end of one mesh is the left end of the next.
+        if (i < 167) {
+            EXPECT_EQ(lines[i].substr(17, 10), lines[i + 1].substr(0, 10));
+        }
+    }
+    // Every line feed belongs to a CR LF.
+    std::size_t lineFeeds = 0, crlf = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') ++lineFeeds, crlf += i > 0 && text[i - 1] == '\r';
+    EXPECT_EQ(lineFeeds, crlf);
+}
+
+TEST_F(ResultFileTest, TimeLine) {
+    const std::string file = path("condotto.cnd");
+    {
+        ResultFile out(file);
+        writeTimeLine(out, 1.0 / 36000.0, 1, 2.0, 773.0, 1.0, 0.0);
+        writeTimeLine(out, 2500.0 / 36000.0, 2500, 1.0000001, 300.5, 1.25, 1.0);
+        out.close();
+    }
+    // Temperature and the two sensors touch: each begins with its blank sign.
+    EXPECT_EQ(contents(file),
+              " 2.77777777777778E-0005 1  2.00000000000000E+0000  7.73000000000000E+0002"
+              " 1.00000000000000E+0000 0.00000000000000E+0000\r\n"
+              " 6.94444444444444E-0002 2500  1.00000010000000E+0000  3.00500000000000E+0002"
+              " 1.25000000000000E+0000 1.00000000000000E+0000\r\n");
+}
+
+// Writer then reader on a small duct: every kept value comes back as
+// written, also a pressure ratio of 10 or more that widens its field.
+TEST_F(ResultFileTest, RoundTripOfASmallDuct) {
+    auto duct = straightDuct(0.3);
+    const int n = duct->nMesh;
+    ASSERT_GE(n, 9);
+    const std::string file = path("condotto.cnd");
+    const int records = 3;
+    auto setStep = [&](int k) {
+        for (int i = 1; i <= n; ++i) {
+            duct->mesh[i].pLeft = 1.0 + 0.0137 * i + 0.1 * k;
+            duct->mesh[i].pRight = 1.0 + 0.0141 * i + 0.1 * k;
+            duct->mesh[i].waveTravel = 0.0123 + 0.0001 * i;
+        }
+        if (k == 2) duct->mesh[4].pRight = 12.3456;  // F5.3 takes 6 characters
+        duct->valveArea = 1e-5 * k;
+        duct->bound[0].dMass = -2e-7 * k;
+    };
+    {
+        ResultFile out(file);
+        for (int k = 1; k <= records; ++k) {
+            setStep(k);
+            writeTimeLine(out, k / 36000.0, k, 2.0 - 0.01 * k, 773.0 - k, 1.0 + 0.001 * k, 0.0);
+            writeSnapshot(*duct, out);
+        }
+        out.close();
+    }
+
+    const auto lines = linesOf(contents(file));
+    const std::size_t perRecord = static_cast<std::size_t>(n) + 4;
+    ASSERT_EQ(lines.size(), records * perRecord);
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        ASSERT_GE(lines[j].size(), 2u);
+        EXPECT_EQ(lines[j].substr(lines[j].size() - 2), "\r\n") << "line " << j + 1;
+        const std::size_t inRecord = j % perRecord;
+        if (inRecord >= 3 && inRecord < perRecord - 1) {
+            const bool wide = j / perRecord == 1 && inRecord == 3 + 3;  // mesh 4 of step 2
+            EXPECT_EQ(lines[j].size(), wide ? 42u : 41u) << "line " << j + 1;
+        }
+    }
+
+    ResultReader reader(file);
+    ResultRecord record;
+    const MeshSample* storage = nullptr;
+    for (int k = 1; k <= records; ++k) {
+        SCOPED_TRACE("record " + std::to_string(k));
+        setStep(k);
+        ASSERT_EQ(reader.next(record), ReadStatus::record);
+        EXPECT_TRUE(record.hasTimeLine);
+        EXPECT_EQ(record.time, asWritten(scientificText(k / 36000.0)));
+        EXPECT_EQ(record.plenumPressure, asWritten(scientificText(2.0 - 0.01 * k)));
+        EXPECT_EQ(record.sensor1, asWritten(scientificText(1.0 + 0.001 * k)));
+        EXPECT_EQ(record.sensor2, 0.0);
+        ASSERT_EQ(record.nMesh, n);
+        ASSERT_EQ(record.meshes.size(), static_cast<std::size_t>(n));
+        double s = 0.0;
+        for (int i = 1; i <= n; ++i, s += duct->dx) {
+            const MeshSample& m = record.meshes[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(m.left, asWritten(fixedText(s * 1000.0, 10, 2)));
+            EXPECT_EQ(m.pLeft, asWritten(fixedText(duct->mesh[i].pLeft, 5, 3)));
+            EXPECT_EQ(m.right, asWritten(fixedText((s + duct->dx) * 1000.0, 10, 2)));
+            EXPECT_EQ(m.pRight, asWritten(fixedText(duct->mesh[i].pRight, 5, 3)));
+        }
+        if (k == 2) {
+            EXPECT_EQ(record.meshes[3].pRight, 12.346);
+        }
+        // The record's vector is reused, not allocated anew.
+        if (storage != nullptr) {
+            EXPECT_EQ(record.meshes.data(), storage);
+        }
+        storage = record.meshes.data();
+    }
+    EXPECT_EQ(reader.next(record), ReadStatus::end);
+    EXPECT_EQ(reader.next(record), ReadStatus::end);
+}
+
+TEST_F(ResultFileTest, CreatingEmptiesAnOlderFile) {
+    const std::string file = path("condotto.cnd");
+    std::ofstream(file) << "an older run";
+    ResultFile out(file);
+    out.close();
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST_F(ResultFileTest, AFileThatCannotBeCreatedIsAnIoError) {
+    const std::string file = path("missing/condotto.cnd");
+    try {
+        ResultFile out(file);
+        FAIL() << "created " << file;
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), "Impossibile creare il file \"" + file + "\": " + std::strerror(ENOENT));
+    }
+}
+
+// A full device: the write that flushes the buffer, or close(), raises; the
+// destructor does not.
+TEST_F(ResultFileTest, AFailedWriteIsAnIoError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+    {
+        ResultFile out("/dev/full");
+        out.write("x\r\n", 3);
+        try {
+            out.close();
+            FAIL() << "close succeeded on a full device";
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find("Impossibile scrivere il file \"/dev/full\": "), std::string::npos)
+                << e.what();
+        }
+    }
+    {
+        ResultFile out("/dev/full");
+        const std::string block(4096, 'x');
+        EXPECT_THROW(
+            for (int i = 0; i < 1024; ++i) out.write(block.data(), block.size()), IoError);  // 4 MiB
+    }
+    EXPECT_NO_THROW({
+        ResultFile out("/dev/full");
+        writeSnapshot(*straightDuct(0.3), out);
+    });
+}

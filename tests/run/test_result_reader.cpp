@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "duct/condotto.h"
+#include "numeric/errors.h"
+#include "run/number_format.h"
+#include "run/number_syntax.h"
+#include "run/result_file.h"
+#include "run/result_reader.h"
+
+namespace {
+
+std::unique_ptr<Tcondotto> straightDuct(double length /* m */) {
+    GeometryTable diam{}, pos{};
+    diam[1] = diam[2] = 0.025;
+    pos[1] = 0.0;
+    pos[2] = length;
+    return std::make_unique<Tcondotto>(diam, pos, 2, 0.006, 0.03);
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void store(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Records of steps 1..count, each with its own values.
+void writeRun(const std::string& path, Tcondotto& duct, int count) {
+    ResultFile out(path);
+    for (int k = 1; k <= count; ++k) {
+        for (int i = 1; i <= duct.nMesh; ++i) {
+            duct.mesh[i].pLeft = 1.0 + 0.001 * ((i * 7 + k * 13) % 500);
+            duct.mesh[i].pRight = 1.0 + 0.001 * ((i * 11 + k * 3) % 500);
+            duct.mesh[i].waveTravel = 0.012;
+        }
+        writeTimeLine(out, k / 36000.0, k, 2.0 - 1e-4 * k, 773.0, 1.0 + 1e-3 * k, 1.0);
+        writeSnapshot(duct, out);
+    }
+    out.close();
+}
+
+// Every record up to the end of the file, and how the reading ended.
+struct Reading {
+    std::vector<ResultRecord> records;
+    ReadStatus last;
+    ResultRecord lastRecord;
+};
+
+Reading readAll(const std::string& path) {
+    ResultReader reader(path);
+    Reading r;
+    while ((r.last = reader.next(r.lastRecord)) == ReadStatus::record) r.records.push_back(r.lastRecord);
+    return r;
+}
+
+void expectSameMeshes(const std::vector<MeshSample>& got, const std::vector<MeshSample>& expected) {
+    ASSERT_LE(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].left, expected[i].left);
+        EXPECT_EQ(got[i].pLeft, expected[i].pLeft);
+        EXPECT_EQ(got[i].right, expected[i].right);
+        EXPECT_EQ(got[i].pRight, expected[i].pRight);
+    }
+}
+
+class ResultReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "condotto-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST_F(ResultReaderTest, AnEmptyFileEndsAtOnce) {
+    const std::string file = path("empty.cnd");
+    store(file, "");
+    ResultReader reader(file);
+    ResultRecord record;
+    EXPECT_EQ(reader.next(record), ReadStatus::end);
+    EXPECT_FALSE(record.hasTimeLine);
+    EXPECT_EQ(reader.next(record), ReadStatus::end);
+}
+
+TEST_F(ResultReaderTest, AFileThatCannotBeOpenedIsAnIoError) {
+    const std::string file = path("missing.cnd");
+    try {
+        ResultReader reader(file);
+        FAIL() << "opened " << file;
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Impossibile aprire il file \"" + file + "\": ", 0), 0u) << e.what();
+    }
+}
+
+// A run that stopped inside a record: the file cut after every character
+// of two records. The complete records read back whole; the cut one tells
+// what it holds in full: the time and header lines, then whole mesh lines.
+TEST_F(ResultReaderTest, AFileCutAnywhereReadsUpToTheCut) {
+    auto duct = straightDuct(0.3);
+    const std::size_t n = static_cast<std::size_t>(duct->nMesh);
+    const std::string whole = path("whole.cnd");
+    writeRun(whole, *duct, 2);
+    const std::string text = contents(whole);
+    const Reading full = readAll(whole);
+    ASSERT_EQ(full.records.size(), 2u);
+    ASSERT_EQ(full.last, ReadStatus::end);
+
+    std::vector<std::size_t> lineEnds;  // offset after each line feed
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') lineEnds.push_back(i + 1);
+    const std::size_t perRecord = n + 4;
+    ASSERT_EQ(lineEnds.size(), 2 * perRecord);
+
+    const std::string cut = path("cut.cnd");
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        SCOPED_TRACE("cut after " + std::to_string(length) + " characters");
+        store(cut, text.substr(0, length));
+        const Reading r = readAll(cut);
+
+        std::size_t complete = 0;
+        while (complete < 2 && lineEnds[complete * perRecord + perRecord - 1] <= length) ++complete;
+        ASSERT_EQ(r.records.size(), complete);
+        for (std::size_t k = 0; k < complete; ++k) {
+            EXPECT_EQ(r.records[k].time, full.records[k].time);
+            expectSameMeshes(r.records[k].meshes, full.records[k].meshes);
+        }
+        const std::size_t start = complete == 0 ? 0 : lineEnds[complete * perRecord - 1];
+        const bool onlyBlanks = text.find_first_not_of(" \r\n", start) >= length;
+        if (onlyBlanks) {
+            EXPECT_EQ(r.last, ReadStatus::end);
+            continue;
+        }
+        ASSERT_EQ(r.last, ReadStatus::truncated);
+        const std::size_t base = complete * perRecord;
+        const ResultRecord& partial = r.lastRecord;
+        EXPECT_EQ(partial.hasTimeLine, lineEnds[base + 1] <= length);
+        if (partial.hasTimeLine) {
+            EXPECT_EQ(partial.time, full.records[complete].time);
+            EXPECT_EQ(partial.plenumPressure, full.records[complete].plenumPressure);
+        }
+        EXPECT_EQ(partial.nMesh, lineEnds[base + 2] <= length ? static_cast<int>(n) : 0);
+        std::size_t meshLines = 0;
+        while (meshLines < n && lineEnds[base + 3 + meshLines] <= length) ++meshLines;
+        EXPECT_EQ(partial.meshes.size(), meshLines);
+        expectSameMeshes(partial.meshes, full.records[complete].meshes);
+    }
+}
+
+// A token that does not convert names the file and its line; so does a
+// mesh count that is negative or absurd, or a token beyond its length.
+TEST_F(ResultReaderTest, BadTokensAreIoErrorsWithTheLine) {
+    auto duct = straightDuct(0.3);
+    const int n = duct->nMesh;
+    const std::string good = path("good.cnd");
+    writeRun(good, *duct, 2);
+    const std::string text = contents(good);
+    const std::string count = integerText(n) + "  = numero di mesh";
+
+    struct Case { const char* what; int line; std::string from, to, message; };
+    const Case cases[] = {
+        {"a letter in the time", 1, "E-0005", "E-00x5", "riga 1 "},
+        {"a letter in the header", 2, "E", "X", "riga 2 "},
+        {"a real as mesh count", 3, count, "1.5  = numero di mesh", "\"1.5\" alla riga 3 "},
+        {"a negative mesh count", 3, count, "-3  = numero di mesh", "Numero di mesh non valido (-3) alla riga 3 "},
+        {"an absurd mesh count", 3, count, "20000000  = numero di mesh", "(20000000) alla riga 3 "},
+        {"an integer of 33 digits", 3, count, std::string(31, '0') + "10  = numero", "oltre 32 caratteri alla riga 3 "},
+        {"a decimal comma", 5, "1.0", "1,0", "riga 5 "},
+        {"a real of 65 characters", 4, "0.00", "0." + std::string(63, '0'), "oltre 64 caratteri alla riga 4 "},
+        {"second record, last mesh line", 2 * (n + 4) - 1, "1.0", "1.0.0", "riga " + std::to_string(2 * (n + 4) - 1) + " "},
+    };
+    const std::string bad = path("bad.cnd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Replace the first occurrence of from on the given line (1-based).
+        std::size_t lineStart = 0;
+        for (int i = 1; i < c.line; ++i) lineStart = text.find('\n', lineStart) + 1;
+        const std::size_t at = text.find(c.from, lineStart);
+        ASSERT_LT(at, text.find('\n', lineStart));
+        store(bad, text.substr(0, at) + c.to + text.substr(at + c.from.size()));
+        try {
+            readAll(bad);
+            ADD_FAILURE() << "read without error";
+        } catch (const IoError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_NE(message.find("del file \"" + bad + "\""), std::string::npos) << message;
+        }
+    }
+
+    // A large count in a file that ends there reads as a cut record.
+    store(bad, text.substr(0, text.find('\n', text.find('\n') + 1) + 1) + "9999999  = numero di mesh\r\n");
+    const Reading r = readAll(bad);
+    EXPECT_EQ(r.last, ReadStatus::truncated);
+    EXPECT_EQ(r.lastRecord.nMesh, 9999999);
+    EXPECT_TRUE(r.lastRecord.meshes.empty());
+}
+
+// A file of a few MiB: tokens and lines that straddle the reader's buffer
+// read back as written.
+TEST_F(ResultReaderTest, ReadsAcrossBufferRefills) {
+    auto duct = straightDuct(5.0);
+    const std::string file = path("long.cnd");
+    const int count = 500;
+    writeRun(file, *duct, count);
+    ASSERT_GT(std::filesystem::file_size(file), std::size_t{3} << 20);
+
+    ResultReader reader(file);
+    ResultRecord record;
+    for (int k = 1; k <= count; ++k) {
+        ASSERT_EQ(reader.next(record), ReadStatus::record) << "record " << k;
+        ASSERT_EQ(record.time, parseNumber(scientificText(k / 36000.0)).value()) << "record " << k;
+        ASSERT_EQ(record.meshes.size(), 166u);
+        for (int i = 1; i <= 166; i += 55) {
+            ASSERT_EQ(record.meshes[static_cast<std::size_t>(i - 1)].pLeft,
+                      parseNumber(fixedText(1.0 + 0.001 * ((i * 7 + k * 13) % 500), 5, 3)).value())
+                << "record " << k << " mesh " << i;
+        }
+        ASSERT_EQ(record.meshes[165].right, 5000.0);
+    }
+    EXPECT_EQ(reader.next(record), ReadStatus::end);
+}

@@ -80,7 +80,7 @@ inline double power(double x, double y) {
         raiseFloat(FloatFault::invalidOperation, "potenza di una base negativa con esponente non intero");
     if (x == 0.0) [[unlikely]]
         raiseFloat(FloatFault::divisionByZero, "potenza di zero con esponente negativo");
-    return checked(fastExpOfProduct(y, fastLogParts(x)), "potenza");
+    return checked(fastPow(x, y), "potenza");
 }
 
 // x^y1 and x^y2 with one logarithm: the same two values as power(x, y1) and
@@ -92,8 +92,8 @@ inline void power2(double x, double y1, double y2, double& r1, double& r2) {
         r2 = power(x, y2);
         return;
     }
-    const LogParts lnx = fastLogParts(x);
-    r1 = checked(fastExpOfProduct(y1, lnx), "potenza");
-    r2 = checked(fastExpOfProduct(y2, lnx), "potenza");
+    fastPow2(x, y1, y2, r1, r2);
+    checked(r1, "potenza");
+    checked(r2, "potenza");
 }
 

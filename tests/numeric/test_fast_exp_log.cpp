@@ -131,26 +131,17 @@ std::vector<LogFamily> logFamilies() {
 TEST(FastLog, WithinHalfAnUlpOverEveryFamily) {
     for (const LogFamily& family : logFamilies()) {
         SCOPED_TRACE(family.what);
-        MaxError value, parts;
-        for (double x : family.xs) {
-            const long double exact = std::log(static_cast<long double>(x));
-            const LogParts p = fastLogParts(x);
-            ASSERT_EQ(fastLog(x), p.hi);
-            value.add(ulpError(p.hi, exact), x);
-            // hi + lo carries the logarithm well beyond a double, for the powers.
-            parts.add(static_cast<double>(std::fabs(static_cast<long double>(p.hi) + p.lo - exact) / ulpOf(exact)), x);
-        }
-        std::printf("[   info   ] fastLog, %s (%zu values): max %.4f ulp at x = %a; hi + lo within %.5f ulp\n",
-                    family.what, family.xs.size(), value.ulps, value.at, parts.ulps);
+        MaxError value;
+        for (double x : family.xs) value.add(ulpError(fastLog(x), std::log(static_cast<long double>(x))), x);
+        std::printf("[   info   ] fastLog, %s (%zu values): max %.4f ulp at x = %a\n", family.what, family.xs.size(),
+                    value.ulps, value.at);
         EXPECT_LT(value.ulps, kBound) << "at x = " << value.at;
-        EXPECT_LT(parts.ulps, 1.0 / 32) << "at x = " << parts.at;
     }
 }
 
 TEST(FastLog, ExactValuesAndSpecialInputs) {
     EXPECT_EQ(fastLog(1.0), 0.0);
     EXPECT_FALSE(std::signbit(fastLog(1.0)));
-    EXPECT_EQ(fastLogParts(1.0).lo, 0.0);
     // Near 1 the result is x - 1 to within the relative accuracy of a double.
     EXPECT_EQ(fastLog(1.0 + 0x1p-40), 0x1p-40 - 0x1p-81);
     EXPECT_EQ(fastLog(1.0 - 0x1p-53), -0x1p-53);
@@ -283,6 +274,22 @@ TEST(Power, WithinHalfAnUlpOnTheSolversDomain) {
     std::printf("[   info   ] power, %zu bases x %zu exponents: max %.4f ulp at x = %a, y = %a\n", xs.size(),
                 ys.size(), all.ulps, all.at, all.at2);
     EXPECT_LT(all.ulps, kBound) << "at x = " << all.at << ", y = " << all.at2;
+}
+
+TEST(Power, LargeExponentsStayWithinAnUlp) {
+    // Exponents from 8 to 10^4 (those above 16 take the path with the
+    // error-free product), with bases that keep |y ln x| <= 690. The error of
+    // ln x, about 2^-68.6 near 1, is multiplied by y: below 1 ulp up to
+    // |y| = 10^4, about |y|/40000 ulp more beyond.
+    MaxError all;
+    for (int i = 0; i < 60000; ++i) {
+        const double y = (i % 2 ? 1.0 : -1.0) * logUniform(8.0, 1e4);
+        const double bound = std::min(3.0, 690.0 / std::fabs(y));
+        const double x = std::exp(uniform(-bound, bound));
+        all.add(ulpError(power(x, y), std::pow(static_cast<long double>(x), static_cast<long double>(y))), x, y);
+    }
+    std::printf("[   info   ] power, |y| in [8, 1e4]: max %.4f ulp at x = %a, y = %a\n", all.ulps, all.at, all.at2);
+    EXPECT_LT(all.ulps, 1.0) << "at x = " << all.at << ", y = " << all.at2;
 }
 
 TEST(Power, TwoExponentsGiveTheSameBitsAsTwoPowers) {

@@ -63,9 +63,9 @@ inline double intPower(double x, long long n) {
 //   x = 0, y > 0     -> 0
 //   integral y       -> repeated multiplication, so negative bases work (u^3 keeps the sign of u)
 //   otherwise        -> x^y = exp(y ln x); x < 0 is an invalid operation, x = 0 with y < 0 a
-//                       division by zero. The inline exp and log of fast_exp_log.h carry ln x and
-//                       y ln x with their rounding errors, so this is within about half a unit in
-//                       the last place (for |y ln x| <= 700), at a fraction of the library's pow.
+//                       division by zero. fastPow (fast_exp_log.h) computes it inline, within
+//                       0.6 units in the last place for |y| <= 16 (0.53 measured on the solver's
+//                       ratios and exponents) and within 0.7 beyond.
 // Whether y is a whole number of at most 2^20 in magnitude (a conversion to
 // integer and back, cheaper than std::trunc on the base instruction set).
 inline bool isSmallIntegral(double y) {

@@ -2,12 +2,13 @@
 """Tables and polynomial coefficients of numeric/fast_exp_log.h.
 
 Writes the C++ block between the "generated" markers of the header (or
-prints it when no header is named). Every
-value is computed with mpmath at 256 bits and rounded once to a double, so the
-tables hold the correctly rounded values; the polynomials come from a Remez
-exchange (minimax with a weight), and the script checks the facts that the
-header's error analysis relies on (exact products, sizes of r, the order of the
-two-sums) and prints the approximation errors it reaches.
+prints it when no header is named). Every value is computed with mpmath at
+256 bits and rounded once to a double, so the tables hold the correctly
+rounded values; the polynomials come from a Remez exchange (minimax with a
+weight), and the script checks the facts that the header's error analysis
+relies on (exact products, sizes of r, the order of the two-sums) and prints
+the approximation errors it reaches. It needs mpmath (pip or python3-mpmath)
+and takes about a minute.
 
     python3 scripts/fast_exp_log_tables.py numeric/fast_exp_log.h
 """

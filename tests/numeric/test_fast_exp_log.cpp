@@ -5,9 +5,12 @@
 // spacing of the doubles at |v| (2^-1074 for subnormal results).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -44,16 +47,14 @@ struct MaxError {
     }
 };
 
-// Draws from a fixed seed, so every run checks the same values.
-std::mt19937_64& rng() {
-    static std::mt19937_64 g(20240517);
-    return g;
-}
-
-double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng()); }
-
-// Log-uniform in [lo, hi].
-double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+// Random arguments from a fixed seed, so every run (and every test alone)
+// checks the same values.
+struct Draws {
+    std::mt19937_64 g{20240517};
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); }
+    double logUniform(double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+    int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
+};
 
 // The n doubles on each side of x (x included).
 std::vector<double> around(double x, int n) {
@@ -68,9 +69,9 @@ std::vector<double> around(double x, int n) {
     return v;
 }
 
-// Both accuracy bounds: the contract is an error below 1 ulp; the method gives
-// about half an ulp (the final rounding plus ~2^-6 of the rest), so a bound of
-// 0.6 also catches a lost correction term.
+// The bound of the accuracy tests. The requirement is an error below 1 ulp;
+// the methods give about half an ulp (the final rounding plus a few
+// hundredths), so 0.6 also catches a lost correction term.
 constexpr double kBound = 0.6;
 
 struct LogFamily {
@@ -79,12 +80,13 @@ struct LogFamily {
 };
 
 std::vector<LogFamily> logFamilies() {
+    Draws d;
     std::vector<LogFamily> f;
     {
         LogFamily uniformFamily{"uniform in [0.01, 100]", {}}, logFamily{"log-uniform in [0.01, 100]", {}};
         for (int i = 0; i < 600000; ++i) {
-            uniformFamily.xs.push_back(uniform(0.01, 100.0));
-            logFamily.xs.push_back(logUniform(0.01, 100.0));
+            uniformFamily.xs.push_back(d.uniform(0.01, 100.0));
+            logFamily.xs.push_back(d.logUniform(0.01, 100.0));
         }
         f.push_back(std::move(uniformFamily));
         f.push_back(std::move(logFamily));
@@ -98,8 +100,7 @@ std::vector<LogFamily> logFamilies() {
             near.xs.push_back(1.0 - std::ldexp(1.0, -e));
         }
         for (int i = 0; i < 300000; ++i) {
-            const double d = std::ldexp(uniform(-1.0, 1.0), -static_cast<int>(uniform(0.0, 53.0)));
-            near.xs.push_back(1.0 + d);
+            near.xs.push_back(1.0 + std::ldexp(d.uniform(-1.0, 1.0), -d.integer(0, 52)));
         }
         f.push_back(std::move(near));
     }
@@ -118,11 +119,11 @@ std::vector<LogFamily> logFamilies() {
         LogFamily wide{"whole range, powers of two, extremes", {}};
         for (int e = -1074; e <= 1023; ++e) wide.xs.push_back(std::ldexp(1.0, e));
         for (int i = 0; i < 200000; ++i)
-            wide.xs.push_back(std::ldexp(uniform(1.0, 2.0), static_cast<int>(uniform(-1022.0, 1024.0))));
+            wide.xs.push_back(std::ldexp(d.uniform(1.0, 2.0), d.integer(-1022, 1023)));
         for (double x : {DBL_MIN, DBL_MAX, DBL_TRUE_MIN, std::nextafter(DBL_MIN, 0.0), 0.5 * DBL_MIN, 3 * DBL_TRUE_MIN})
             wide.xs.push_back(x);
         for (int i = 0; i < 20000; ++i)  // subnormals of every size
-            wide.xs.push_back(std::ldexp(uniform(1.0, 2.0), -static_cast<int>(uniform(1023.0, 1074.0))));
+            wide.xs.push_back(std::ldexp(d.uniform(1.0, 2.0), -d.integer(1023, 1074)));
         f.push_back(std::move(wide));
     }
     return f;
@@ -159,10 +160,11 @@ struct ExpFamily {
 };
 
 std::vector<ExpFamily> expFamilies() {
+    Draws d;
     std::vector<ExpFamily> f;
     {
         ExpFamily uniformFamily{"uniform in [-50, 50]", {}};
-        for (int i = 0; i < 1000000; ++i) uniformFamily.ts.push_back(uniform(-50.0, 50.0));
+        for (int i = 0; i < 1000000; ++i) uniformFamily.ts.push_back(d.uniform(-50.0, 50.0));
         f.push_back(std::move(uniformFamily));
     }
     {
@@ -172,7 +174,7 @@ std::vector<ExpFamily> expFamilies() {
             near.ts.push_back(-std::ldexp(1.0, -e));
         }
         for (int i = 0; i < 300000; ++i)
-            near.ts.push_back(std::ldexp(uniform(-1.0, 1.0), -static_cast<int>(uniform(0.0, 60.0))));
+            near.ts.push_back(std::ldexp(d.uniform(-1.0, 1.0), -d.integer(0, 60)));
         f.push_back(std::move(near));
     }
     {
@@ -190,7 +192,7 @@ std::vector<ExpFamily> expFamilies() {
         ExpFamily wide{"whole fast range", {}};
         const double limit = fast_exp_log::kExpFastLimit;
         for (int n = -700; n <= 700; ++n) wide.ts.push_back(n);
-        for (int i = 0; i < 200000; ++i) wide.ts.push_back(uniform(-limit, limit));
+        for (int i = 0; i < 200000; ++i) wide.ts.push_back(d.uniform(-limit, limit));
         for (double t : around(limit, 100)) wide.ts.push_back(t);
         for (double t : around(-limit, 100)) wide.ts.push_back(t);
         f.push_back(std::move(wide));
@@ -249,6 +251,7 @@ constexpr double kExponents[] = {7.000000000000001, 5.000000000000001, 1.0 / 7.0
                                  4.000000000000001, 1.0 / 3.5, 2.5, 1.5};
 
 TEST(Power, WithinHalfAnUlpOnTheSolversDomain) {
+    Draws d;
     MaxError all;
     std::vector<double> ys;
     for (double y : kExponents) {
@@ -256,13 +259,13 @@ TEST(Power, WithinHalfAnUlpOnTheSolversDomain) {
         ys.push_back(-y);
     }
     for (int i = 0; i < 32; ++i) {
-        const double y = logUniform(1.0 / 7.5, 7.6);
+        const double y = d.logUniform(1.0 / 7.5, 7.6);
         ys.push_back(y);
         ys.push_back(-y);
     }
     std::vector<double> xs = around(1.0, 500);
-    for (int i = 0; i < 5000; ++i) xs.push_back(logUniform(0.05, 20.0));
-    for (int i = 0; i < 2000; ++i) xs.push_back(1.0 + std::ldexp(uniform(-1.0, 1.0), -static_cast<int>(uniform(1.0, 50.0))));
+    for (int i = 0; i < 5000; ++i) xs.push_back(d.logUniform(0.05, 20.0));
+    for (int i = 0; i < 2000; ++i) xs.push_back(1.0 + std::ldexp(d.uniform(-1.0, 1.0), -d.integer(1, 50)));
     for (double x : {0.05, 20.0, 0.5, 2.0}) xs.push_back(x);
     for (double y : ys) {
         if (isSmallIntegral(y)) continue;  // those go by repeated multiplication
@@ -281,11 +284,12 @@ TEST(Power, LargeExponentsStayWithinAnUlp) {
     // error-free product), with bases that keep |y ln x| <= 690. The error of
     // ln x, about 2^-68.6 near 1, is multiplied by y: below 1 ulp up to
     // |y| = 10^4, about |y|/40000 ulp more beyond.
+    Draws d;
     MaxError all;
     for (int i = 0; i < 60000; ++i) {
-        const double y = (i % 2 ? 1.0 : -1.0) * logUniform(8.0, 1e4);
+        const double y = (i % 2 ? 1.0 : -1.0) * d.logUniform(8.0, 1e4);
         const double bound = std::min(3.0, 690.0 / std::fabs(y));
-        const double x = std::exp(uniform(-bound, bound));
+        const double x = std::exp(d.uniform(-bound, bound));
         all.add(ulpError(power(x, y), std::pow(static_cast<long double>(x), static_cast<long double>(y))), x, y);
     }
     std::printf("[   info   ] power, |y| in [8, 1e4]: max %.4f ulp at x = %a, y = %a\n", all.ulps, all.at, all.at2);
@@ -293,9 +297,10 @@ TEST(Power, LargeExponentsStayWithinAnUlp) {
 }
 
 TEST(Power, TwoExponentsGiveTheSameBitsAsTwoPowers) {
+    Draws d;
     for (int i = 0; i < 20000; ++i) {
-        const double x = logUniform(0.05, 20.0);
-        const double y1 = kExponents[i % std::size(kExponents)], y2 = -logUniform(1.0 / 7.5, 7.6);
+        const double x = d.logUniform(0.05, 20.0);
+        const double y1 = kExponents[i % std::size(kExponents)], y2 = -d.logUniform(1.0 / 7.5, 7.6);
         double r1 = 0, r2 = 0;
         power2(x, y1, y2, r1, r2);
         ASSERT_EQ(r1, power(x, y1)) << x;
@@ -306,23 +311,39 @@ TEST(Power, TwoExponentsGiveTheSameBitsAsTwoPowers) {
 TEST(Power, ExtremesKeepTheirFaultsAndLimits) {
     // 1^y is exactly 1, also for a huge y; a subnormal base goes through the
     // scaled logarithm; beyond the fast range of the exponential the power
-    // still carries the rounding of y ln x, up to the overflow threshold.
+    // still carries the rounding of y ln x, up to the overflow threshold and
+    // down into the subnormal results.
     EXPECT_EQ(power(1.0, 1.0 / 7.000000000000001), 1.0);
     EXPECT_EQ(power(1.0, 1e300), 1.0);
     EXPECT_EQ(power(DBL_TRUE_MIN, 0.5), 0x1p-537);
     struct Case { double x, y; };
-    const Case cases[] = {{1e300, 1.02}, {1e300, 1.0273}, {1e-300, 1.015}, {1e-300, 1.0305}, {2.0, 1023.5},
-                          {DBL_TRUE_MIN, 0.6}, {0.3, 450.5}, {20.0, 234.567}};
+    const Case cases[] = {{1e300, 1.02},   {1e300, 1.0273},      {1e-300, 1.015}, {1e-300, 1.0305},
+                          {1e-300, 1.075}, {2.0, 1023.5},        {0.5, 1073.5},   {DBL_TRUE_MIN, 0.6},
+                          {0.3, 450.5},    {20.0, 234.567},      {DBL_MAX, 0.999}};
     for (const Case& c : cases) {
         const long double exact = std::pow(static_cast<long double>(c.x), static_cast<long double>(c.y));
-        EXPECT_LT(ulpError(power(c.x, c.y), exact), 1.0) << c.x << "^" << c.y;
+        EXPECT_LT(ulpError(power(c.x, c.y), exact), kBound) << c.x << "^" << c.y;
     }
-    // Past the thresholds checked() raises as before, and underflow passes.
-    EXPECT_THROW(power(1e300, 7.5), FloatError);
-    EXPECT_THROW(power(1e300, 1.03), FloatError);
-    EXPECT_THROW(power(kInf, 0.5), FloatError);
-    EXPECT_THROW(power(std::numeric_limits<double>::quiet_NaN(), 0.5), FloatError);
+    // Past the thresholds checked() raises the same faults as before, and
+    // underflow passes.
+    struct Fault { double x, y; FloatFault fault; };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Fault faults[] = {{1e300, 7.5, FloatFault::overflow},           {1e300, 1.03, FloatFault::overflow},
+                            {1e300, 1e308, FloatFault::overflow},         {2.0, kInf, FloatFault::overflow},
+                            {kInf, 0.5, FloatFault::overflow},            {nan, 0.5, FloatFault::invalidOperation},
+                            {2.0, nan, FloatFault::invalidOperation},     {1.0, kInf, FloatFault::invalidOperation},
+                            {1.001, 1e300, FloatFault::overflow}};
+    for (const Fault& c : faults) {
+        SCOPED_TRACE(testing::Message() << c.x << "^" << c.y);
+        try {
+            power(c.x, c.y);
+            ADD_FAILURE() << "no FloatError";
+        } catch (const FloatError& e) {
+            EXPECT_EQ(e.fault(), c.fault);
+        }
+    }
     EXPECT_EQ(power(kInf, -0.5), 0.0);
+    EXPECT_EQ(power(0.5, kInf), 0.0);
     EXPECT_EQ(power(1e-300, 7.5), 0.0);
 }
 

@@ -593,8 +593,8 @@ struct Reduced {
     return true;
 }
 
-// ln x = hi + lo for the bits ix of positiveBits, |lo| < 2^-7 |hi|, with
-// an error below 2^-68 |ln x|.
+// ln x = hi + lo for the bits ix of positiveBits, |lo| < 2^-7 |hi|; hi + lo
+// is within about 2^-62 |ln x| of ln x, and within 2^-68 absolute near x = 1.
 struct LogSum {
     double hi;
     double lo;
@@ -718,11 +718,13 @@ struct PowLog {
 }
 
 // x^y for |y| > 16, where the roundings of y r and y lo in powOfLog would
-// cost about |y|/180 ulp: ln x = hi + lo to 2^-68, the product
+// cost about |y|/180 ulp: ln x = hi + lo from logSum, the product
 // y hi = t + (y hi - t) from split factors (each cut into its top 26
 // significant bits and the rest: three of the four partial products are exact,
 // yh hh - t is exact by Sterbenz, the other roundings are below 2^-75 |t|;
 // masking cannot overflow), and e^(t + d) with d joining the reduced argument.
+// The error of hi + lo, times y, is what remains: below 0.1 ulp up to
+// |y| = 10^4.
 [[gnu::cold]] inline double powLargeExponent(double x, double y, std::uint64_t ix) {
     const LogSum l0 = logSum(ix);
     const double hi = l0.hi + l0.lo, lo = (l0.hi - hi) + l0.lo;

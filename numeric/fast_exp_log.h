@@ -723,7 +723,7 @@ struct PowLog {
 // significant bits and the rest: three of the four partial products are exact,
 // yh hh - t is exact by Sterbenz, the other roundings are below 2^-75 |t|;
 // masking cannot overflow), and e^(t + d) with d joining the reduced argument.
-// The error of hi + lo, times y, is what remains: below 0.1 ulp up to
+// The error of hi + lo, times y, is what remains: up to about 0.2 ulp at
 // |y| = 10^4.
 [[gnu::cold]] inline double powLargeExponent(double x, double y, std::uint64_t ix) {
     const LogSum l0 = logSum(ix);

@@ -65,7 +65,7 @@ inline double intPower(double x, long long n) {
 //   otherwise        -> x^y = exp(y ln x); x < 0 is an invalid operation, x = 0 with y < 0 a
 //                       division by zero. fastPow (fast_exp_log.h) computes it inline, within
 //                       0.6 units in the last place for |y| <= 16 (0.53 measured on the solver's
-//                       ratios and exponents) and within 0.7 beyond.
+//                       ratios and exponents) and 0.7 up to |y| = 10^4.
 // Whether y is a whole number of at most 2^20 in magnitude (a conversion to
 // integer and back, cheaper than std::trunc on the base instruction set).
 inline bool isSmallIntegral(double y) {

@@ -15,8 +15,9 @@
 //                     and NaN are the library's.
 //   fastPow(x, y)     e^(y ln x) for x > 0 within about 0.5 + |y|/180 ulp for
 //                     |y| <= 16 (0.53 measured on the solver's bases and
-//                     exponents) and 0.65 beyond; +inf and NaN bases give the
-//                     library's exp(y log(x)).
+//                     exponents), and 0.5 + |y|/40000 ulp beyond (0.64 at
+//                     |y| = 10^4); +inf and NaN bases give the library's
+//                     exp(y log(x)).
 //   fastPow2(x, y1, y2, r1, r2)  fastPow(x, y1) and fastPow(x, y2), bit for
 //                     bit, with one logarithm.
 //

@@ -74,6 +74,8 @@ inline bool isSmallIntegral(double y) {
 
 inline double power(double x, double y) {
     if (y == 0.0) return 1.0;
+    // 1^y = 1: the ratio of a wave-free mesh end, common while a pulse has not arrived.
+    if (x == 1.0 && std::isfinite(y)) return 1.0;
     if (x == 0.0 && y > 0.0) return 0.0;
     if (isSmallIntegral(y)) return intPower(x, static_cast<long long>(y));
     if (x < 0.0) [[unlikely]]
@@ -86,7 +88,7 @@ inline double power(double x, double y) {
 // x^y1 and x^y2 with one logarithm: the same two values as power(x, y1) and
 // power(x, y2), for the places that raise one base to both g5 and g7.
 inline void power2(double x, double y1, double y2, double& r1, double& r2) {
-    const bool plain = x > 0.0 && !isSmallIntegral(y1) && !isSmallIntegral(y2);
+    const bool plain = x > 0.0 && x != 1.0 && !isSmallIntegral(y1) && !isSmallIntegral(y2);
     if (!plain) {
         r1 = power(x, y1);
         r2 = power(x, y2);

@@ -12,17 +12,14 @@
 #include "duct/condotto.h"
 #include "run/result_file.h"
 #include "run/result_reader.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 // The default duct, 5000 mm long and 25 mm wide: 166 meshes, with pressure
 // ratios and wave travels of a running pulse.
 std::unique_ptr<Tcondotto> defaultDuct() {
-    GeometryTable diam{}, pos{};
-    diam[1] = diam[2] = 0.025;
-    pos[1] = 0.0;
-    pos[2] = 5.0;
-    auto duct = std::make_unique<Tcondotto>(diam, pos, 2, 0.006, 0.03);
+    auto duct = fixtures::straightDuct(5.0);
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> ratio(0.8, 2.0), travel(0.009, 0.014);
     for (int i = 1; i <= duct->nMesh; ++i) {

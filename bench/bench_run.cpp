@@ -11,6 +11,7 @@
 #include "duct/time_step.h"
 #include "run/plenum.h"
 #include "run/run_simulation.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ void BM_ComputeOnly(benchmark::State& state) {
     const double length = static_cast<double>(state.range(0)) / 1000.0;
     int meshes = 0;
     for (auto _ : state) {
-        GeometryTable d, x;
-        d[1] = d[2] = 0.025;
-        x[2] = length;
-        auto duct = std::make_unique<Tcondotto>(d, x, 2, 0.006, 0.03);
+        auto duct = fixtures::straightDuct(length);
         meshes = duct->nMesh;
         Plenum plenum = startPlenum(1, 0.000912, 2.0);
         double area = 0.0;

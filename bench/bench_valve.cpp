@@ -8,6 +8,7 @@
 
 #include "duct/condotto.h"
 #include "duct/valve_end.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ struct ValveEndState {
 // air plenum at 2 bar and 773 K through valveArea, then a slightly raised
 // incident wave for the step to be measured.
 ValveEndState afterOneStep(double valveAreaFraction) {
-    GeometryTable diameters, positions;
-    diameters[1] = diameters[2] = 0.025;
-    positions[1] = 0.0;
-    positions[2] = 1.0;
-    const auto duct = std::make_unique<Tcondotto>(diameters, positions, 2, 0.006, 0.03);
+    const auto duct = fixtures::straightDuct(1.0);
     ValveEndState s{duct->mesh[1], duct->bound[0]};
     valveEnd(s.mesh, s.bound, 2.0, 773.0, 1.0, s.mesh.area * valveAreaFraction, dt);
     s.mesh.pIncLeft = 1.002;

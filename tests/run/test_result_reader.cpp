@@ -14,16 +14,11 @@
 #include "run/number_syntax.h"
 #include "run/result_file.h"
 #include "run/result_reader.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
-std::unique_ptr<Tcondotto> straightDuct(double length /* m */) {
-    GeometryTable diam{}, pos{};
-    diam[1] = diam[2] = 0.025;
-    pos[1] = 0.0;
-    pos[2] = length;
-    return std::make_unique<Tcondotto>(diam, pos, 2, 0.006, 0.03);
-}
+using fixtures::straightDuct;
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,17 +68,12 @@ void expectSameMeshes(const std::vector<MeshSample>& got, const std::vector<Mesh
     }
 }
 
+// Each test in a temporary directory of its own.
 class ResultReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "condotto-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    std::string path(const char* name) const { return dir_.file(name); }
 
-    std::filesystem::path dir_;
+    fixtures::TempDir dir_;
 };
 
 } // namespace

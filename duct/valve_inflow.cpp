@@ -246,7 +246,7 @@ ValveFlow valveInflow(double plenumPressure, double plenumTemperature, double pl
         start.endXRef = 1.1;
         r = solveInflow(g, start, v, boundary.throatMach);
     }
-    if (r > warningResidual) systemBeep();
+    if (r > warningResidual) systemBeep(WarningKind::valveInflow);
 
     //   pRefLeft = X_r^g7,  pLeft = X_s^g7
     //   u_d = g5 a_e (X_r - X_i)                                [m/s]

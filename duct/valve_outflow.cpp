@@ -136,7 +136,7 @@ ValveFlow valveOutflow(double plenumPressure, double valveArea, Tmesh& mesh, Tbo
     OutflowVariables v{storedXr, boundary.throatX, -boundary.throatVelocity};
     double r = subsonicOutflow(g, storedXr, v, boundary.throatMach);
     if (boundary.throatMach > 1.0) r = chokedOutflow(g, storedXr, v, boundary.throatMach);
-    if (r > warningResidual) systemBeep();
+    if (r > warningResidual) systemBeep(WarningKind::valveOutflow);
 
     //   pRefLeft = X_r^g7,  pLeft = X_s^g7
     //   T_d = X_s^2 t1                                          [K]

@@ -1,15 +1,25 @@
 #include "duct/warning.h"
 
 namespace {
-WarningHook installedHook = nullptr;
+thread_local WarningSink* installedSink = nullptr;
 }
 
-WarningHook setWarningHook(WarningHook hook) {
-    const WarningHook previous = installedHook;
-    installedHook = hook;
+const char* warningKindName(WarningKind kind) {
+    switch (kind) {
+    case WarningKind::stepTooLong: return "passo troppo lungo per la mesh";
+    case WarningKind::sonicFlow: return "flusso sonico nella mesh";
+    case WarningKind::valveInflow: return "iterazione di afflusso alla valvola non convergente";
+    case WarningKind::valveOutflow: return "iterazione di deflusso alla valvola non convergente";
+    }
+    return "avviso";
+}
+
+WarningSink* setWarningSink(WarningSink* sink) {
+    WarningSink* const previous = installedSink;
+    installedSink = sink;
     return previous;
 }
 
-void systemBeep() {
-    if (installedHook) installedHook();
+void systemBeep(WarningKind kind) {
+    if (installedSink) installedSink->warn(kind);
 }

@@ -38,6 +38,20 @@ public:
     using CondottoError::CondottoError;
 };
 
+// An input that the run refuses before anything is created: not a number,
+// or outside its accepted range. The message names the field (or option),
+// the value read, the accepted range and its unit; key() is the field's key
+// in the input sets ("volume_l", "length_mm", ...), empty when none applies.
+class InputError : public CondottoError {
+public:
+    explicit InputError(const std::string& message, std::string key = {})
+        : CondottoError(message), key_(std::move(key)) {}
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+
 // Out-of-line raisers keep the throwing code off the hot path.
 [[noreturn]] void raiseRange(long long index, long long first, long long last);
 [[noreturn]] void raiseFloat(FloatFault fault, const char* where);

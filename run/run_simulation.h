@@ -1,28 +1,35 @@
 // One complete simulation: a plenum of volume V discharging through the
 // valve schedule into a duct of diameter D and length L, 2500 steps of
-// 1/36000 s, the whole history written to fileName.
+// 1/36000 s, the whole history written to the result file and shown to the
+// run's observers step by step.
 #pragma once
 
 #include <string>
 
+#include "run/run_inputs.h"
+#include "run/run_observer.h"
+#include "run/run_summary.h"
+
 constexpr int stepCount = 2500;
 constexpr double stepLength = 1.0 / 36000.0;  // dt [s]
 
-// gasFlag 1: air, 0: exhaust gas. V [m3], D [m], L [m], p plenum pressure
-// ratio to 101325 Pa, x1 and x2 the sensor positions from the valve end [m].
-// Every failure is raised after the duct is released and the file closed;
-// the file then holds the complete records written before the error.
+// Checks the inputs (checkInputs: an InputError, and nothing is touched),
+// then runs. The records go to a temporary file beside inputs.resultFile,
+// which replaces the result file when the run ends, normally, by a stop
+// request or by an error of the computation (the file then holds the
+// complete records written before it); a failure of the file itself leaves
+// the previous result file as it was. An empty resultFile writes nothing.
+// An error of the computation names the step and the time [ms] at which it
+// happened. Returns true when all steps ran, false when a stop request
+// ended the run.
+bool runSimulation(const RunInputs& inputs, const RunOptions& options = {});
+
+// The same run from positional inputs: gasFlag 1 air, 0 exhaust gas; V [m3],
+// D [m], L [m], p plenum pressure ratio to 101325 Pa, x1 and x2 the sensor
+// positions from the valve end [m].
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2);
 
-// What a completed run leaves for a summary.
-struct RunSummary {
-    int records = 0;               // records written
-    int meshes = 0;                // mesh count of the duct
-    double plenumPressure = 0;     // final plenum pressure ratio
-    double plenumTemperature = 0;  // final plenum temperature [K]
-};
-
-// The same run, filling summary when it completes.
+// The same run, filling summary (see SummaryRecorder) when it completes.
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2, RunSummary& summary);

@@ -14,8 +14,11 @@
 
 namespace {
 
-long long warnings = 0;
-void countWarning() { ++warnings; }
+// Counts the solver's warnings for the summary line.
+struct WarningCounter final : WarningSink {
+    long long count = 0;
+    void warn(WarningKind) override { ++count; }
+};
 
 // One numeric input: its option, its text (the window's initial text by
 // default) and the factor that turns it into SI units.
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    setWarningHook(countWarning);
+    WarningCounter warnings;
+    const WarningScope warningScope(&warnings);
     const auto start = std::chrono::steady_clock::now();
     RunSummary summary;
     try {
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d record scritti in %s, %d mesh, %lld avvisi acustici, plenum finale %.6g bar e %.6g K, "
                 "%.3f s\n",
-                summary.records, fileName.c_str(), summary.meshes, warnings, summary.plenumPressure,
+                summary.records, fileName.c_str(), summary.meshes, warnings.count, summary.plenumPressure,
                 summary.plenumTemperature, seconds);
     return 0;
 }

@@ -92,7 +92,7 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent) : QMainWindow(parent), client_(new
     run_ = [](const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
               double x2) { runSimulation(fileName, gasFlag, V, D, L, p, x1, x2); };
     showError_ = [this](const QString& message) { QMessageBox::critical(this, "Errore", message); };
-    previousHook_ = setWarningHook(windowBeep);
+    previousSink_ = setWarningSink(&beep_);
 
     // The client area is the window below its menu: its height is the one
     // that the panels share.
@@ -102,7 +102,7 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent) : QMainWindow(parent), client_(new
     FormResize();
 }
 
-TDulvaneMainW::~TDulvaneMainW() { setWarningHook(previousHook_); }
+TDulvaneMainW::~TDulvaneMainW() { setWarningSink(previousSink_); }
 
 void TDulvaneMainW::buildInputPanel() {
     Memo1 = new QPlainTextEdit(Panel1);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "duct/warning.h"
+#include "ui/warning_beep.h"
 
 class QAction;
 class QFrame;
@@ -85,7 +85,8 @@ private:
     QWidget* client_;
     RunFunction run_;
     ErrorDisplay showError_;
-    WarningHook previousHook_;
+    WindowBeep beep_;
+    WarningSink* previousSink_;
     bool commandRunning_ = false;
     bool closePending_ = false;
 };

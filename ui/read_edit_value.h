@@ -7,12 +7,7 @@
 
 class QLineEdit;
 
-// Text in a field that is not a number. The message names the field (its
-// accessible name, which the window sets to the field's label) and shows
-// the text.
-class InputError : public CondottoError {
-public:
-    using CondottoError::CondottoError;
-};
-
+// Text in a field that is not a number raises InputError: the message names
+// the field (its accessible name, which the window sets to the field's
+// label) and shows the text.
 double readEditValue(const QLineEdit& edit);

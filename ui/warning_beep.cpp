@@ -9,7 +9,6 @@ bool BeepLimiter::due(Clock::time_point now) {
     return true;
 }
 
-void windowBeep() {
-    static BeepLimiter limiter;  // the user-interface thread is the only caller
-    if (limiter.due(BeepLimiter::Clock::now())) QApplication::beep();
+void WindowBeep::warn(WarningKind) {
+    if (limiter_.due(BeepLimiter::Clock::now())) QApplication::beep();
 }

@@ -20,6 +20,14 @@ private:
     Clock::time_point last_{};
 };
 
-// The warning hook of the window: QApplication::beep(), at most once per
+#include "duct/warning.h"
+
+// The warning sink of the window: QApplication::beep(), at most once per
 // BeepLimiter::interval. No allocation.
-void windowBeep();
+class WindowBeep final : public WarningSink {
+public:
+    void warn(WarningKind kind) override;
+
+private:
+    BeepLimiter limiter_;
+};

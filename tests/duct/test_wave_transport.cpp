@@ -30,16 +30,21 @@ int beeps = 0;
 void countBeep() { ++beeps; }
 void throwingBeep() { throw std::runtime_error("beep"); }
 
-// Installs a warning hook for the life of the object and restores the previous one.
-class HookGuard {
+using WarningHook = void (*)();
+
+// Installs a warning sink that calls hook for the life of the object and
+// restores the previous one.
+class HookGuard final : public WarningSink {
 public:
-    explicit HookGuard(WarningHook hook) : previous_(setWarningHook(hook)) { beeps = 0; }
-    ~HookGuard() { setWarningHook(previous_); }
+    explicit HookGuard(WarningHook hook) : hook_(hook), previous_(setWarningSink(this)) { beeps = 0; }
+    ~HookGuard() { setWarningSink(previous_); }
     HookGuard(const HookGuard&) = delete;
     HookGuard& operator=(const HookGuard&) = delete;
+    void warn(WarningKind) override { hook_(); }
 
 private:
-    WarningHook previous_;
+    WarningHook hook_;
+    WarningSink* previous_;
 };
 
 } // namespace

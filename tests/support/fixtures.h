@@ -55,22 +55,20 @@ inline std::unique_ptr<Tcondotto> straightDuct(double l, double d = 0.025) {
     return std::make_unique<Tcondotto>(diameters, positions, 2, 0.006, 0.03);
 }
 
-// Counts the beeps sounded while it lives, and restores the previous hook.
-class BeepCounter {
+// Counts the warnings raised on this thread while it lives, and restores the
+// previous sink.
+class BeepCounter final : public WarningSink {
 public:
-    BeepCounter() : previous_(setWarningHook(countBeep)) { beeps() = 0; }
-    ~BeepCounter() { setWarningHook(previous_); }
+    BeepCounter() : previous_(setWarningSink(this)) {}
+    ~BeepCounter() { setWarningSink(previous_); }
     BeepCounter(const BeepCounter&) = delete;
     BeepCounter& operator=(const BeepCounter&) = delete;
-    int count() const { return beeps(); }
+    int count() const { return count_; }
+    void warn(WarningKind) override { ++count_; }
 
 private:
-    static int& beeps() {
-        static int n = 0;
-        return n;
-    }
-    static void countBeep() { ++beeps(); }
-    WarningHook previous_;
+    int count_ = 0;
+    WarningSink* previous_;
 };
 
 // A temporary directory, removed with its content.

@@ -681,15 +681,17 @@ void TestMainWindow::resizeSplit() {
 }
 
 // The window sounds the solver's warnings with the platform beep and gives
-// the hook back when it goes.
+// the sink back when it goes.
 void TestMainWindow::warningHookBeeps() {
-    WarningHook before = setWarningHook(nullptr);
+    WarningSink* before = setWarningSink(nullptr);
     {
         TDulvaneMainW w;
-        QVERIFY(setWarningHook(windowBeep) == windowBeep);
-        systemBeep();  // reaches QApplication::beep(), silent offscreen
+        WarningSink* windowSink = setWarningSink(nullptr);
+        QVERIFY(windowSink != nullptr);
+        setWarningSink(windowSink);
+        systemBeep(WarningKind::sonicFlow);  // reaches QApplication::beep(), silent offscreen
     }
-    QVERIFY(setWarningHook(before) == nullptr);
+    QVERIFY(setWarningSink(before) == nullptr);
 }
 
 // One full default run through the real run driver.

@@ -1,0 +1,55 @@
+// What a run shows of itself once per step, and the options of a run.
+//
+// The run driver calls every observer's onStep after each step, with the
+// step's state after the plenum balance. Observers are owned by the caller,
+// so what they gathered outlives a run that failed; an observer that stores
+// takes its space in onStart, before the first step (nothing is allocated
+// per step on the hot path).
+#pragma once
+
+#include <atomic>
+#include <span>
+
+#include "duct/warning.h"
+
+class Tcondotto;
+struct Plenum;
+struct RunInputs;
+
+struct StepView {
+    int step = 0;                 // k, 1..stepCount
+    double time = 0;              // k dt                          [s]
+    const Plenum* plenum = nullptr;  // after the step's balance
+    double sensor1 = 0;           // pLeft at the first sensor's mesh [-]
+    double sensor2 = 0;           // pLeft at the second sensor's mesh [-]
+    int sensorMesh1 = 0, sensorMesh2 = 0;  // the sensors' meshes
+    double valveArea = 0;         // valve flow area of the step   [m2]
+    double valveMass = 0;         // mass into the duct through the valve in the step [kg]
+    double valveAirMass = 0;      // air mass of it                [kg]
+    double valveEnergy = 0;       // energy of it                  [J]
+    const Tcondotto* duct = nullptr;  // meshes 1..nMesh and boundaries after the step
+};
+
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    // Before the first step: the checked inputs and the duct as built.
+    virtual void onStart(const RunInputs&, const Tcondotto&) {}
+    virtual void onStep(const StepView& view) = 0;
+    // A warning of the solver during step (the step being computed).
+    virtual void onWarning(int /*step*/, WarningKind) {}
+    // After the last step written, also when the run stops or fails:
+    // records is the number of complete steps.
+    virtual void onEnd(int /*records*/) {}
+};
+
+struct RunOptions {
+    std::span<RunObserver* const> observers;  // called in this order, after the file's record
+    // Tested once per step, after the step's record: when set, the run ends
+    // there like a completed one (the file holds the records so far) and
+    // runSimulation returns false.
+    const std::atomic<bool>* stopRequest = nullptr;
+    // The result file written by a second thread (an option for a run that
+    // has a core to itself; off in sweeps).
+    bool writerThread = false;
+};

@@ -1,0 +1,56 @@
+// What a run gives in a few numbers, computed while it runs (no file needed):
+// the record of a sweep's row, the headless command's summary line and the
+// Python module's summary dict. Bit-identical for the same inputs wherever
+// the run executes.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "duct/warning.h"
+#include "run/run_inputs.h"
+#include "run/run_observer.h"
+
+// One sensor's trace in numbers; times of the first step that reaches the
+// value. NaN where the run has no such step.
+struct SensorSummary {
+    double peak = 0, peakTime = 0;        // largest pressure ratio and its time [-], [s]
+    double minimum = 0, minimumTime = 0;  // smallest pressure ratio and its time [-], [s]
+    double arrivalTime = 0;               // first crossing of the front threshold [s]
+};
+
+struct RunSummary {
+    RunInputs inputs;
+    int records = 0;               // complete steps written / observed
+    int meshes = 0;                // mesh count of the duct
+    std::array<long long, warningKindCount> warnings{};  // by WarningKind
+    std::string error;             // the error's message; empty for a run that completed
+    bool stopped = false;          // ended by a stop request
+    double plenumPressure = 0;     // final plenum pressure ratio [-]
+    double plenumTemperature = 0;  // final plenum temperature [K]
+    double plenumMass = 0;         // final plenum mass [kg]
+    double plenumPurity = 0;       // final plenum air mass fraction [-]
+    double valveMass = 0;          // mass delivered through the valve into the duct [kg]
+    std::array<SensorSummary, 2> sensors{};
+
+    long long warningCount() const;
+};
+
+// The first front of a trace that starts at the ambient 1 and settles toward
+// p: the first time it crosses 1 + 0.05 (p - 1), upward when p >= 1 and
+// downward when p < 1 [s]; NaN when it never does. times and values have n
+// entries. Shared by the summaries and the comparison of traces.
+double frontArrivalTime(const double* times, const double* values, int n, double p);
+
+// Fills a RunSummary as the run goes (the arrival by the same rule as
+// frontArrivalTime, step by step). The caller sets error when runSimulation
+// raises.
+class SummaryRecorder final : public RunObserver {
+public:
+    void onStart(const RunInputs& inputs, const Tcondotto& duct) override;
+    void onStep(const StepView& view) override;
+    void onWarning(int step, WarningKind kind) override;
+    void onEnd(int records) override;
+
+    RunSummary summary;
+};

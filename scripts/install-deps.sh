@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that condotto needs to build, test and run,
 # and stays quiet when they are all present.
+#   scripts/install-deps.sh          install what is missing
+#   scripts/install-deps.sh --list   print the packages, one a line
 set -euo pipefail
 
 packages=(
+  # compiler and build tools
   build-essential cmake ninja-build
-  qt6-base-dev qt6-charts-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  # the window: Qt 6 Widgets and Charts (Charts needs the OpenGL development
+  # files), SVG and PDF pictures, the translation tools
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # core libraries: command line, input sets, vector kernels
+  libcli11-dev nlohmann-json3-dev libhwy-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the Python module for Debian's own /usr/bin/python3, and its sweeps on Dask
+  python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-distributed
+  # the screenshots under a virtual display, peak memory of a run
   xvfb xauth time
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

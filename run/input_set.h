@@ -1,0 +1,27 @@
+// Input sets: the six inputs and the gas of a run as a small JSON file, the
+// one reader and writer that the window, condotto-run --ingressi, the sweeps
+// and the Python module share. Keys carry their units (see inputKeys):
+//   {"programma": "condotto", "versione": "0.1", "gas": "aria",
+//    "volume_l": 0.912, "length_mm": 5000, "diameter_mm": 25,
+//    "pressure_atm": 2, "x1_mm": 100, "x2_mm": 3000}
+// The result file path is not part of a set.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run_inputs.h"
+
+// The set as JSON text; numbers in their shortest exact form.
+std::string inputSetJson(const RunInputs& inputs);
+
+// The inputs of a set, starting from base for keys the text leaves out.
+// InputError (naming the key or the place) for text that is not JSON, an
+// unknown key, a value of the wrong type or an unknown gas. The values are
+// not range-checked here (checkInputs does that).
+RunInputs parseInputSet(std::string_view json, const RunInputs& base = {});
+
+// The same from and to a file; IoError when the file cannot be read or
+// written. writeInputSet writes a temporary file and renames it.
+RunInputs readInputSet(const std::string& path, const RunInputs& base = {});
+void writeInputSet(const RunInputs& inputs, const std::string& path);

@@ -3,7 +3,7 @@ BUILD     := build
 SANITIZED := build-sanitize
 JOBS      := $(shell nproc)
 
-.PHONY: run test bench deps build sanitized screenshot clean
+.PHONY: run test bench deps build sanitized screenshot check-deps clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +24,11 @@ sanitized: deps $(SANITIZED)/build.ninja
 test: build sanitized
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+
+# Every Debian package whose files the build read must come with the install
+# list: what a fresh machine has after scripts/install-deps.sh.
+check-deps: build
+	/usr/bin/python3 scripts/check-deps.py $(BUILD)
 
 run: build
 	@bash scripts/run.sh $(BUILD)/bin

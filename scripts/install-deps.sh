@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   # compiler and build tools
-  build-essential cmake ninja-build
+  build-essential cmake ninja-build pkgconf
   # the window: Qt 6 Widgets and Charts (Charts needs the OpenGL development
   # files), SVG and PDF pictures, the translation tools
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev

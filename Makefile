@@ -3,7 +3,7 @@ BUILD     := build
 SANITIZED := build-sanitize
 JOBS      := $(shell nproc)
 
-.PHONY: run test bench deps build sanitized screenshot check-deps clean
+.PHONY: run test bench deps build sanitized screenshot check-deps install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,6 +39,12 @@ bench: build
 # A picture of the window after a default run, rendered under Xvfb.
 screenshot: build
 	bash scripts/screenshot.sh $(BUILD)/bin docs/screenshot.png
+
+# The programs, the desktop entry and the Python module under PREFIX
+# (default /usr/local; DESTDIR works as usual).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

@@ -21,17 +21,23 @@ namespace {
 constexpr double wallFriction = 0.006;  // [-]
 
 // Forwards the solver's warnings to the run's observers with the step being
-// computed (0 before the first step).
+// computed (0 before the first step), and to the sink that the caller had
+// installed on this thread, if any.
 class ObserverSink final : public WarningSink {
 public:
-    explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {}
+    explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {
+        outer_ = setWarningSink(nullptr);
+        setWarningSink(outer_);
+    }
     void warn(WarningKind kind) override {
         for (RunObserver* o : observers_) o->onWarning(step, kind);
+        if (outer_) outer_->warn(kind);
     }
     int step = 0;
 
 private:
     std::span<RunObserver* const> observers_;
+    WarningSink* outer_ = nullptr;
 };
 
 // message, without its final point, + " al passo k (t = x ms)." with

@@ -47,7 +47,8 @@ std::string atStep(const char* message, int k) {
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     char ms[32];
     char* const end = std::to_chars(ms, ms + sizeof ms, k * stepLength * 1000.0, std::chars_format::fixed, 3).ptr;
-    return text + " al passo " + std::to_string(k) + " (t = " + std::string(ms, static_cast<std::size_t>(end - ms)) + " ms).";
+    const std::string time(ms, static_cast<std::size_t>(end - ms));
+    return text + " al passo " + std::to_string(k) + " (t = " + time + " ms).";
 }
 
 // Rethrows the exception being handled with the step named in its message,

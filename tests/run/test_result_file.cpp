@@ -267,8 +267,7 @@ TEST_F(ResultFileTest, AFailedWriteIsAnIoError) {
             out.close();
             FAIL() << "close succeeded on a full device";
         } catch (const IoError& e) {
-            EXPECT_NE(std::string(e.what()).find("Impossibile scrivere il file \"/dev/full\": spazio esaurito sul dispositivo"), std::string::npos)
-                << e.what();
+            EXPECT_EQ(std::string(e.what()), "Impossibile scrivere il file \"/dev/full\": spazio esaurito sul dispositivo");
         }
     }
     {

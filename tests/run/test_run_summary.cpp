@@ -112,7 +112,7 @@ TEST(RunSummaryTest, FailedRun) {
     const RunSummary& s = recorder.summary;
     EXPECT_EQ(s.records, 38);
     EXPECT_GT(s.warningCount(), 0);
-    EXPECT_EQ(s.warnings[static_cast<int>(WarningKind::sonicFlow)] + s.warnings[static_cast<int>(WarningKind::stepTooLong)],
-              s.warningCount());
+    const auto count = [&](WarningKind kind) { return s.warnings[static_cast<int>(kind)]; };
+    EXPECT_EQ(count(WarningKind::sonicFlow) + count(WarningKind::stepTooLong), s.warningCount());
     EXPECT_FALSE(std::isnan(s.sensors[0].arrivalTime));
 }

@@ -107,28 +107,30 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile);
     std::unique_ptr<Tcondotto> duct;
 
-    GeometryTable diameters, positions;
-    diameters[1] = inputs.diameter;
-    diameters[2] = inputs.diameter;
-    positions[1] = 0.0;
-    positions[2] = inputs.length;
-    duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
-
-    Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
-    double area = 0.0;                                       // [m2]
-    const double areaStep = valveAreaStep(inputs.diameter);  // [m2]
-
-    // The meshes whose left end the sensors read (checked: 1..nMesh).
-    const int i1 = sensorMesh(inputs.x1, duct->dx);
-    const int i2 = sensorMesh(inputs.x2, duct->dx);
-
     const std::span<RunObserver* const> observers = options.observers;
     ObserverSink sink(observers);
     const WarningScope warningScope(&sink);
 
-    int records = 0;  // complete steps written and shown
+    int records = 0;       // complete steps written and shown
+    bool started = false;  // the observers had onStart
     bool stopped = false;
     try {
+        GeometryTable diameters, positions;
+        diameters[1] = inputs.diameter;
+        diameters[2] = inputs.diameter;
+        positions[1] = 0.0;
+        positions[2] = inputs.length;
+        duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
+
+        Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+        double area = 0.0;                                       // [m2]
+        const double areaStep = valveAreaStep(inputs.diameter);  // [m2]
+
+        // The meshes whose left end the sensors read (checked: 1..nMesh).
+        const int i1 = sensorMesh(inputs.x1, duct->dx);
+        const int i2 = sensorMesh(inputs.x2, duct->dx);
+
+        started = true;
         for (RunObserver* o : observers) o->onStart(inputs, *duct);
         for (int k = 1; k <= stepCount; ++k) {
             sink.step = k;
@@ -142,6 +144,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
             if (file) {
                 writeTimeLine(*file, k * stepLength, k, plenum.pressure, plenum.temperature, s1, s2);
                 writeSnapshot(*duct, *file);
+                file->endRecord();
             }
 
             const StepView view{.step = k,
@@ -170,15 +173,17 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         const bool fileFailed = file && file->failed();
         if (file && !fileFailed) {
             const std::string computation = currentMessage();
-            // The records written before the error replace the result file.
+            // The complete records written before the error replace the
+            // result file.
             try {
+                file->dropPartialRecord();
                 file->close();
             } catch (const IoError& io) {
-                endObservers(observers, records, true);
+                if (started) endObservers(observers, records, true);
                 throw IoError(std::string(io.what()) + " (dopo l'errore del calcolo: " + computation + ")");
             }
         }
-        endObservers(observers, records, true);
+        if (started) endObservers(observers, records, true);
         // A failure of the temporary file (gone now; the previous result
         // file stays) passes as it is, as does an error before the first step.
         if (fileFailed || step == 0) throw;

@@ -225,6 +225,23 @@ TEST_F(ResultFileTest, TheOlderFileStaysUntilClose) {
     EXPECT_EQ(contents(file), "linked");
 }
 
+// After an error inside a record the file keeps the complete records only,
+// whether the partial one is still in the buffer or reached the file.
+TEST_F(ResultFileTest, APartialRecordIsDropped) {
+    const std::string file = path("condotto.cnd");
+    for (const std::size_t partial : {std::size_t{7}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(partial);
+        ResultFile out(file);
+        out.write("record\r\n", 8);
+        out.endRecord();
+        const std::string part(partial, 'x');
+        out.write(part.data(), part.size());
+        out.dropPartialRecord();
+        out.close();
+        EXPECT_EQ(contents(file), "record\r\n");
+    }
+}
+
 // Two files of one name at once: each writes its own temporary file, and
 // the one closed last is the result.
 TEST_F(ResultFileTest, TwoWritersOfOneFile) {

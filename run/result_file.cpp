@@ -155,7 +155,7 @@ ResultFile::ResultFile(const std::string& path, bool writerThread)
         fail("creare", error);
     }
     // The new file keeps the permissions of the one it replaces.
-    if (exists) ::fchmod(fd_, st.st_mode & 07777);
+    if (exists) ::fchmod(fd_, st.st_mode & 0777);
     if (writerThread) writer_ = std::make_unique<Writer>(fd_);
 }
 
@@ -198,9 +198,10 @@ void ResultFile::dropPartialRecord() {
         used_ = recordEnd_ - flushed_;
         return;
     }
-    // Part of the record reached the file already: cut it there.
+    // Part of the record reached the file already: cut it there (a device
+    // or a pipe written in place keeps it).
     used_ = 0;
-    if (fd_ < 0) return;
+    if (fd_ < 0 || inPlace_) return;
     if (writer_) {
         if (const int error = writer_->idle()) fail("scrivere", error);
     }

@@ -26,6 +26,10 @@ FloatError::FloatError(FloatFault fault, const std::string& where)
     : CondottoError(capitalised(faultText(fault)) + (where.empty() ? "" : " (" + where + ")") + "."),
       fault_(fault) {}
 
+FloatError FloatError::withMessage(FloatFault fault, const std::string& message) {
+    return FloatError(Message{}, fault, message);
+}
+
 void raiseRange(long long index, long long first, long long last) { throw RangeError(index, first, last); }
 
 void raiseFloat(FloatFault fault, const char* where) { throw FloatError(fault, where ? where : ""); }

@@ -26,9 +26,14 @@ enum class FloatFault { invalidOperation, divisionByZero, overflow };
 class FloatError : public CondottoError {
 public:
     FloatError(FloatFault fault, const std::string& where);
+    // The same fault with a complete message (one that a caller extended
+    // with where the fault happened).
+    static FloatError withMessage(FloatFault fault, const std::string& message);
     FloatFault fault() const { return fault_; }
 
 private:
+    struct Message {};
+    FloatError(Message, FloatFault fault, const std::string& message) : CondottoError(message), fault_(fault) {}
     FloatFault fault_;
 };
 

@@ -1,60 +1,137 @@
-// The result file: a stdio stream without its own buffering, fed one
-// buffer-full at a time, and the time line of each record.
+// The result file: a temporary file beside it, fed one buffer-full at a
+// time with write(2), synced and renamed over the result file at the end;
+// and the time line of each record.
 #include "run/result_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
 #include "run/number_format.h"
 
 namespace {
 
-// 'Impossibile creare il file "x.cnd": Permission denied'
-IoError fileError(const char* what, const std::string& path, int error) {
-    const std::string reason = error != 0 ? std::strerror(error) : "errore sconosciuto";
-    return IoError(std::string(what) + " il file \"" + path + "\": " + reason);
+// The directory part of path with its slash ("" for a bare name).
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Creates "<target>.<6 random characters>.tmp" exclusively, with the mode a
+// new file gets (0666 less the umask); returns its descriptor, or -1 with
+// errno set.
+int createTemporary(const std::string& target, std::string& name) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.';
+        for (int i = 0; i < 6; ++i) name += letters[pick(device)];
+        name += ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
 
-ResultFile::ResultFile(const std::string& path) : path_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw fileError("Impossibile creare", path_, errno);
-    // The buffer here is the only one: each flush is one write to the file.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+ResultFile::ResultFile(const std::string& path)
+    : path_(path), target_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) fail("creare", EISDIR);
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or a pipe: written in place, there is nothing to replace.
+        inPlace_ = true;
+        written_ = path;
+        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) fail("aprire", errno);
+        return;
+    }
+    struct stat link {};
+    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target_ = resolved;
+            ::free(resolved);
+        }
+    }
+    fd_ = createTemporary(target_, written_);
+    if (fd_ < 0) {
+        const int error = errno;
+        written_.clear();
+        fail("creare", error);
+    }
+    // The new file keeps the permissions of the one it replaces.
+    if (exists) ::fchmod(fd_, st.st_mode & 07777);
 }
 
-ResultFile::~ResultFile() {
-    if (file_ == nullptr) return;
-    if (used_ > 0) std::fwrite(buffer_.get(), 1, used_, file_);
-    std::fclose(file_);
+ResultFile::~ResultFile() { discard(); }
+
+void ResultFile::discard() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!inPlace_ && !written_.empty()) ::unlink(written_.c_str());
+    written_.clear();
+}
+
+void ResultFile::fail(const char* what, int error) {
+    failed_ = true;
+    discard();
+    throw IoError(fileErrorText(what, path_, error));
 }
 
 void ResultFile::flush() {
-    if (used_ == 0) return;
-    errno = 0;
-    const std::size_t written = std::fwrite(buffer_.get(), 1, used_, file_);
-    const std::size_t wanted = used_;
-    used_ = 0;  // what could not be written is lost; the file keeps the rest
-    if (written != wanted) throw fileError("Impossibile scrivere", path_, errno);
+    if (fd_ < 0) fail("scrivere", EBADF);  // closed, or failed before
+    const char* data = buffer_.get();
+    std::size_t left = used_;
+    used_ = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("scrivere", errno);
+        }
+        if (n == 0) fail("scrivere", ENOSPC);
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
 }
 
 void ResultFile::close() {
-    if (file_ == nullptr) return;
-    std::FILE* const file = file_;
-    try {
-        flush();
-    } catch (...) {
-        file_ = nullptr;
-        std::fclose(file);
-        throw;
+    if (fd_ < 0 && written_.empty()) return;  // closed already
+    flush();
+    if (inPlace_) {
+        const int fd = fd_;
+        fd_ = -1;
+        written_.clear();
+        if (::close(fd) != 0) fail("chiudere", errno);
+        return;
     }
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) throw fileError("Impossibile chiudere", path_, errno);
+    // On disk before it replaces the previous file, so that a crash of the
+    // machine cannot leave an empty result file behind a completed run.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail("scrivere", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail("chiudere", errno);
+    if (::rename(written_.c_str(), target_.c_str()) != 0) fail("sostituire", errno);
+    written_.clear();
+    // The rename itself on disk; a directory that cannot be synced changes nothing.
+    const std::string directory = directoryOf(target_);
+    const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 void ResultFile::write(const char* text, std::size_t length) {

@@ -12,16 +12,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 class Tcondotto;
 
-// An output file written through one large buffer. Creating it empties an
-// existing file of the same name. A failed create or write is an IoError.
-// The destructor closes the file without raising; close() reports a failure
-// of the last write.
+// The result file, written through one large buffer into a temporary file
+// beside it ("<name>.<6 random characters>.tmp" in the same directory,
+// created exclusively, so two runs never share one), which close() renames
+// over the result file: the result file is at every moment either the
+// previous one or a complete new one, also when a run is killed, and two
+// runs writing the same file at once leave one complete file of one of them.
+// A failed create, write, close or rename is an IoError naming the result
+// file with the system's reason in Italian; the temporary file is then
+// deleted and the previous result file stays as it was. The destructor of a
+// file not closed deletes the temporary file without raising.
+// A path that names something other than a regular file (a device such as
+// /dev/null or /dev/stdout, a pipe) is written in place; a directory is
+// refused. A symbolic link is followed: the file it points to is replaced.
 class ResultFile {
 public:
     explicit ResultFile(const std::string& path);
@@ -29,7 +37,9 @@ public:
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
 
-    // Flushes and closes; raises IoError when the data cannot be written.
+    // Flushes, syncs and closes the temporary file and renames it over the
+    // result file; raises IoError when any of it fails (the previous result
+    // file then stays). Does nothing the second time.
     void close();
 
     // Appends text, flushing the buffer to the file when it is full.
@@ -50,6 +60,12 @@ public:
     }
 
     const std::string& path() const { return path_; }
+    // The file being written: the temporary file, or the path itself when
+    // it is written in place.
+    const std::string& writtenPath() const { return written_; }
+    // An operation of the file itself has failed (what the run driver tells
+    // apart from an error of the computation).
+    bool failed() const { return failed_; }
 
 private:
     // Size of the buffer: the file is written in blocks of this size.
@@ -58,9 +74,15 @@ private:
     void flush();
     void makeRoom(std::size_t n);
     [[noreturn]] void raiseOverrun(std::size_t count) const;
+    [[noreturn]] void fail(const char* what, int error);
+    void discard() noexcept;
 
-    std::string path_;
-    std::FILE* file_ = nullptr;
+    std::string path_;     // as given: the name in messages
+    std::string target_;   // the file that close() replaces (a link followed)
+    std::string written_;  // the temporary file, or target_ in place
+    bool inPlace_ = false;
+    bool failed_ = false;
+    int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

@@ -45,6 +45,17 @@ void setInputValue(RunInputs& inputs, const InputKey& key, double value);
 std::optional<int> gasByName(std::string_view name);
 const char* gasName(int gasFlag);
 
+// The target mesh length of the run's duct [m], and the mesh count of a
+// duct of length l [m] as the duct's construction counts it (trunc(l/0.03)
+// in extended precision).
+constexpr double targetMeshLength = 0.03;
+int meshCountOf(double length);
+
+// The mesh whose left end a sensor at x [m] reads in a duct of mesh length
+// dx [m]: Round(x / dx), half to even (so x = dx/2 gives 0); quotients
+// beyond the int range give its nearest end.
+int sensorMesh(double x, double dx);
+
 // The longest duct the run accepts: the largest length whose mesh count,
 // counted as the duct's construction counts it, is at most 600 [m].
 double longestDuct();

@@ -1,89 +1,228 @@
-// The run driver: creates the result file, builds a duct of constant
-// diameter, fills the plenum and runs 2500 steps of 1/36000 s. Each step sets
-// the valve area from the schedule, steps the duct with the plenum upstream,
-// takes what crossed the valve out of the plenum and writes one record: the
-// time line, then the duct's snapshot.
+// The run driver: checks the inputs, creates the result file, builds a duct
+// of constant diameter, fills the plenum and runs 2500 steps of 1/36000 s.
+// Each step sets the valve area from the schedule, steps the duct with the
+// plenum upstream, takes what crossed the valve out of the plenum, writes one
+// record (the time line, then the duct's snapshot) and shows the step to the
+// observers.
 #include "run/run_simulation.h"
 
-#include <cmath>
-#include <limits>
+#include <charconv>
 #include <memory>
+#include <optional>
 
 #include "duct/condotto.h"
 #include "duct/time_step.h"
+#include "numeric/errors.h"
 #include "run/plenum.h"
 #include "run/result_file.h"
 
 namespace {
 
-constexpr double targetMeshLength = 0.03;  // [m]
-constexpr double wallFriction = 0.006;     // [-]
+constexpr double wallFriction = 0.006;  // [-]
 
-// The mesh whose left end a sensor at x [m] reports: x/dx rounded half to even.
-int sensorMesh(double x, double dx, const char* which) {
-    const double q = std::nearbyint(x / dx);
-    if (!(q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max()))
-        throw RangeError(std::string("La posizione del ") + which +
-                         " sensore non corrisponde a un numero di mesh rappresentabile.");
-    return static_cast<int>(q);
+// Forwards the solver's warnings to the run's observers with the step being
+// computed (0 before the first step).
+class ObserverSink final : public WarningSink {
+public:
+    explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {}
+    void warn(WarningKind kind) override {
+        for (RunObserver* o : observers_) o->onWarning(step, kind);
+    }
+    int step = 0;
+
+private:
+    std::span<RunObserver* const> observers_;
+};
+
+// message, without its final point, + " al passo k (t = x ms)." with
+// t = k dt in milliseconds, three decimals.
+std::string atStep(const char* message, int k) {
+    std::string text = message;
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    char ms[32];
+    char* const end = std::to_chars(ms, ms + sizeof ms, k * stepLength * 1000.0, std::chars_format::fixed, 3).ptr;
+    return text + " al passo " + std::to_string(k) + " (t = " + std::string(ms, static_cast<std::size_t>(end - ms)) + " ms).";
 }
 
-// pLeft of mesh i, the pressure ratio a sensor reads; mesh slots beyond the
-// duct's last mesh hold 0.
-double sensorReading(const Tcondotto& duct, int i, const char* which) {
-    if (i < 1 || i > maxMeshes)
-        throw RangeError(std::string("Il ") + which + " sensore cade sulla mesh " + std::to_string(i) +
-                         ", fuori dall'intervallo ammesso 1.." + std::to_string(maxMeshes) +
-                         ": va posto ad almeno mezza mesh dalla valvola.");
-    return duct.mesh[i].pLeft;
+// Rethrows the exception being handled with the step named in its message,
+// as the same class (and fault); an exception not of condotto's own classes
+// passes unchanged.
+[[noreturn]] void rethrowAtStep(int k) {
+    try {
+        throw;
+    } catch (const FloatError& e) {
+        throw FloatError::withMessage(e.fault(), atStep(e.what(), k));
+    } catch (const RangeError& e) {
+        throw RangeError(atStep(e.what(), k));
+    } catch (const InputError& e) {
+        throw InputError(atStep(e.what(), k), e.key());
+    } catch (const IoError& e) {
+        throw IoError(atStep(e.what(), k));
+    } catch (const CondottoError& e) {
+        throw CondottoError(atStep(e.what(), k));
+    }
+}
+
+// The message of the exception being handled.
+std::string currentMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "errore sconosciuto";
+    }
+}
+
+// Every observer's onEnd; on the path of an error, their own errors are
+// dropped so that the run's error is the one that reaches the caller.
+void endObservers(std::span<RunObserver* const> observers, int records, bool failing) {
+    for (RunObserver* o : observers) {
+        if (!failing) {
+            o->onEnd(records);
+            continue;
+        }
+        try {
+            o->onEnd(records);
+        } catch (...) {
+        }
+    }
 }
 
 } // namespace
 
-void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
-                   double x2, RunSummary& summary) {
-    // The file is created before the duct; declared in this order, an error
-    // anywhere releases the duct and then closes the file, so the records
-    // written before it stay on disk.
-    ResultFile file(fileName);
+bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
+    checkInputs(inputs);
+
+    // The file is created before the duct; an error anywhere releases the
+    // duct and then closes the file.
+    std::optional<ResultFile> file;
+    if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile);
     std::unique_ptr<Tcondotto> duct;
 
     GeometryTable diameters, positions;
-    diameters[1] = D;
-    diameters[2] = D;
+    diameters[1] = inputs.diameter;
+    diameters[2] = inputs.diameter;
     positions[1] = 0.0;
-    positions[2] = L;
+    positions[2] = inputs.length;
     duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
 
-    Plenum plenum = startPlenum(gasFlag, V, p);
-    double area = 0.0;                          // [m2]
-    const double areaStep = valveAreaStep(D);  // [m2]
+    Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+    double area = 0.0;                                       // [m2]
+    const double areaStep = valveAreaStep(inputs.diameter);  // [m2]
 
-    const int i1 = sensorMesh(x1, duct->dx, "primo");
-    const int i2 = sensorMesh(x2, duct->dx, "secondo");
+    // The meshes whose left end the sensors read (checked: 1..nMesh).
+    const int i1 = sensorMesh(inputs.x1, duct->dx);
+    const int i2 = sensorMesh(inputs.x2, duct->dx);
 
-    for (int k = 1; k <= stepCount; ++k) {
-        area = valveAreaOfStep(k, area, areaStep);
-        double dM = 0.0, dMa = 0.0, dE = 0.0;
-        timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
-        plenumBalance(plenum, dM, dMa, dE);
+    const std::span<RunObserver* const> observers = options.observers;
+    ObserverSink sink(observers);
+    const WarningScope warningScope(&sink);
 
-        const double s1 = sensorReading(*duct, i1, "primo");
-        const double s2 = sensorReading(*duct, i2, "secondo");
-        writeTimeLine(file, k * stepLength, k, plenum.pressure, plenum.temperature, s1, s2);
-        writeSnapshot(*duct, file);
+    int records = 0;  // complete steps written and shown
+    bool stopped = false;
+    try {
+        for (RunObserver* o : observers) o->onStart(inputs, *duct);
+        for (int k = 1; k <= stepCount; ++k) {
+            sink.step = k;
+            area = valveAreaOfStep(k, area, areaStep);
+            double dM = 0.0, dMa = 0.0, dE = 0.0;
+            timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
+            plenumBalance(plenum, dM, dMa, dE);
+
+            const double s1 = duct->mesh[i1].pLeft;
+            const double s2 = duct->mesh[i2].pLeft;
+            if (file) {
+                writeTimeLine(*file, k * stepLength, k, plenum.pressure, plenum.temperature, s1, s2);
+                writeSnapshot(*duct, *file);
+            }
+
+            const StepView view{.step = k,
+                                .time = k * stepLength,
+                                .plenum = &plenum,
+                                .sensor1 = s1,
+                                .sensor2 = s2,
+                                .sensorMesh1 = i1,
+                                .sensorMesh2 = i2,
+                                .valveArea = area,
+                                .valveMass = dM,
+                                .valveAirMass = dMa,
+                                .valveEnergy = dE,
+                                .duct = duct.get()};
+            for (RunObserver* o : observers) o->onStep(view);
+            records = k;
+            if (options.stopRequest && options.stopRequest->load(std::memory_order_relaxed)) {
+                stopped = true;
+                break;
+            }
+        }
+        sink.step = 0;
+    } catch (...) {
+        const int step = sink.step;
+        duct.reset();
+        const bool fileFailed = file && file->failed();
+        if (file && !fileFailed) {
+            const std::string computation = currentMessage();
+            // The records written before the error replace the result file.
+            try {
+                file->close();
+            } catch (const IoError& io) {
+                endObservers(observers, records, true);
+                throw IoError(std::string(io.what()) + " (dopo l'errore del calcolo: " + computation + ")");
+            }
+        }
+        endObservers(observers, records, true);
+        // A failure of the temporary file (gone now; the previous result
+        // file stays) passes as it is, as does an error before the first step.
+        if (fileFailed || step == 0) throw;
+        rethrowAtStep(step);
     }
 
-    summary.records = stepCount;
-    summary.meshes = duct->nMesh;
-    summary.plenumPressure = plenum.pressure;
-    summary.plenumTemperature = plenum.temperature;
     duct.reset();
-    file.close();
+    if (file) {
+        try {
+            file->close();
+        } catch (...) {
+            endObservers(observers, records, true);
+            throw;
+        }
+    }
+    endObservers(observers, records, false);
+    return !stopped;
+}
+
+void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
+                   double x2, RunSummary& summary) {
+    const RunInputs inputs{.gasFlag = gasFlag,
+                           .volume = V,
+                           .diameter = D,
+                           .length = L,
+                           .pressure = p,
+                           .x1 = x1,
+                           .x2 = x2,
+                           .resultFile = fileName};
+    SummaryRecorder recorder;
+    recorder.summary.inputs = inputs;
+    RunObserver* const observers[] = {&recorder};
+    try {
+        runSimulation(inputs, RunOptions{.observers = observers});
+    } catch (const std::exception& e) {
+        summary = recorder.summary;
+        summary.error = e.what();
+        throw;
+    }
+    summary = recorder.summary;
 }
 
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2) {
-    RunSummary summary;
-    runSimulation(fileName, gasFlag, V, D, L, p, x1, x2, summary);
+    const RunInputs inputs{.gasFlag = gasFlag,
+                           .volume = V,
+                           .diameter = D,
+                           .length = L,
+                           .pressure = p,
+                           .x1 = x1,
+                           .x2 = x2,
+                           .resultFile = fileName};
+    runSimulation(inputs);
 }

@@ -11,8 +11,9 @@
 #include "run/run_inputs.h"
 #include "run/run_observer.h"
 
-// One sensor's trace in numbers; times of the first step that reaches the
-// value. NaN where the run has no such step.
+// One sensor's trace in numbers, from the values of the steps written (the
+// initial state before step 1 is not among them); each time is that of the
+// first step that reaches the value. NaN where the run has no such step.
 struct SensorSummary {
     double peak = 0, peakTime = 0;        // largest pressure ratio and its time [-], [s]
     double minimum = 0, minimumTime = 0;  // smallest pressure ratio and its time [-], [s]
@@ -37,14 +38,18 @@ struct RunSummary {
 };
 
 // The first front of a trace that starts at the ambient 1 and settles toward
-// p: the first time it crosses 1 + 0.05 (p - 1), upward when p >= 1 and
-// downward when p < 1 [s]; NaN when it never does. times and values have n
-// entries. Shared by the summaries and the comparison of traces.
+// p: the first time it crosses the threshold h = 1 + 0.05 (p - 1), upward
+// when p >= 1 and downward when p < 1 [s]; NaN when it never does. Crossing
+// means reaching: the time of the first entry whose value is >= h (upward)
+// or <= h (downward), with no interpolation between entries. times and
+// values have n entries. Shared by the summaries and the comparison of
+// traces.
 double frontArrivalTime(const double* times, const double* values, int n, double p);
 
 // Fills a RunSummary as the run goes (the arrival by the same rule as
-// frontArrivalTime, step by step). The caller sets error when runSimulation
-// raises.
+// frontArrivalTime, step by step, p the run's plenum pressure input). The
+// caller sets error when runSimulation raises, and stopped when it returns
+// false.
 class SummaryRecorder final : public RunObserver {
 public:
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override;

@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     try {
         runSimulation(fileName, gas == "aria" ? 1 : 0, inputs[0].value, inputs[2].value, inputs[1].value,
                       inputs[3].value, inputs[4].value, inputs[5].value, summary);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-run: %s\n", e.what());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "condotto-run: %s\n", e.what());
         return 1;

@@ -196,7 +196,7 @@ TEST_F(ResultFileTest, AFileThatCannotBeCreatedIsAnIoError) {
         ResultFile out(file);
         FAIL() << "created " << file;
     } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()), "Impossibile creare il file \"" + file + "\": " + std::strerror(ENOENT));
+        EXPECT_EQ(std::string(e.what()), "Impossibile creare il file \"" + file + "\": file o cartella inesistente");
     }
 }
 

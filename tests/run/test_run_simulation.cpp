@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,37 +153,38 @@ TEST(RunSimulation, WideDuctHoldsTheLargestValveArea) {
     for (std::size_t k = 253; k < records.size(); ++k) ASSERT_EQ(records[k].header[0], 0.0) << "step " << k + 1;
 }
 
-TEST(RunSimulation, SensorBeyondTheLastMeshReadsZero) {
-    TempDir dir;
-    Inputs in;
-    in.x2 = 5.1;  // mesh 169 of 166
-    const std::vector<Record> records = run(dir, in);
-    ASSERT_EQ(records.size(), 2500u);
-    for (const Record& r : records) ASSERT_EQ(r.timeLine[5], 0.0);
-}
-
-TEST(RunSimulation, FailuresLeaveAnEmptyFile) {
-    struct Case { const char* what; Inputs in; };
-    Inputs atValve, negative, tooShort, tooLong, beyond;
+// Inputs that cannot give a meaningful run are refused before the result
+// file is touched: the previous file stays byte for byte.
+TEST(RunSimulation, RefusedInputsLeaveThePreviousFile) {
+    struct Case { const char* what; Inputs in; const char* field; };
+    Inputs atValve, negative, tooShort, tooLong, beyond, beyondSlots;
     atValve.x1 = 0.0;   // mesh 0
     negative.x2 = -1.0;
     tooShort.L = 0.02;  // no mesh
     tooLong.L = 18.03;  // 601 meshes
-    beyond.x2 = 18.2;   // mesh 604 of a 600-mesh duct
-    beyond.L = 18.0;
-    const Case cases[] = {{"sensor at the valve", atValve},
-                          {"negative sensor", negative},
-                          {"duct too short", tooShort},
-                          {"duct too long", tooLong},
-                          {"sensor beyond slot 600", beyond}};
+    beyond.x2 = 5.1;    // mesh 169 of 166
+    beyondSlots.x2 = 18.2;  // mesh 604 of a 600-mesh duct
+    beyondSlots.L = 18.0;
+    const Case cases[] = {{"sensor at the valve", atValve, "x1_mm"},
+                          {"negative sensor", negative, "x2_mm"},
+                          {"duct too short", tooShort, "length_mm"},
+                          {"duct too long", tooLong, "length_mm"},
+                          {"sensor beyond the last mesh", beyond, "x2_mm"},
+                          {"sensor beyond slot 600", beyondSlots, "x2_mm"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         const std::string path = dir.file("condotto.cnd");
         std::ofstream(path) << "an older result";
-        EXPECT_THROW(runSimulation(path, 1, c.in.V, c.in.D, c.in.L, c.in.p, c.in.x1, c.in.x2), CondottoError);
-        EXPECT_TRUE(fs::exists(path));
-        EXPECT_EQ(fs::file_size(path), 0u);
+        try {
+            runSimulation(path, 1, c.in.V, c.in.D, c.in.L, c.in.p, c.in.x1, c.in.x2);
+            ADD_FAILURE() << "ran";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.key(), c.field) << e.what();
+        }
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older result");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
     }
 }
 

@@ -63,12 +63,12 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
     EXPECT_NE(o.err.find("abc"), std::string::npos);
 }
 
-TEST(CondottoRun, AFailedRunExitsOne) {
+TEST(CondottoRun, ARefusedSensorExitsTwo) {
     TempDir dir;
     const Outcome o = runTool(dir, "--sensore1 0 --file r.cnd");
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("primo sensore"), std::string::npos) << o.err;
-    EXPECT_EQ(fs::file_size(dir.path / "r.cnd"), 0u);
+    EXPECT_FALSE(fs::exists(dir.path / "r.cnd"));
 }
 
 TEST(CondottoRun, HelpIsItalian) {

@@ -3,6 +3,7 @@
 // keys (litres, millimetres, atm).
 #include "run/input_set.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,13 +33,29 @@ ordered_json numberJson(double v) {
 
 } // namespace
 
+double keyValue(const RunInputs& inputs, const InputKey& key) {
+    const double si = inputs.*key.field;
+    const double value = inputValue(inputs, key);
+    if (!std::isfinite(value)) return value;
+    // The fewest significant digits whose decimal, read back and divided by
+    // the key's factor as setInputValue does, is the stored SI value.
+    for (int digits = 1; digits <= 17; ++digits) {
+        char text[40];
+        const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        double candidate = 0;
+        std::from_chars(text, r.ptr, candidate);
+        if (candidate / key.toSi == si) return candidate;
+    }
+    return value;
+}
+
 std::string inputSetJson(const RunInputs& inputs) {
     ordered_json j;
     j["programma"] = "condotto";
     j["versione"] = CONDOTTO_VERSION;
     j["gas"] = gasName(inputs.gasFlag);
     for (const InputKey& key : inputKeys)
-        j[key.key] = numberJson(inputValue(inputs, key));
+        j[key.key] = numberJson(keyValue(inputs, key));
     return j.dump(2) + "\n";
 }
 

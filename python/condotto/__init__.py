@@ -16,7 +16,7 @@ in millimetres.
 from ._condotto import CondottoError, InputError, IoError, input_keys
 from . import _condotto as _core
 from .result import Result
-from .sweep import sweep
+from ._sweep import sweep
 
 __all__ = ["run", "read", "sweep", "Result", "CondottoError", "InputError", "IoError", "input_keys"]
 

@@ -124,9 +124,11 @@ TEST(CondottoSweep, CtrlCStopsAndWritesTheRowsDoneInCaseOrder) {
         _exit(98);
     }
     // Interrupt once the first case has started: its inputs are written first.
-    while (!fs::exists(first)) std::this_thread::yield();
-    kill(pid, SIGINT);
     int raw = 0;
+    bool exited = false;
+    while (!fs::exists(first) && !(exited = waitpid(pid, &raw, WNOHANG) == pid)) std::this_thread::yield();
+    ASSERT_FALSE(exited) << slurp(dir.path / "err.txt");
+    kill(pid, SIGINT);
     waitpid(pid, &raw, 0);
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 130) << slurp(dir.path / "err.txt");

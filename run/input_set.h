@@ -12,7 +12,14 @@
 
 #include "run/run_inputs.h"
 
-// The set as JSON text; numbers in their shortest exact form.
+// The value of an input in the unit of its key, as the shortest decimal that
+// gives back the same SI value: 30.1 for a diameter of 0.0301 m, where
+// 0.0301 * 1000 is 30.099999999999998. The sets, the sweep tables and the
+// Python module show the inputs this way.
+double keyValue(const RunInputs& inputs, const InputKey& key);
+
+// The set as JSON text; numbers as keyValue gives them, in their shortest
+// exact form.
 std::string inputSetJson(const RunInputs& inputs);
 
 // The inputs of a set, starting from base for keys the text leaves out.

@@ -5,12 +5,14 @@
 #include <numbers>
 
 #include "duct/gas.h"
+#include "numeric/translation.h"
 
 int meshCount(double l, double targetDx) {
     const long double q = std::trunc(static_cast<long double>(l) / static_cast<long double>(targetDx));
     if (!(q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max()))
-        throw RangeError("Il numero di mesh del condotto (lunghezza " + std::to_string(l) +
-                         " m) non rientra in un intero a 32 bit.");
+        throw RangeError(fillText(
+            coreText("condotto", "Il numero di mesh del condotto (lunghezza %1 m) non rientra in un intero a 32 bit."),
+            {std::to_string(l)}));
     return static_cast<int>(q);
 }
 

@@ -8,6 +8,8 @@
 // other's warnings. No I/O, lock or allocation here.
 #pragma once
 
+#include <string>
+
 enum class WarningKind {
     stepTooLong,         // the faster characteristic travels farther than the mesh in dt
     sonicFlow,           // |u| reaches the speed of sound inside a mesh
@@ -18,6 +20,8 @@ constexpr int warningKindCount = 4;
 
 // The Italian name of a kind, as the front ends list it.
 const char* warningKindName(WarningKind kind);
+// The same name in the language that the front end chose.
+std::string warningKindText(WarningKind kind);
 
 // Receives the warnings raised on the thread where it is installed. A sink
 // may throw: the computation that warned then handles it as its own error.

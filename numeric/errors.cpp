@@ -1,14 +1,16 @@
 #include "numeric/errors.h"
 
+#include "numeric/translation.h"
+
 namespace {
 
 std::string faultText(FloatFault fault) {
     switch (fault) {
-    case FloatFault::invalidOperation: return "operazione in virgola mobile non valida";
-    case FloatFault::divisionByZero: return "divisione per zero in virgola mobile";
-    case FloatFault::overflow: return "overflow in virgola mobile";
+    case FloatFault::invalidOperation: return coreText("errori", "operazione in virgola mobile non valida");
+    case FloatFault::divisionByZero: return coreText("errori", "divisione per zero in virgola mobile");
+    case FloatFault::overflow: return coreText("errori", "overflow in virgola mobile");
     }
-    return "errore in virgola mobile";
+    return coreText("errori", "errore in virgola mobile");
 }
 
 std::string capitalised(std::string text) {
@@ -19,11 +21,12 @@ std::string capitalised(std::string text) {
 } // namespace
 
 RangeError::RangeError(long long index, long long first, long long last)
-    : CondottoError("Indice " + std::to_string(index) + " fuori dall'intervallo ammesso " +
-                    std::to_string(first) + ".." + std::to_string(last) + ".") {}
+    : CondottoError(fillText(coreText("errori", "Indice %1 fuori dall'intervallo ammesso %2..%3."),
+                             {std::to_string(index), std::to_string(first), std::to_string(last)})) {}
 
 FloatError::FloatError(FloatFault fault, const std::string& where)
-    : CondottoError(capitalised(faultText(fault)) + (where.empty() ? "" : " (" + where + ")") + "."),
+    : CondottoError(capitalised(faultText(fault)) +
+                    (where.empty() ? "" : " (" + coreText("luogo", where.c_str()) + ")") + "."),
       fault_(fault) {}
 
 FloatError FloatError::withMessage(FloatFault fault, const std::string& message) {

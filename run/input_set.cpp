@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -64,35 +65,39 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
     try {
         j = ordered_json::parse(json.begin(), json.end());
     } catch (const ordered_json::parse_error& e) {
-        throw InputError("L'insieme di ingressi non è un testo JSON valido (carattere " + std::to_string(e.byte) +
-                         ").");
+        throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi non è un testo JSON valido (carattere %1)."),
+                                  {std::to_string(e.byte)}));
     }
     if (!j.is_object())
-        throw InputError("L'insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi.");
+        throw InputError(coreText("ingressi", "L'insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi."));
 
     RunInputs inputs = base;
     for (const auto& [name, value] : j.items()) {
         if (name == "programma" || name == "versione") {
             if (!value.is_string())
-                throw InputError("La chiave \"" + name + "\" dell'insieme di ingressi deve essere un testo.", name);
+                throw InputError(
+                    fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi deve essere un testo."), {name}),
+                    name);
             continue;
         }
         if (name == "gas") {
             const std::optional<int> flag =
                 value.is_string() ? gasByName(value.get_ref<const std::string&>()) : std::nullopt;
             if (!flag)
-                throw InputError("Il gas dell'insieme di ingressi deve essere \"aria\" o \"scarico\" (letto " +
-                                     value.dump() + ").",
+                throw InputError(fillText(coreText("ingressi", "Il gas dell'insieme di ingressi deve essere \"aria\" o "
+                                                               "\"scarico\" (letto %1)."),
+                                          {value.dump()}),
                                  "gas");
             inputs.gasFlag = *flag;
             continue;
         }
         const InputKey* key = findInputKey(name);
         if (!key)
-            throw InputError("Chiave sconosciuta nell'insieme di ingressi: \"" + name + "\".", name);
+            throw InputError(fillText(coreText("ingressi", "Chiave sconosciuta nell'insieme di ingressi: \"%1\"."), {name}),
+                             name);
         if (!value.is_number())
-            throw InputError("Il valore di \"" + name + "\" (" + key->label + ") deve essere un numero in " +
-                                 key->unit + " (letto " + value.dump() + ").",
+            throw InputError(fillText(coreText("ingressi", "Il valore di \"%1\" (%2) deve essere un numero in %3 (letto %4)."),
+                                      {name, inputLabel(*key), key->unit, value.dump()}),
                              name);
         setInputValue(inputs, *key, value.get<double>());
     }
@@ -102,10 +107,10 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
 RunInputs readInputSet(const std::string& path, const RunInputs& base) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw IoError("Impossibile aprire l'insieme di ingressi \"" + path + "\".");
+        throw IoError(fillText(coreText("ingressi", "Impossibile aprire l'insieme di ingressi \"%1\"."), {path}));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        throw IoError("Impossibile leggere l'insieme di ingressi \"" + path + "\".");
+        throw IoError(fillText(coreText("ingressi", "Impossibile leggere l'insieme di ingressi \"%1\"."), {path}));
     return parseInputSet(text, base);
 }
 
@@ -119,13 +124,13 @@ void writeInputSet(const RunInputs& inputs, const std::string& path) {
         if (!out) {
             std::error_code ec;
             std::filesystem::remove(temp, ec);
-            throw IoError("Impossibile scrivere l'insieme di ingressi \"" + path + "\".");
+            throw IoError(fillText(coreText("ingressi", "Impossibile scrivere l'insieme di ingressi \"%1\"."), {path}));
         }
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw IoError("Impossibile scrivere l'insieme di ingressi \"" + path + "\".");
+        throw IoError(fillText(coreText("ingressi", "Impossibile scrivere l'insieme di ingressi \"%1\"."), {path}));
     }
 }

@@ -24,6 +24,7 @@
 #include "numeric/errors.h"
 #include "run/number_syntax.h"
 #include "run/number_token.h"
+#include "numeric/translation.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool isSeparator(char c) {
     return u <= 0x20 || u == 0x7f;
 }
 
-std::string reasonText(int error) { return error != 0 ? std::strerror(error) : "errore sconosciuto"; }
+std::string reasonText(int error) { return error != 0 ? std::strerror(error) : coreText("sistema", "errore sconosciuto"); }
 
 // An integer token: an optional sign and decimal digits, within the range
 // of a long long.
@@ -81,7 +82,9 @@ struct ResultReader::Impl {
         const std::size_t got = std::fread(buffer.get() + end, 1, bufferSize - end, file);
         end += got;
         if (got == 0) {
-            if (std::ferror(file)) throw IoError("Impossibile leggere il file \"" + path + "\": " + reasonText(errno));
+            if (std::ferror(file))
+                throw IoError(
+                    fillText(coreText("sistema", "Impossibile leggere il file \"%1\": %2"), {path, reasonText(errno)}));
             atFileEnd = true;
         }
         return got > 0;
@@ -133,8 +136,8 @@ struct ResultReader::Impl {
         // Over-long wherever it lies: more than maxLength characters are
         // buffered unless the file ended, so one beyond maxLength is there.
         if (i - begin > maxLength)
-            throw IoError("Valore di oltre " + std::to_string(maxLength) + " caratteri alla riga " +
-                          std::to_string(line) + " del file \"" + path + "\".");
+            throw IoError(fillText(coreText("file dei risultati", "Valore di oltre %1 caratteri alla riga %2 del file \"%3\"."),
+                                   {std::to_string(maxLength), std::to_string(line), path}));
         if (i == end) return false;  // cut by the end of the file
         text = std::string_view(b + begin, i - begin);
         begin = i;
@@ -142,8 +145,8 @@ struct ResultReader::Impl {
     }
 
     [[noreturn]] void raiseBadToken(std::string_view text) const {
-        throw IoError("Valore non valido \"" + std::string(text) + "\" alla riga " + std::to_string(line) +
-                      " del file \"" + path + "\".");
+        throw IoError(fillText(coreText("file dei risultati", "Valore non valido \"%1\" alla riga %2 del file \"%3\"."),
+                               {text, std::to_string(line), path}));
     }
 
     // The short form straight from the buffer at begin, when a separator
@@ -224,7 +227,7 @@ ResultReader::ResultReader(const std::string& path, bool readWaveTravel) : impl_
     errno = 0;
     impl_->file = std::fopen(path.c_str(), "rb");
     if (impl_->file == nullptr)
-        throw IoError("Impossibile aprire il file \"" + path + "\": " + reasonText(errno));
+        throw IoError(fillText(coreText("sistema", "Impossibile aprire il file \"%1\": %2"), {path, reasonText(errno)}));
     std::setvbuf(impl_->file, nullptr, _IONBF, 0);
 }
 
@@ -262,8 +265,8 @@ ReadStatus ResultReader::next(ResultRecord& record) {
     long long n = 0;
     if (!in.integer(n)) return ReadStatus::truncated;
     if (n < 0 || n > maxRecordMeshes)
-        throw IoError("Numero di mesh non valido (" + std::to_string(n) + ") alla riga " + std::to_string(in.line) +
-                      " del file \"" + in.path + "\".");
+        throw IoError(fillText(coreText("file dei risultati", "Numero di mesh non valido (%1) alla riga %2 del file \"%3\"."),
+                               {std::to_string(n), std::to_string(in.line), in.path}));
     if (!in.skipLine()) return ReadStatus::truncated;
     record.nMesh = static_cast<int>(n);
 

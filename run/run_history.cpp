@@ -26,6 +26,7 @@
 #include "run/plenum.h"
 #include "run/result_reader.h"
 #include "run/run_simulation.h"
+#include "numeric/translation.h"
 
 namespace {
 
@@ -283,9 +284,11 @@ RunHistory readHistory(const std::string& path) {
                     h.field[static_cast<std::size_t>(index(q))].reserve(expected * n);
             }
         } else if (record.nMesh != h.nMesh) {
-            throw IoError("Il record " + std::to_string(h.steps + 1) + " del file \"" + path + "\" ha " +
-                          std::to_string(record.nMesh) + " mesh invece di " + std::to_string(h.nMesh) +
-                          ": non è un file dei risultati.");
+            throw IoError(fillText(coreText("file dei risultati",
+                                            "Il record %1 del file \"%2\" ha %3 mesh invece di %4: non è un file dei "
+                                            "risultati."),
+                                   {std::to_string(h.steps + 1), path, std::to_string(record.nMesh),
+                                    std::to_string(h.nMesh)}));
         }
         h.time.push_back(record.time);
         h.plenumPressure.push_back(record.plenumPressure);
@@ -305,8 +308,10 @@ RunHistory readHistory(const std::string& path) {
         ++h.steps;
     }
     if (h.steps == 0)
-        throw IoError("Il file \"" + path + "\" non contiene alcun record completo" +
-                      (h.truncated ? std::string(": finisce a metà del primo.") : std::string(".")));
+        throw IoError(fillText(h.truncated ? coreText("file dei risultati", "Il file \"%1\" non contiene alcun record "
+                                                                          "completo: finisce a metà del primo.")
+                                           : coreText("file dei risultati", "Il file \"%1\" non contiene alcun record completo."),
+                               {path}));
     // A file whose mesh lines end after pRight does not hold waveTravel.
     if (!anyWaveTravel) h.field[static_cast<std::size_t>(index(Quantity::waveTravel))].clear();
     return h;

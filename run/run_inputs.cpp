@@ -21,15 +21,18 @@
 
 #include "duct/condotto.h"
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 
 const std::array<InputKey, 6> inputKeys = {{
-    {"volume_l", "volume del plenum", "l", 1000.0, &RunInputs::volume},
-    {"length_mm", "lunghezza del condotto", "mm", 1000.0, &RunInputs::length},
-    {"diameter_mm", "diametro del condotto", "mm", 1000.0, &RunInputs::diameter},
-    {"pressure_atm", "pressione iniziale nel plenum", "atm", 1.0, &RunInputs::pressure},
-    {"x1_mm", "posizione primo sensore", "mm", 1000.0, &RunInputs::x1},
-    {"x2_mm", "posizione secondo sensore", "mm", 1000.0, &RunInputs::x2},
+    {"volume_l", CORE_TEXT_NOOP("ingressi", "volume del plenum"), "l", 1000.0, &RunInputs::volume},
+    {"length_mm", CORE_TEXT_NOOP("ingressi", "lunghezza del condotto"), "mm", 1000.0, &RunInputs::length},
+    {"diameter_mm", CORE_TEXT_NOOP("ingressi", "diametro del condotto"), "mm", 1000.0, &RunInputs::diameter},
+    {"pressure_atm", CORE_TEXT_NOOP("ingressi", "pressione iniziale nel plenum"), "atm", 1.0, &RunInputs::pressure},
+    {"x1_mm", CORE_TEXT_NOOP("ingressi", "posizione primo sensore"), "mm", 1000.0, &RunInputs::x1},
+    {"x2_mm", CORE_TEXT_NOOP("ingressi", "posizione secondo sensore"), "mm", 1000.0, &RunInputs::x2},
 }};
+
+std::string inputLabel(const InputKey& key) { return coreText("ingressi", key.label); }
 
 const InputKey* findInputKey(std::string_view key) {
     for (const InputKey& k : inputKeys)
@@ -75,7 +78,7 @@ namespace {
 // A value as the user reads it: up to 15 significant digits, point decimal.
 std::string valueText(double v) {
     if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "infinito" : "-infinito";
+    if (std::isinf(v)) return v > 0 ? coreText("ingressi", "infinito") : coreText("ingressi", "-infinito");
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
     return std::string(text, end);
@@ -109,15 +112,15 @@ std::string capitalised(std::string text) {
 
 // "Volume del plenum: valore letto -1 l; ammessi i valori finiti maggiori di 0 l."
 [[noreturn]] void refuse(const RunInputs& inputs, const InputKey& key, const std::string& range) {
-    throw InputError(capitalised(key.label) + ": valore letto " + valueText(inputValue(inputs, key)) + " " +
-                         key.unit + "; " + range + ".",
+    throw InputError(fillText(coreText("ingressi", "%1: valore letto %2 %3; %4."),
+                              {capitalised(inputLabel(key)), valueText(inputValue(inputs, key)), key.unit, range}),
                      key.key);
 }
 
 void checkPositive(const RunInputs& inputs, const InputKey& key) {
     const double v = inputs.*key.field;
     if (!(std::isfinite(v) && v > 0.0))
-        refuse(inputs, key, std::string("ammessi i valori finiti maggiori di 0 ") + key.unit);
+        refuse(inputs, key, fillText(coreText("ingressi", "ammessi i valori finiti maggiori di 0 %1"), {key.unit}));
 }
 
 // The largest length in hundredths of a millimetre that the check accepts.
@@ -131,8 +134,8 @@ void checkLength(const RunInputs& inputs, const InputKey& key) {
     const double l = inputs.length;
     if (l >= targetMeshLength && l <= longestDuct()) return;
     refuse(inputs, key,
-           "ammessi i valori da 30 a " + hundredthsText(longestDuctHundredths()) + " mm (da 1 a " +
-               std::to_string(maxMeshes) + " mesh di 30 mm)");
+           fillText(coreText("ingressi", "ammessi i valori da 30 a %1 mm (da 1 a %2 mesh di 30 mm)"),
+                    {hundredthsText(longestDuctHundredths()), std::to_string(maxMeshes)}));
 }
 
 void checkSensor(const RunInputs& inputs, const InputKey& key) {
@@ -146,16 +149,18 @@ void checkSensor(const RunInputs& inputs, const InputKey& key) {
     long long first = static_cast<long long>(std::floor(dx * 1e5 / 2.0));
     while (!sensorAccepted(fromHundredths(first, 1000.0), l, dx, n)) ++first;
     refuse(inputs, key,
-           "ammessi i valori da " + hundredthsText(first) + " a " + valueText(l * 1000.0) +
-               " mm (da oltre mezza mesh dalla valvola fino alla fine del condotto)");
+           fillText(coreText("ingressi", "ammessi i valori da %1 a %2 mm (da oltre mezza mesh dalla valvola fino "
+                                         "alla fine del condotto)"),
+                    {hundredthsText(first), valueText(l * 1000.0)}));
 }
 
 } // namespace
 
 void checkInputs(const RunInputs& inputs) {
     if (inputs.gasFlag != 0 && inputs.gasFlag != 1)
-        throw InputError("Composizione del gas: valore letto " + std::to_string(inputs.gasFlag) +
-                             "; ammessi 1 (aria) e 0 (gas di scarico).",
+        throw InputError(fillText(coreText("ingressi", "Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 "
+                                                       "(gas di scarico)."),
+                                  {std::to_string(inputs.gasFlag)}),
                          "gas");
     checkPositive(inputs, inputKeys[0]);
     checkLength(inputs, inputKeys[1]);

@@ -26,12 +26,15 @@ struct RunInputs {
 // in the units of their names (litres, millimetres, atm).
 struct InputKey {
     const char* key;     // "volume_l"
-    const char* label;   // Italian name of the field: "volume del plenum"
+    const char* label;   // Italian name of the field: "volume del plenum" (inputLabel translates it)
     const char* unit;    // unit of the key's value: "l", "mm", "atm"
     double toSi;         // SI value = key value / toSi
     double RunInputs::*field;
 };
 extern const std::array<InputKey, 6> inputKeys;
+
+// The name of the field in the language that the front end chose.
+std::string inputLabel(const InputKey& key);
 
 // The entry of key, or nullptr. "gas" is not among them (see gasByName).
 const InputKey* findInputKey(std::string_view key);

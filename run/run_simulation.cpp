@@ -15,6 +15,7 @@
 #include "numeric/errors.h"
 #include "run/plenum.h"
 #include "run/result_file.h"
+#include "numeric/translation.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string atStep(const char* message, int k) {
     char ms[32];
     char* const end = std::to_chars(ms, ms + sizeof ms, k * stepLength * 1000.0, std::chars_format::fixed, 3).ptr;
     const std::string time(ms, static_cast<std::size_t>(end - ms));
-    return text + " al passo " + std::to_string(k) + " (t = " + time + " ms).";
+    return fillText(coreText("calcolo", "%1 al passo %2 (t = %3 ms)."), {text, std::to_string(k), time});
 }
 
 // Rethrows the exception being handled with the step named in its message,
@@ -77,7 +78,7 @@ std::string currentMessage() {
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "errore sconosciuto";
+        return coreText("sistema", "errore sconosciuto");
     }
 }
 
@@ -180,7 +181,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                 file->close();
             } catch (const IoError& io) {
                 if (started) endObservers(observers, records, true);
-                throw IoError(std::string(io.what()) + " (dopo l'errore del calcolo: " + computation + ")");
+                throw IoError(
+                    fillText(coreText("calcolo", "%1 (dopo l'errore del calcolo: %2)"), {io.what(), computation}));
             }
         }
         if (started) endObservers(observers, records, true);

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 
 namespace {
 
@@ -61,30 +62,30 @@ int decimalsWritten(std::string_view text) {
 }
 
 [[noreturn]] void badAxis(std::string_view text, std::string_view option, const std::string& why) {
-    throw InputError("Il valore \"" + std::string(text) + "\" di " + std::string(option) + " non è ammesso: " + why +
-                     ". Si scrive un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo "
-                     "(1:5:0.5).");
+    throw InputError(fillText(coreText("casi", "Il valore \"%1\" di %2 non è ammesso: %3. Si scrive un valore (25), un "
+                                               "elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5)."),
+                              {text, option, why}));
 }
 
 void appendRange(std::string_view text, std::string_view option, std::vector<double>& out) {
     const std::vector<std::string_view> parts = split(text, ':');
-    if (parts.size() != 3) badAxis(text, option, "un intervallo ha tre numeri");
+    if (parts.size() != 3) badAxis(text, option, coreText("casi", "un intervallo ha tre numeri"));
     double first, last, step;
     if (!readNumber(parts[0], first) || !readNumber(parts[1], last) || !readNumber(parts[2], step))
-        badAxis(text, option, "non è un numero");
-    if (!(step > 0)) badAxis(text, option, "il passo deve essere maggiore di zero");
+        badAxis(text, option, coreText("casi", "non è un numero"));
+    if (!(step > 0)) badAxis(text, option, coreText("casi", "il passo deve essere maggiore di zero"));
     int d = 0;
     for (std::string_view p : parts) d = std::max(d, decimalsWritten(p));
-    if (d > 22) badAxis(text, option, "troppi decimali");
+    if (d > 22) badAxis(text, option, coreText("casi", "troppi decimali"));
     const double scale = std::pow(10.0, d);  // exact for d <= 22
     constexpr double exactLimit = 9007199254740992.0;  // 2^53
     const double f = std::nearbyint(first * scale), l = std::nearbyint(last * scale), s = std::nearbyint(step * scale);
     if (!(std::fabs(f) < exactLimit && std::fabs(l) < exactLimit && s < exactLimit && s >= 1))
-        badAxis(text, option, "troppe cifre");
-    if (l < f) badAxis(text, option, "la fine precede l'inizio");
+        badAxis(text, option, coreText("casi", "troppe cifre"));
+    if (l < f) badAxis(text, option, coreText("casi", "la fine precede l'inizio"));
     const double count = std::floor((l - f) / s) + 1;  // whole numbers below 2^53: exact
     if (count + static_cast<double>(out.size()) > static_cast<double>(maxAxisValues))
-        badAxis(text, option, "più di " + std::to_string(maxAxisValues) + " valori");
+        badAxis(text, option, fillText(coreText("casi", "più di %1 valori"), {std::to_string(maxAxisValues)}));
     for (long long i = 0; i < static_cast<long long>(count); ++i)
         out.push_back((f + static_cast<double>(i) * s) / scale);
 }
@@ -99,8 +100,8 @@ std::vector<double> parseAxisValues(std::string_view text, std::string_view opti
             continue;
         }
         double v;
-        if (!readNumber(item, v)) badAxis(text, option, "\"" + std::string(trim(item)) + "\" non è un numero");
-        if (values.size() >= maxAxisValues) badAxis(text, option, "troppi valori");
+        if (!readNumber(item, v)) badAxis(text, option, fillText(coreText("casi", "\"%1\" non è un numero"), {trim(item)}));
+        if (values.size() >= maxAxisValues) badAxis(text, option, coreText("casi", "troppi valori"));
         values.push_back(v);
     }
     return values;
@@ -111,8 +112,9 @@ std::vector<int> parseGasValues(std::string_view text, std::string_view option) 
     for (std::string_view item : split(text, ',')) {
         const std::optional<int> flag = gasByName(trim(item));
         if (!flag)
-            throw InputError("Il gas \"" + std::string(trim(item)) + "\" di " + std::string(option) +
-                                 " non è ammesso: scegliere aria, scarico o aria,scarico.",
+            throw InputError(fillText(coreText("casi", "Il gas \"%1\" di %2 non è ammesso: scegliere aria, scarico o "
+                                                       "aria,scarico."),
+                                      {trim(item), option}),
                              "gas");
         gases.push_back(*flag);
     }
@@ -124,8 +126,8 @@ std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAx
     double total = gases.empty() ? 1.0 : static_cast<double>(gases.size());
     for (const GridAxis& a : axes) total *= static_cast<double>(a.values.size());
     if (total > static_cast<double>(maxCases))
-        throw InputError("La griglia dà " + std::to_string(static_cast<long long>(total)) + " casi, più dei " +
-                         std::to_string(maxCases) + " ammessi.");
+        throw InputError(fillText(coreText("casi", "La griglia dà %1 casi, più dei %2 ammessi."),
+                                  {std::to_string(static_cast<long long>(total)), std::to_string(maxCases)}));
     std::vector<RunInputs> cases;
     if (total == 0) return cases;
     cases.reserve(static_cast<std::size_t>(total));
@@ -194,19 +196,21 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // UTF-8 mark
         if (trim(line).empty()) continue;
         const std::vector<std::string> fields = csvFields(line);
-        const std::string where = "riga " + std::to_string(lineNumber) + " del file dei casi";
+        const std::string row = std::to_string(lineNumber);
         if (!header) {
             bool gasSeen = false;
             for (const std::string& f : fields) {
                 const std::string_view name = trim(f);
                 const InputKey* key = findInputKey(name);
                 if (!key && name != "gas")
-                    throw InputError("Colonna sconosciuta \"" + std::string(name) + "\" nella " + where +
-                                     ": le colonne sono le chiavi degli ingressi (volume_l, length_mm, "
-                                     "diameter_mm, pressure_atm, x1_mm, x2_mm, gas).");
+                    throw InputError(fillText(coreText("casi", "Colonna sconosciuta \"%1\" nella riga %2 del file dei "
+                                                               "casi: le colonne sono le chiavi degli ingressi (volume_l, "
+                                                               "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas)."),
+                                              {name, row}));
                 const bool repeated = key ? std::find(columns.begin(), columns.end(), key) != columns.end() : gasSeen;
                 if (repeated)
-                    throw InputError("La colonna \"" + std::string(name) + "\" è ripetuta nella " + where + ".");
+                    throw InputError(fillText(
+                        coreText("casi", "La colonna \"%1\" è ripetuta nella riga %2 del file dei casi."), {name, row}));
                 if (!key) gasSeen = true;
                 columns.push_back(key);
             }
@@ -214,24 +218,26 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
             continue;
         }
         if (fields.size() != columns.size())
-            throw InputError("La " + where + " ha " + std::to_string(fields.size()) + " campi invece di " +
-                             std::to_string(columns.size()) + ".");
+            throw InputError(fillText(coreText("casi", "La riga %1 del file dei casi ha %2 campi invece di %3."),
+                                      {row, std::to_string(fields.size()), std::to_string(columns.size())}));
         RunInputs c = base;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const std::string_view value = trim(fields[i]);
             if (!columns[i]) {
                 const std::optional<int> flag = gasByName(value);
                 if (!flag)
-                    throw InputError("Il gas \"" + std::string(value) + "\" della " + where +
-                                         " non è ammesso: scegliere aria o scarico.",
+                    throw InputError(fillText(coreText("casi", "Il gas \"%1\" della riga %2 del file dei casi non è "
+                                                               "ammesso: scegliere aria o scarico."),
+                                              {value, row}),
                                      "gas");
                 c.gasFlag = *flag;
                 continue;
             }
             double v;
             if (!readNumber(value, v))
-                throw InputError("Il valore \"" + std::string(value) + "\" della colonna " + columns[i]->key +
-                                     " nella " + where + " non è un numero.",
+                throw InputError(fillText(coreText("casi", "Il valore \"%1\" della colonna %2 nella riga %3 del file "
+                                                           "dei casi non è un numero."),
+                                          {value, columns[i]->key, row}),
                                  columns[i]->key);
             setInputValue(c, *columns[i], v);
         }
@@ -242,8 +248,8 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
 
 std::vector<RunInputs> readCaseCsv(const std::string& path, const RunInputs& base) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError("Impossibile aprire il file dei casi \"" + path + "\".");
+    if (!in) throw IoError(fillText(coreText("casi", "Impossibile aprire il file dei casi \"%1\"."), {path}));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError("Impossibile leggere il file dei casi \"" + path + "\".");
+    if (in.bad()) throw IoError(fillText(coreText("casi", "Impossibile leggere il file dei casi \"%1\"."), {path}));
     return parseCaseCsv(text, base);
 }

@@ -10,6 +10,7 @@
 
 #include "numeric/errors.h"
 #include "run/input_set.h"
+#include "numeric/translation.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ std::string summaryCsvRow(const SweepRow& row) {
 void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path) {
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) throw IoError("Impossibile creare il riepilogo \"" + path + "\".");
+    if (!f) throw IoError(fillText(coreText("casi", "Impossibile creare il riepilogo \"%1\"."), {path}));
     std::string chunk = summaryCsvHeader();
     bool ok = true;
     for (const SweepRow& row : rows) {
@@ -106,6 +107,6 @@ void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path)
     if (ok) std::filesystem::rename(temp, path, ec);
     if (!ok || ec) {
         std::filesystem::remove(temp, ec);
-        throw IoError("Impossibile scrivere il riepilogo \"" + path + "\".");
+        throw IoError(fillText(coreText("casi", "Impossibile scrivere il riepilogo \"%1\"."), {path}));
     }
 }

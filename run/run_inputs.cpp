@@ -147,8 +147,7 @@ void checkSensor(const RunInputs& inputs, const InputKey& key) {
     while (!sensorAccepted(fromHundredths(first, 1000.0), l, dx, n)) ++first;
     refuse(inputs, key,
            "ammessi i valori da " + hundredthsText(first) + " a " + valueText(l * 1000.0) +
-               " mm (oltre mezza mesh dalla valvola, il sensore legge l'estremo sinistro della mesh più vicina; al "
-               "più la lunghezza del condotto)");
+               " mm (da oltre mezza mesh dalla valvola fino alla fine del condotto)");
 }
 
 } // namespace

@@ -112,7 +112,7 @@ void writeTracesCsv(const RunHistory& h, const std::string& path, std::span<cons
 void writeProfileCsv(const RunHistory& h, int k, const std::string& path) {
     if (k < 0 || k >= h.steps) raiseRange(k, 0, h.steps - 1);
     const std::vector<Quantity> held = heldQuantities(h);
-    std::vector<std::string> cells = {"mesh", "x [mm]", "x sinistra [mm]", "x destra [mm]"};
+    std::vector<std::string> cells = {"mesh", "posizione [mm]", "estremo sinistro [mm]", "estremo destro [mm]"};
     addQuantityColumns(cells, held);
 
     OutputFile out(path);
@@ -141,7 +141,7 @@ void writeProfileCsv(const RunHistory& h, int k, const std::string& path) {
 
 void writeFieldCsv(const RunHistory& h, const std::string& path) {
     const std::vector<Quantity> held = heldQuantities(h);
-    std::vector<std::string> cells = {"t [ms]", "x [mm]"};
+    std::vector<std::string> cells = {"t [ms]", "posizione [mm]"};
     addQuantityColumns(cells, held);
     std::vector<const float*> columns;
     for (Quantity q : held) columns.push_back(h.field[static_cast<int>(q)].data());

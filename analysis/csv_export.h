@@ -18,7 +18,8 @@
 void writeTracesCsv(const RunHistory& history, const std::string& path, std::span<const double> probesMm = {});
 
 // The duct profile of every held quantity at record index k (0-based), one
-// row per mesh: the mesh, its centre, its two ends [mm], then the quantities.
+// row per mesh: the mesh, its centre ("posizione"), its two ends [mm], then
+// the quantities.
 // RangeError for a record the history does not hold.
 void writeProfileCsv(const RunHistory& history, int k, const std::string& path);
 

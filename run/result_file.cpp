@@ -27,13 +27,17 @@ std::string directoryOf(const std::string& path) {
 
 // Creates "<target>.<6 random characters>.tmp" exclusively, with the mode a
 // new file gets (0666 less the umask); returns its descriptor, or -1 with
-// errno set.
+// errno set. A long file name is cut to 200 characters in the temporary
+// name, which then still fits the usual limit of 255.
 int createTemporary(const std::string& target, std::string& name) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string stem = target.substr(0, nameStart + std::min<std::size_t>(target.size() - nameStart, 200));
     std::random_device device;
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.';
+        name = stem + '.';
         for (int i = 0; i < 6; ++i) name += letters[pick(device)];
         name += ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -104,7 +108,22 @@ void ResultFile::flush() {
         if (n == 0) fail("scrivere", ENOSPC);
         data += n;
         left -= static_cast<std::size_t>(n);
+        flushed_ += static_cast<std::size_t>(n);
     }
+}
+
+void ResultFile::dropPartialRecord() {
+    if (recordEnd_ >= flushed_) {
+        used_ = recordEnd_ - flushed_;
+        return;
+    }
+    // Part of the record reached the file already: cut it there.
+    used_ = 0;
+    if (fd_ < 0) return;
+    if (::ftruncate(fd_, static_cast<off_t>(recordEnd_)) != 0 ||
+        ::lseek(fd_, static_cast<off_t>(recordEnd_), SEEK_SET) < 0)
+        fail("scrivere", errno);
+    flushed_ = recordEnd_;
 }
 
 void ResultFile::close() {

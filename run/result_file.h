@@ -59,6 +59,12 @@ public:
         used_ += count;
     }
 
+    // Marks the end of a complete record; after an error inside the next
+    // one, dropPartialRecord() takes back what was written of it, so that
+    // the file closed then ends with the last complete record.
+    void endRecord() { recordEnd_ = flushed_ + used_; }
+    void dropPartialRecord();
+
     const std::string& path() const { return path_; }
     // The file being written: the temporary file, or the path itself when
     // it is written in place.
@@ -85,6 +91,8 @@ private:
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    std::size_t flushed_ = 0;      // bytes handed to the file so far
+    std::size_t recordEnd_ = 0;    // offset after the last complete record
 };
 
 // The time line of step k: t [s] (S), k (I), plenum pressure ratio P (S),

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "duct/condotto.h"
+#include "run/number_format.h"
+#include "run/result_file.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+// The mesh lines that writeSnapshot writes for duct, without their CR LF.
+std::vector<std::string> meshLines(const Tcondotto& duct) {
+    fixtures::TempDir dir;
+    const std::string path = dir.file("snapshot.cnd");
+    {
+        ResultFile out(path);
+        writeSnapshot(duct, out);
+        out.close();
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2)
+        lines.push_back(text.substr(at, next - at));
+    // Header, mesh count, the mesh lines, the empty line.
+    return {lines.begin() + 2, lines.end() - 1};
+}
+
+std::unique_ptr<Tcondotto> ductOf(double length, double targetDx) {
+    GeometryTable diameters, positions;
+    diameters[1] = diameters[2] = 0.025;
+    positions[1] = 0.0;
+    positions[2] = length;
+    return std::make_unique<Tcondotto>(diameters, positions, 2, 0.006, targetDx);
+}
+
+} // namespace
+
+// Positions are rounded to 2 decimals from their extended-precision value
+// s 1000 and (s + dx) 1000, ties away from zero, not from the product
+// rounded to double first.
+TEST(Snapshot, PositionsRoundFromExtendedPrecision) {
+    struct Case { const char* what; double length, targetDx; const char *left2, *right1; };
+    const double belowTie = std::nextafter(0.078125, 0.0);  // 5/64 m less one unit in the last place
+    const Case cases[] = {
+        // dx = 0.0901450000000000029 m: 90.1450000000000000277 mm in extended
+        // precision, 90.1449999999999960 as a double.
+        {"just above a tie", 0.18029, 0.09, "     90.15", "     90.15"},
+        // dx = 5/64 m: exactly 78.125 mm, a tie.
+        {"a tie", 0.15625, 0.07, "     78.13", "     78.13"},
+        {"just below a tie", 2 * belowTie, 0.07, "     78.12", "     78.12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto duct = ductOf(c.length, c.targetDx);
+        ASSERT_EQ(duct->nMesh, 2);
+        const std::vector<std::string> lines = meshLines(*duct);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(0, 10), "      0.00");
+        EXPECT_EQ(lines[0].substr(17, 10), c.right1);
+        EXPECT_EQ(lines[1].substr(0, 10), c.left2);
+    }
+    // What the double product gives in the first case.
+    EXPECT_EQ(fixedText(0.18029 / 2 * 1000.0, 10, 2), "     90.14");
+}

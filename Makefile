@@ -3,7 +3,7 @@ BUILD     := build
 SANITIZED := build-sanitize
 JOBS      := $(shell nproc)
 
-.PHONY: run test bench deps build sanitized screenshot clean
+.PHONY: run test bench deps build sanitized screenshot clean install
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +27,11 @@ test: build sanitized
 
 run: build
 	@bash scripts/run.sh $(BUILD)/bin
+
+# The programs and the Python module under PREFIX (make install PREFIX=/usr).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	$(BUILD)/bin/condotto_bench

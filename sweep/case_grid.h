@@ -1,0 +1,43 @@
+// The cases of a sweep: a grid of input values, or the rows of a CSV file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run_inputs.h"
+
+// The values of one input as written on the command line: a value ("25"), a
+// list ("1000,2000,5000") or a range "first:last:step" ("1:5:0.5"). A range
+// runs from first while it does not pass last, each value rounded to the
+// decimals written in its three numbers, so "1:2:0.1" gives exactly the
+// doubles of 1, 1.1, ..., 2. InputError naming option for text that is none
+// of these, a step that is not > 0, or more than maxAxisValues values.
+std::vector<double> parseAxisValues(std::string_view text, std::string_view option);
+constexpr std::size_t maxAxisValues = 1000000;
+
+// The gases of a sweep: "aria", "scarico" or a list of them: gas flags.
+std::vector<int> parseGasValues(std::string_view text, std::string_view option);
+
+// One input's values: an entry of inputKeys and its values in the key's unit.
+struct GridAxis {
+    const InputKey* key = nullptr;
+    std::vector<double> values;
+};
+
+// The product of the axes, in a fixed order: the axes as given, then the
+// gases, the last varying fastest. An input without an axis keeps its value
+// in base. InputError when the product exceeds maxCases.
+std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAxis>& axes,
+                                 const std::vector<int>& gases);
+constexpr std::size_t maxCases = 10000000;
+
+// The cases of a CSV file (comma-separated, RFC 4180 quotes, point as decimal
+// separator): a header row of input-set keys (volume_l, length_mm, ... and
+// gas, each optional, in any order), then one case a row; an input without a
+// column keeps its value in base; blank lines are skipped. InputError naming
+// the line and the column for an unknown or repeated key, a row with another
+// number of fields, a value that is not a number or an unknown gas.
+std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base);
+// The same from a file; IoError when it cannot be read.
+std::vector<RunInputs> readCaseCsv(const std::string& path, const RunInputs& base);

@@ -1,0 +1,89 @@
+"""The Python module against condotto-run and the core's own sweep."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+import numpy as np
+
+import condotto
+
+SHORT = dict(length_mm=600, x1_mm=50, x2_mm=400, pressure_atm=2.5)
+
+
+class RunTest(unittest.TestCase):
+    def test_arrays_equal_the_result_file_that_condotto_run_writes(self):
+        with tempfile.TemporaryDirectory() as d:
+            subprocess.run([os.path.join(os.environ["CONDOTTO_BIN_DIR"], "condotto-run"), "--lunghezza", "600",
+                            "--sensore1", "50", "--sensore2", "400", "--pressione", "2.5", "--gas", "scarico",
+                            "--file", "r.cnd"], cwd=d, check=True, capture_output=True)
+            from_file = condotto.read(os.path.join(d, "r.cnd"))
+        r = condotto.run(gas="scarico", **SHORT)
+        self.assertEqual((r.steps, r.meshes), (2500, 20))
+        self.assertEqual((from_file.steps, from_file.meshes), (2500, 20))
+        # The time line holds 15 significant digits.
+        for name in ("time", "plenum_pressure", "sensor1", "sensor2"):
+            np.testing.assert_allclose(getattr(r, name), getattr(from_file, name), rtol=1e-14, atol=0, err_msg=name)
+        self.assertEqual(r.sensors.shape, (2500, 2))
+        np.testing.assert_array_equal(r.sensors[:, 1], r.sensor2)
+        np.testing.assert_allclose(r.x_left, from_file.x_left, atol=0.005)
+        # The mesh lines: pressures with 3 decimals, the wave travel with 1.
+        held = set(from_file.fields)
+        self.assertTrue({"pL", "pR"} <= held, held)
+        for key in held:
+            a, b = r.fields[key], from_file.fields[key]
+            self.assertEqual(a.shape, (2500, 20))
+            self.assertEqual(a.dtype, np.float32)
+            tolerance = 0.05 if key == "wave" else 0.0005
+            self.assertLessEqual(float(np.max(np.abs(a.astype(np.float64) - b))), tolerance * 1.001, key)
+        self.assertEqual(set(r.fields), set(r.quantities))
+
+    def test_summary_and_dataframe(self):
+        r = condotto.run(**SHORT)
+        s = r.summary
+        self.assertEqual(s["error"], "")
+        self.assertEqual((s["records"], s["meshes"], s["length_mm"], s["gas"]), (2500, 20, 600, "aria"))
+        self.assertEqual(s["sensor2_peak"], r.sensor2.max())
+        self.assertEqual(s["sensor2_peak_time"], r.time[np.argmax(r.sensor2)])
+        # The same case in the core's pool gives the same bits.
+        self.assertEqual(condotto.sweep([SHORT])[0], s)
+        try:
+            import pandas  # noqa: F401
+        except ImportError:
+            return
+        frame = r.to_dataframe()
+        self.assertEqual(frame.shape, (2500, 5))
+        self.assertEqual(r.to_dataframe(field=True).shape[0], 2500 * 20)
+
+    def test_errors_are_exceptions_with_the_italian_message(self):
+        with self.assertRaises(ValueError) as e:
+            condotto.run(length_mm=10)
+        self.assertIsInstance(e.exception, condotto.InputError)
+        self.assertIn("Lunghezza del condotto", str(e.exception))
+        with self.assertRaises(ValueError):
+            condotto.run(gas="elio")
+        with self.assertRaises(OSError):
+            condotto.read(os.path.join(tempfile.gettempdir(), "non-esiste-condotto.cnd"))
+
+    def test_sweep_rows_in_order_failed_cases_keep_their_error(self):
+        cases = [dict(SHORT, pressure_atm=p) for p in (1.5, 2.0, 3.0)]
+        cases.insert(1, dict(SHORT, x2_mm=900))
+        rows = condotto.sweep(cases, threads=3)
+        self.assertEqual([r["pressure_atm"] for r in rows], [1.5, 2.5, 2.0, 3.0])
+        self.assertIn("secondo sensore", rows[1]["error"])
+        for case, row in zip(cases, rows):
+            if not row["error"]:
+                self.assertEqual(row, condotto.run(**case).summary)
+        with_arrays = condotto.sweep(cases[:1], arrays=True)
+        self.assertEqual(with_arrays[0].summary, rows[0])
+        self.assertEqual(with_arrays[0].fields["p"].shape, (2500, 20))
+        try:
+            import pandas as pd
+        except ImportError:
+            return
+        self.assertEqual(condotto.sweep(pd.DataFrame(cases)), rows)
+
+
+if __name__ == "__main__":
+    unittest.main()

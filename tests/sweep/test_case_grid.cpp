@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "numeric/errors.h"
+#include "sweep/case_grid.h"
+
+namespace {
+
+double decimal(const char* text) {
+    double v = 0;
+    std::from_chars(text, text + std::char_traits<char>::length(text), v);
+    return v;
+}
+
+TEST(AxisValues, ValuesListsAndRangesRoundedToTheDecimalsWritten) {
+    EXPECT_EQ(parseAxisValues("25", "--diametro"), std::vector<double>{25});
+    EXPECT_EQ(parseAxisValues("1000, 2000,5000", "--lunghezza"), (std::vector<double>{1000, 2000, 5000}));
+    EXPECT_EQ(parseAxisValues("1:5:0.5", "--pressione"),
+              (std::vector<double>{1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5}));
+    // Each value is the double of its decimal text, not 1 + k 0.1.
+    const std::vector<double> tenths = parseAxisValues("1:2:0.1", "--pressione");
+    const char* expected[] = {"1", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2"};
+    ASSERT_EQ(tenths.size(), 11u);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(tenths[i], decimal(expected[i])) << expected[i];
+    EXPECT_NE(tenths[7], 1.0 + 7 * 0.1);  // 1.7000000000000002
+    // The end is kept only when the steps reach it; decimals from any of the three.
+    EXPECT_EQ(parseAxisValues("0:1:0.3", "x"), (std::vector<double>{0, 0.3, 0.6, 0.9}));
+    EXPECT_EQ(parseAxisValues("0.05:0.25:0.1", "x"), (std::vector<double>{0.05, 0.15, 0.25}));
+    EXPECT_EQ(parseAxisValues("5e-3:1.5e-2:5e-3", "x"), (std::vector<double>{0.005, 0.01, 0.015}));
+    // Lists may hold ranges.
+    EXPECT_EQ(parseAxisValues("1:2:1,10", "x"), (std::vector<double>{1, 2, 10}));
+}
+
+TEST(AxisValues, RefusesWhatIsNotAValueListOrRange) {
+    for (const char* text : {"", "abc", "1,,2", "1:2", "1:2:3:4", "1:2:0", "1:2:-1", "2:1:1", "1:x:1", "nan", "1e400",
+                             "0:1e9:1e-9"}) {
+        try {
+            parseAxisValues(text, "--lunghezza");
+            ADD_FAILURE() << text;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("--lunghezza"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(parseGasValues("aria, scarico", "--gas"), (std::vector<int>{1, 0}));
+    EXPECT_THROW(parseGasValues("aria,elio", "--gas"), InputError);
+}
+
+TEST(Grid, TheProductInAFixedOrderTheLastAxisFastest) {
+    RunInputs base;
+    std::vector<GridAxis> axes = {{findInputKey("length_mm"), {1000, 2000}},
+                                  {findInputKey("pressure_atm"), {1.5, 2, 3}}};
+    const std::vector<RunInputs> cases = gridCases(base, axes, {});
+    ASSERT_EQ(cases.size(), 6u);
+    const double expected[6][2] = {{1, 1.5}, {1, 2}, {1, 3}, {2, 1.5}, {2, 2}, {2, 3}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(cases[i].length, expected[i][0]) << i;
+        EXPECT_EQ(cases[i].pressure, expected[i][1]) << i;
+        EXPECT_EQ(cases[i].diameter, base.diameter);
+        EXPECT_EQ(cases[i].gasFlag, base.gasFlag);
+    }
+    // The gases vary fastest of all.
+    const std::vector<RunInputs> withGas = gridCases(base, {axes[0]}, {1, 0});
+    ASSERT_EQ(withGas.size(), 4u);
+    EXPECT_EQ(withGas[0].gasFlag, 1);
+    EXPECT_EQ(withGas[1].gasFlag, 0);
+    EXPECT_EQ(withGas[1].length, 1.0);
+    EXPECT_EQ(withGas[2].length, 2.0);
+    // No axes: the base alone.
+    EXPECT_EQ(gridCases(base, {}, {}), std::vector<RunInputs>{base});
+}
+
+TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
+    RunInputs base;
+    const std::string text =
+        "\xEF\xBB\xBFlength_mm,pressure_atm,\"gas\"\r\n"
+        "1000,1.5,aria\r\n"
+        "\r\n"
+        "2000 , 3,scarico\r\n";
+    const std::vector<RunInputs> cases = parseCaseCsv(text, base);
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[0].length, 1.0);
+    EXPECT_EQ(cases[0].pressure, 1.5);
+    EXPECT_EQ(cases[0].gasFlag, 1);
+    EXPECT_EQ(cases[1].length, 2.0);
+    EXPECT_EQ(cases[1].gasFlag, 0);
+    EXPECT_EQ(cases[1].volume, base.volume);  // no column: the base value
+    // Without a gas column every case takes the base's gas.
+    EXPECT_EQ(parseCaseCsv("x1_mm\n50\n", base)[0].gasFlag, base.gasFlag);
+
+    struct Bad {
+        const char* text;
+        const char* mentions;
+    } bad[] = {
+        {"lunghezza\n5000\n", "lunghezza"},
+        {"x1_mm,x1_mm\n1,2\n", "ripetuta"},
+        {"x1_mm,x2_mm\n1\n", "riga 2"},
+        {"x1_mm\n\nabc\n", "riga 3"},
+        {"gas\nelio\n", "elio"},
+    };
+    for (const Bad& b : bad) {
+        try {
+            parseCaseCsv(b.text, base);
+            ADD_FAILURE() << b.text;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(readCaseCsv("no-such-file.csv", base), IoError);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run/input_set.h"
+#include "tests/support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using fixtures::TempDir;
+
+constexpr const char* tool = CONDOTTO_BIN_DIR "/condotto-sweep";
+// Short ducts: the sensors of a 300 mm duct.
+constexpr const char* shortDuct = " --sensore1 50 --sensore2 200 --lunghezza 300";
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+Outcome runTool(const TempDir& dir, const std::string& args) {
+    const std::string command =
+        "cd '" + dir.path.string() + "' && '" + tool + "' " + args + " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir.path / "out.txt"), slurp(dir.path / "err.txt")};
+}
+
+TEST(CondottoSweep, WritesTheTableAndEachCasesFiles) {
+    TempDir dir;
+    const Outcome o = runTool(dir, std::string(shortDuct) + " --pressione 1.5,2 --gas aria,scarico -j 3 "
+                                                            "--riepilogo r.csv --salva casi");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> rows = lines(slurp(dir.path / "r.csv"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].rfind("1,aria,0.912,300,25,1.5,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("2,scarico,0.912,300,25,1.5,", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[4].rfind("4,scarico,0.912,300,25,2,", 0), 0u) << rows[4];
+    EXPECT_NE(o.err.find("4/4 casi, 0 falliti"), std::string::npos) << o.err;
+    for (const char* stem : {"caso_00001", "caso_00004"}) {
+        EXPECT_TRUE(fs::exists(dir.path / "casi" / (std::string(stem) + ".cnd"))) << stem;
+        EXPECT_TRUE(fs::exists(dir.path / "casi" / (std::string(stem) + ".json"))) << stem;
+    }
+    EXPECT_EQ(readInputSet((dir.path / "casi/caso_00004.json").string()).gasFlag, 0);
+    EXPECT_FALSE(fs::exists(dir.path / "r.csv.tmp"));
+}
+
+TEST(CondottoSweep, CasesFromACsvFileAndTheTableOnStandardOutput) {
+    TempDir dir;
+    std::ofstream(dir.path / "casi.csv") << "length_mm,x2_mm,gas\n300,200,aria\n450,400,scarico\n";
+    const Outcome o = runTool(dir, "--casi casi.csv --sensore1 50");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> rows = lines(o.out);
+    ASSERT_EQ(rows.size(), 3u) << o.out;
+    EXPECT_EQ(rows[2].rfind("2,scarico,0.912,450,25,2,50,400,2500,", 0), 0u) << rows[2];
+}
+
+TEST(CondottoSweep, AFailingCaseKeepsItsRowAndTheStatusSaysSo) {
+    TempDir dir;
+    const Outcome o = runTool(dir, "--sensore1 50 --lunghezza 300 --sensore2 200,500,250 --riepilogo r.csv");
+    EXPECT_EQ(o.status, 3) << o.err;
+    const std::vector<std::string> rows = lines(slurp(dir.path / "r.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].rfind("2,aria,0.912,300,25,2,50,500,0,", 0), 0u) << rows[2];
+    EXPECT_NE(rows[2].find("secondo sensore"), std::string::npos) << rows[2];  // its message, last
+    EXPECT_NE(rows[3].find(",2500,"), std::string::npos);
+    EXPECT_NE(o.err.find("3/3 casi, 1 falliti"), std::string::npos) << o.err;
+}
+
+TEST(CondottoSweep, RefusesWrongCommandLinesAndUnwritableOutputs) {
+    for (const char* args : {"--lunghezza 1:2", "--gas elio", "--nonesiste", "-j x", "--casi manca.csv",
+                             "--casi casi.csv --lunghezza 300,400", "--lunghezza 1:0:1"}) {
+        SCOPED_TRACE(args);
+        TempDir dir;
+        std::ofstream(dir.path / "casi.csv") << "length_mm\n300\n";
+        const Outcome o = runTool(dir, args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("condotto-sweep: "), std::string::npos) << o.err;
+    }
+    TempDir dir;
+    const Outcome o = runTool(dir, std::string(shortDuct) + " --riepilogo manca/r.csv");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_FALSE(fs::exists(dir.path / "manca"));
+    const Outcome v = runTool(dir, "--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "condotto-sweep 0.1\n");
+}
+
+TEST(CondottoSweep, CtrlCStopsAndWritesTheRowsDoneInCaseOrder) {
+    TempDir dir;
+    const fs::path first = dir.path / "casi" / "caso_00001.json";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(dir.path.c_str()) != 0) _exit(99);
+        freopen("err.txt", "w", stderr);
+        execl(tool, tool, "--sensore1", "50", "--sensore2", "200", "--lunghezza", "300", "--pressione",
+              "1.5:3:0.001", "-j", "2", "--salva", "casi", "--riepilogo", "r.csv", static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    // Interrupt once the first case has started: its inputs are written first.
+    while (!fs::exists(first)) std::this_thread::yield();
+    kill(pid, SIGINT);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 130) << slurp(dir.path / "err.txt");
+    const std::vector<std::string> rows = lines(slurp(dir.path / "r.csv"));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_LT(rows.size(), 1502u);
+    int previous = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const int index = std::stoi(rows[i]);
+        EXPECT_GT(index, previous);
+        previous = index;
+        EXPECT_NE(rows[i].find(",2500,"), std::string::npos) << rows[i];
+    }
+    EXPECT_NE(slurp(dir.path / "err.txt").find("interrotto"), std::string::npos);
+}
+
+} // namespace

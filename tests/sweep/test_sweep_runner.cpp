@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/input_set.h"
+#include "sweep/summary_csv.h"
+#include "sweep/sweep_runner.h"
+#include "tests/support/fixtures.h"
+#include "tests/sweep/sweep_support.h"
+
+namespace {
+
+using sweeptest::sameSummary;
+using sweeptest::shortCase;
+
+// Six short cases, the third with a sensor beyond the duct (refused before
+// the run), the fifth choked at a high pressure.
+std::vector<RunInputs> mixedCases() {
+    std::vector<RunInputs> cases = {shortCase(300), shortCase(450), shortCase(300), shortCase(600),
+                                    shortCase(300, 6.0), shortCase(360)};
+    cases[2].x2 = 0.5;
+    cases[3].gasFlag = 0;
+    return cases;
+}
+
+TEST(Sweep, EveryRowEqualsItsCaseRunAloneAtAnyThreadCount) {
+    const std::vector<RunInputs> cases = mixedCases();
+    std::vector<RunSummary> alone;
+    for (const RunInputs& c : cases) alone.push_back(runCase(c));
+    ASSERT_FALSE(alone[2].error.empty());
+    for (std::size_t i : {0u, 1u, 3u, 4u, 5u}) ASSERT_EQ(alone[i].error, "") << i;
+
+    for (int threads : {1, 3, 8}) {
+        SweepOptions options;
+        options.threads = threads;
+        std::vector<SweepProgress> seen;
+        options.progress = [&](const SweepProgress& p) { seen.push_back(p); };
+        const std::vector<SweepRow> rows = runSweep(cases, options);
+        ASSERT_EQ(rows.size(), cases.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].index, i);
+            EXPECT_TRUE(sameSummary(rows[i].summary, alone[i])) << "case " << i << ", " << threads << " threads";
+        }
+        ASSERT_EQ(seen.size(), cases.size());
+        EXPECT_EQ(seen.back().done, cases.size());
+        EXPECT_EQ(seen.back().failed, 1u);
+        EXPECT_EQ(seen.back().total, cases.size());
+    }
+}
+
+TEST(Sweep, AStopRequestStartsNoFurtherCaseAndKeepsTheRowsDoneInOrder) {
+    std::vector<RunInputs> cases(40, shortCase());
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i].pressure = 1.5 + 0.01 * static_cast<double>(i);
+    std::atomic<bool> stop{false};
+    SweepOptions options;
+    options.threads = 2;
+    options.stopRequest = &stop;
+    options.progress = [&](const SweepProgress& p) {
+        if (p.done == 5) stop = true;
+    };
+    const std::vector<SweepRow> rows = runSweep(cases, options);
+    EXPECT_GE(rows.size(), 5u);
+    EXPECT_LE(rows.size(), 6u);  // the case the other thread had started
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k > 0) {
+            EXPECT_LT(rows[k - 1].index, rows[k].index);
+        }
+        EXPECT_TRUE(sameSummary(rows[k].summary, runCase(cases[rows[k].index])));
+        EXPECT_FALSE(rows[k].summary.stopped);
+    }
+    stop = true;
+    EXPECT_TRUE(runSweep(cases, options).empty());
+}
+
+TEST(Sweep, SavesEachCasesResultFileAndInputs) {
+    fixtures::TempDir dir;
+    const std::vector<RunInputs> cases = {shortCase(300), shortCase(330)};
+    SweepOptions options;
+    options.saveDir = dir.path.string();
+    std::vector<RunHistory> histories;
+    options.histories = &histories;
+    const std::vector<SweepRow> rows = runSweep(cases, options);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(histories.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string stem = (dir.path / caseFileStem(i)).string();
+        EXPECT_EQ(readInputSet(stem + ".json", RunInputs{.resultFile = ""}), cases[i]);
+        const RunHistory fromFile = readHistory(stem + ".cnd");
+        EXPECT_EQ(fromFile.steps, 2500);
+        EXPECT_EQ(histories[i].steps, 2500);
+        EXPECT_EQ(histories[i].nMesh, rows[i].summary.meshes);
+        EXPECT_EQ(rows[i].summary.inputs, cases[i]);  // the case as given, not the file chosen
+    }
+    EXPECT_EQ(caseFileStem(0), "caso_00001");
+}
+
+TEST(SummaryCsv, OneRowPerCaseFailedOnesWithTheirError) {
+    fixtures::TempDir dir;
+    const std::vector<RunInputs> cases = mixedCases();
+    const std::vector<SweepRow> rows = runSweep(cases);
+    const std::string path = dir.file("riepilogo.csv");
+    writeSummaryCsv(rows, path);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(text, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0] + "\n", summaryCsvHeader());
+    EXPECT_EQ(lines[1].rfind("1,aria,0.912,300,25,2,50,200,2500,10,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[4].rfind("4,scarico,", 0), 0u) << lines[4];
+    // The refused case: its inputs, no records, its message last.
+    EXPECT_EQ(lines[3].rfind("3,aria,0.912,300,25,2,50,500,0,", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(rows[2].summary.error.substr(0, 20)), std::string::npos) << lines[3];
+    EXPECT_THROW(writeSummaryCsv(rows, dir.file("no/such/dir/r.csv")), IoError);
+}
+
+} // namespace

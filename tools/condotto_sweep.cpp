@@ -1,0 +1,267 @@
+// condotto-sweep: many runs at once. Each input is a value, a list or a
+// range; the cases are their product (or the rows of a CSV file), run in
+// parallel on the cores, one single-threaded run per case; the summary of
+// every case goes to a CSV table.
+//
+// Exit status: 0 every case ran without error; 1 an output could not be
+// written; 2 a wrong command line, value or case file; 3 some cases failed
+// (their rows hold the error); 130 stopped by Ctrl-C (the rows done are
+// written).
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "numeric/errors.h"
+#include "run/input_set.h"
+#include "sweep/case_grid.h"
+#include "sweep/summary_csv.h"
+#include "sweep/sweep_runner.h"
+
+#ifndef CONDOTTO_VERSION
+#define CONDOTTO_VERSION "0"
+#endif
+
+namespace {
+
+// Set by SIGINT and SIGTERM; the sweep starts no case after it.
+std::atomic<bool> stopRequest{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void onSignal(int) { stopRequest.store(true); }
+
+// One input of the grid: its options (the Italian name and the input-set
+// key), the key, its help and its text as given.
+struct GridOption {
+    const char* names;
+    const char* key;
+    const char* type;
+    const char* help;
+    std::string text;
+};
+
+std::string italianFailure(const CLI::App*, const CLI::Error& e) {
+    std::string message = "Riga di comando non valida";
+    if (dynamic_cast<const CLI::ExtrasError*>(&e))
+        message = "Argomenti non riconosciuti";
+    else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
+        message = "Un'opzione non ha il valore richiesto";
+    else if (dynamic_cast<const CLI::ValidationError*>(&e) || dynamic_cast<const CLI::ConversionError*>(&e))
+        message = "Valore non ammesso";
+    return "condotto-sweep: " + message + " (" + e.get_name() + "). Usare --help per l'elenco delle opzioni.\n";
+}
+
+std::string clock(double seconds) {
+    const long long s = static_cast<long long>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+// The progress bar on stderr: redrawn in place on a terminal at most ten
+// times a second, nothing but the last line elsewhere.
+class ProgressBar {
+public:
+    explicit ProgressBar(std::size_t total) : total_(total), terminal_(isatty(STDERR_FILENO) != 0) {}
+
+    void update(const SweepProgress& p) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!terminal_ || (p.done < p.total && now - lastDraw_ < std::chrono::milliseconds(100))) return;
+        lastDraw_ = now;
+        std::fprintf(stderr, "\r%s", line(p).c_str());
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+
+    void finish(const SweepProgress& p) {
+        std::fprintf(stderr, "%s%s\n", drawn_ ? "\r" : "", line(p).c_str());
+    }
+
+    double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+
+private:
+    std::string line(const SweepProgress& p) const {
+        constexpr int width = 30;
+        const int filled = total_ ? static_cast<int>(width * p.done / total_) : width;
+        std::string bar(static_cast<std::size_t>(filled), '#');
+        bar.resize(width, '.');
+        const double t = elapsed();
+        const std::string left =
+            p.done == 0 ? "--:--:--" : clock(t / static_cast<double>(p.done) * static_cast<double>(total_ - p.done));
+        char text[160];
+        std::snprintf(text, sizeof text, "[%s] %zu/%zu casi, %zu falliti, tempo rimanente %s ", bar.c_str(), p.done,
+                      total_, p.failed, left.c_str());
+        return text;
+    }
+
+    std::size_t total_;
+    bool terminal_;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    GridOption grid[] = {
+        {"--volume,--volume_l", "volume_l", "LITRI", "volume del plenum [litri]", ""},
+        {"--lunghezza,--length_mm", "length_mm", "MM", "lunghezza del condotto [mm]", ""},
+        {"--diametro,--diameter_mm", "diameter_mm", "MM", "diametro del condotto [mm]", ""},
+        {"--pressione,--pressure_atm", "pressure_atm", "BAR", "pressione iniziale nel plenum [bar]", ""},
+        {"--sensore1,--x1_mm", "x1_mm", "MM", "posizione primo sensore [mm]", ""},
+        {"--sensore2,--x2_mm", "x2_mm", "MM", "posizione secondo sensore [mm]", ""},
+    };
+    std::string gasText;
+    std::string casesFile, inputsFile, summaryFile, saveDir;
+    int threads = 0;
+
+    CLI::App app("Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco (1000,2000,5000) "
+                 "o un intervallo inizio:fine:passo (1:5:0.5, valori arrotondati ai decimali scritti); i casi sono "
+                 "il prodotto degli ingressi nell'ordine di questo aiuto, l'ultimo che varia più in fretta. Scrive "
+                 "una riga di riepilogo per caso.",
+                 "condotto-sweep");
+    app.option_defaults()->group("Opzioni");
+    app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
+    app.set_version_flag("--version", std::string("condotto-sweep ") + CONDOTTO_VERSION,
+                         "mostra la versione ed esce");
+    app.get_formatter()->label("Usage", "Uso");
+    app.get_formatter()->label("OPTIONS", "OPZIONI");
+    app.get_formatter()->label("REQUIRED", "OBBLIGATORIA");
+    app.failure_message(italianFailure);
+    const RunInputs defaults;
+    for (GridOption& g : grid) {
+        const InputKey* key = findInputKey(g.key);
+        char value[32];
+        *std::to_chars(value, value + sizeof value - 1, key ? inputValue(defaults, *key) : 0.0).ptr = '\0';
+        app.add_option(g.names, g.text, std::string(g.help) + ": valore, elenco o intervallo (predefinito " +
+                                            value + ")")
+            ->type_name(g.type);
+    }
+    app.add_option("--gas", gasText, "composizione del gas: aria, scarico o aria,scarico (predefinito aria)")
+        ->type_name("GAS");
+    app.add_option("--ingressi", inputsFile,
+                   "insieme di ingressi (JSON) da cui partono i valori che la riga di comando non dà")
+        ->type_name("FILE.json");
+    app.add_option("--casi", casesFile,
+                   "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, "
+                   "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)")
+        ->type_name("FILE.csv");
+    app.add_option("-j,--processi", threads, "calcoli in parallelo (predefinito: uno per core)")
+        ->type_name("N");
+    app.add_option("--riepilogo", summaryFile,
+                   "file CSV del riepilogo, una riga per caso (predefinito: sull'uscita standard)")
+        ->type_name("FILE.csv");
+    app.add_option("--salva", saveDir,
+                   "cartella in cui salvare il file dei risultati e gli ingressi di ogni caso "
+                   "(caso_00001.cnd, caso_00001.json, ...)")
+        ->type_name("CARTELLA");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    if (threads < 0) {
+        std::fprintf(stderr, "condotto-sweep: il numero di calcoli in parallelo (-j) deve essere positivo.\n");
+        return 2;
+    }
+
+    std::vector<RunInputs> cases;
+    try {
+        RunInputs base;
+        if (!inputsFile.empty()) base = readInputSet(inputsFile, base);
+        base.resultFile.clear();
+        std::vector<GridAxis> axes;
+        for (const GridOption& g : grid) {
+            if (g.text.empty()) continue;
+            const std::string option = std::string(g.names).substr(0, std::string(g.names).find(','));
+            axes.push_back({findInputKey(g.key), parseAxisValues(g.text, option)});
+        }
+        std::vector<int> gases;
+        if (!gasText.empty()) gases = parseGasValues(gasText, "--gas");
+        if (casesFile.empty()) {
+            cases = gridCases(base, axes, gases);
+        } else {
+            // With a case file the options give single values for the columns it does not have.
+            for (const GridAxis& a : axes) {
+                if (a.values.size() != 1)
+                    throw InputError(std::string("Con --casi l'opzione della chiave ") + a.key->key +
+                                     " ammette un solo valore.");
+                setInputValue(base, *a.key, a.values[0]);
+            }
+            if (gases.size() > 1) throw InputError("Con --casi l'opzione --gas ammette un solo gas.");
+            if (!gases.empty()) base.gasFlag = gases[0];
+            cases = readCaseCsv(casesFile, base);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+        return 2;
+    }
+    if (cases.empty()) {
+        std::fprintf(stderr, "condotto-sweep: nessun caso da calcolare.\n");
+        return 2;
+    }
+    if (!saveDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(saveDir, ec);
+        if (ec || !std::filesystem::is_directory(saveDir)) {
+            std::fprintf(stderr, "condotto-sweep: impossibile creare la cartella \"%s\".\n", saveDir.c_str());
+            return 1;
+        }
+    }
+
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    ProgressBar bar(cases.size());
+    SweepOptions options;
+    options.threads = threads;
+    options.stopRequest = &stopRequest;
+    options.saveDir = saveDir;
+    options.progress = [&](const SweepProgress& p) { bar.update(p); };
+    const std::vector<SweepRow> rows = runSweep(cases, options);
+
+    SweepProgress last;
+    last.total = cases.size();
+    last.done = rows.size();
+    for (const SweepRow& r : rows)
+        if (!r.summary.error.empty()) ++last.failed;
+    bar.finish(last);
+    const bool stopped = rows.size() < cases.size();
+    if (stopped)
+        std::fprintf(stderr, "condotto-sweep: interrotto, %zu casi su %zu calcolati.\n", rows.size(), cases.size());
+
+    if (summaryFile.empty()) {
+        std::string table = summaryCsvHeader();
+        for (const SweepRow& r : rows) table += summaryCsvRow(r);
+        std::fwrite(table.data(), 1, table.size(), stdout);
+        if (std::fflush(stdout) != 0) return 1;
+    } else {
+        try {
+            writeSummaryCsv(rows, summaryFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+            return 1;
+        }
+    }
+    if (stopped) return 130;
+    return last.failed ? 3 : 0;
+}

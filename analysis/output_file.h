@@ -2,10 +2,14 @@
 // the text goes to a temporary file beside it, which commit() renames onto
 // the final name. A writer that is destroyed without commit() (an error on
 // the way) removes the temporary file, so nothing half-written is left.
+// A symbolic link is followed (the file it points to is replaced); a path
+// that names something other than a regular file (/dev/stdout, a pipe) is
+// written in place; a directory is refused.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,7 +29,7 @@ public:
     // after writing count <= n of them there.
     char* reserve(std::size_t n) {
         if (bufferSize - used_ < n) flush();
-        return buffer_ + used_;
+        return buffer_.get() + used_;
     }
     void commitChars(std::size_t count) { used_ += count; }
 
@@ -39,8 +43,10 @@ private:
     void flush();
     [[noreturn]] void fail(const char* what);  // what: the verb, "scrivere"
 
-    std::string path_, temporary_;
+    std::string path_;       // as given: the name in messages
+    std::string target_;     // the file that commit() replaces
+    std::string temporary_;  // empty when written in place
     std::FILE* file_ = nullptr;
-    char* buffer_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
         if (!profile.empty()) {
             const int k = history.recordNearest(profileMs / 1000.0);
             writeProfileCsv(history, k, profile[1]);
-            std::printf("profilo al record %d, t = %.6g ms\n", k + 1, history.time[k] * 1000.0);
+            // On stderr: the table itself may go to stdout (/dev/stdout).
+            std::fprintf(stderr, "%s: profilo al record %d, t = %.6g ms\n", program, k + 1,
+                         history.time[k] * 1000.0);
         }
         if (!field.empty()) writeFieldCsv(history, field);
         if (history.truncated)

@@ -160,6 +160,17 @@ TEST(CsvExport, AFailedWriteLeavesNothingUnderTheFinalName) {
     EXPECT_EQ(filesIn(dir.path), 2u);
 }
 
+TEST(CsvExport, ALinkIsFollowed) {
+    const RunHistory& h = defaultRun().read;
+    TempDir dir;
+    std::ofstream(dir.path / "vero.csv") << "vecchio";
+    fs::create_symlink("vero.csv", dir.path / "collegamento.csv");
+    writeTracesCsv(h, dir.file("collegamento.csv"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "collegamento.csv"));
+    EXPECT_EQ(readCsv(dir.file("vero.csv")).rows.size(), static_cast<std::size_t>(stepCount));
+    EXPECT_EQ(filesIn(dir.path), 2u);
+}
+
 TEST(CsvExport, HeaderCellsAreQuotedWhereNeeded) {
     EXPECT_EQ(csvField("p [atm]"), "p [atm]");
     EXPECT_EQ(csvField("a,b"), "\"a,b\"");

@@ -61,7 +61,7 @@ TEST(CondottoExport, WritesWhatTheFileHolds) {
     const Outcome o =
         runProgram(dir, "condotto-export", file + " --tracce t.csv --profilo 30 p.csv --campo c.csv --sonda 1500");
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_TRUE(holds(o.out, "record 1080")) << o.out;  // 30 ms = step 1080
+    EXPECT_TRUE(holds(o.err, "record 1080")) << o.err;  // 30 ms = step 1080
     EXPECT_EQ(lines(dir.path / "t.csv"), 2501u);
     EXPECT_EQ(lines(dir.path / "p.csv"), 167u);
     EXPECT_EQ(lines(dir.path / "c.csv"), 1u + 2500u * 166u);

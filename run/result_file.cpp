@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
@@ -47,9 +50,84 @@ int createTemporary(const std::string& target, std::string& name) {
     return -1;
 }
 
+// Writes size bytes at data to fd, all of them; the errno of a failure, or 0.
+int writeFully(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 } // namespace
 
-ResultFile::ResultFile(const std::string& path)
+// The second buffer and the thread that writes it: the run hands over a
+// full buffer (post) and goes on filling the other; idle() waits until the
+// handed buffer is written and gives the errno of its failure, or 0. After
+// a failure the thread writes nothing more.
+struct ResultFile::Writer {
+    std::unique_ptr<char[]> buffer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    bool busy = false, quit = false;
+    int error = 0;
+    int fd;
+    std::thread thread;
+
+    explicit Writer(int fd)
+        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), fd(fd), thread([this] { run(); }) {}
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex);
+            quit = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return busy || quit; });
+            if (!busy) return;
+            const char* const d = data;
+            const std::size_t n = size;
+            const bool write = error == 0;
+            lock.unlock();
+            const int result = write ? writeFully(fd, d, n) : 0;
+            lock.lock();
+            if (result != 0) error = result;
+            busy = false;
+            changed.notify_all();
+        }
+    }
+
+    int idle() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !busy; });
+        return error;
+    }
+
+    void post(const char* d, std::size_t n) {
+        {
+            const std::lock_guard lock(mutex);
+            data = d;
+            size = n;
+            busy = true;
+        }
+        changed.notify_all();
+    }
+};
+
+ResultFile::ResultFile(const std::string& path, bool writerThread)
     : path_(path), target_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -60,6 +138,7 @@ ResultFile::ResultFile(const std::string& path)
         written_ = path;
         fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0) fail("aprire", errno);
+        if (writerThread) writer_ = std::make_unique<Writer>(fd_);
         return;
     }
     struct stat link {};
@@ -76,12 +155,14 @@ ResultFile::ResultFile(const std::string& path)
         fail("creare", error);
     }
     // The new file keeps the permissions of the one it replaces.
-    if (exists) ::fchmod(fd_, st.st_mode & 07777);
+    if (exists) ::fchmod(fd_, st.st_mode & 0777);
+    if (writerThread) writer_ = std::make_unique<Writer>(fd_);
 }
 
 ResultFile::~ResultFile() { discard(); }
 
 void ResultFile::discard() noexcept {
+    writer_.reset();  // waits for the buffer being written
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!inPlace_ && !written_.empty()) ::unlink(written_.c_str());
@@ -96,20 +177,20 @@ void ResultFile::fail(const char* what, int error) {
 
 void ResultFile::flush() {
     if (fd_ < 0) fail("scrivere", EBADF);  // closed, or failed before
-    const char* data = buffer_.get();
-    std::size_t left = used_;
+    const std::size_t size = used_;
     used_ = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("scrivere", errno);
-        }
-        if (n == 0) fail("scrivere", ENOSPC);
-        data += n;
-        left -= static_cast<std::size_t>(n);
-        flushed_ += static_cast<std::size_t>(n);
+    if (!writer_) {
+        if (const int error = writeFully(fd_, buffer_.get(), size)) fail("scrivere", error);
+        flushed_ += size;
+        return;
     }
+    // The writer takes this buffer once it has written the previous one;
+    // the run fills the other meanwhile.
+    if (const int error = writer_->idle()) fail("scrivere", error);
+    if (size == 0) return;
+    std::swap(buffer_, writer_->buffer);
+    writer_->post(writer_->buffer.get(), size);
+    flushed_ += size;
 }
 
 void ResultFile::dropPartialRecord() {
@@ -117,9 +198,13 @@ void ResultFile::dropPartialRecord() {
         used_ = recordEnd_ - flushed_;
         return;
     }
-    // Part of the record reached the file already: cut it there.
+    // Part of the record reached the file already: cut it there (a device
+    // or a pipe written in place keeps it).
     used_ = 0;
-    if (fd_ < 0) return;
+    if (fd_ < 0 || inPlace_) return;
+    if (writer_) {
+        if (const int error = writer_->idle()) fail("scrivere", error);
+    }
     if (::ftruncate(fd_, static_cast<off_t>(recordEnd_)) != 0 ||
         ::lseek(fd_, static_cast<off_t>(recordEnd_), SEEK_SET) < 0)
         fail("scrivere", errno);
@@ -129,6 +214,10 @@ void ResultFile::dropPartialRecord() {
 void ResultFile::close() {
     if (fd_ < 0 && written_.empty()) return;  // closed already
     flush();
+    if (writer_) {
+        if (const int error = writer_->idle()) fail("scrivere", error);
+        writer_.reset();
+    }
     if (inPlace_) {
         const int fd = fd_;
         fd_ = -1;

@@ -104,7 +104,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     // The file is created before the duct; an error anywhere releases the
     // duct and then closes the file.
     std::optional<ResultFile> file;
-    if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile);
+    if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile, options.writerThread);
     std::unique_ptr<Tcondotto> duct;
 
     const std::span<RunObserver* const> observers = options.observers;

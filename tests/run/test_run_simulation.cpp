@@ -378,33 +378,63 @@ TEST(RunSimulation, NoResultFile) {
 // root, so a read-only directory would not fail) leaves the previous file
 // and deletes the temporary one.
 TEST(RunSimulation, AFailedWriteLeavesThePreviousFile) {
-    TempDir dir;
-    const std::string path = dir.file("condotto.cnd");
-    std::ofstream(path) << "an older result";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
-        const rlimit limit{4 << 20, 4 << 20};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        RunInputs in;
-        in.resultFile = path;
-        try {
-            runSimulation(in);
-        } catch (const IoError& e) {
-            const std::string expected = "Impossibile scrivere il file \"" + path + "\": file troppo grande";
-            _exit(std::string(e.what()) == expected ? 3 : 4);
-        } catch (...) {
-            _exit(5);
+    for (const bool writerThread : {false, true}) {
+        SCOPED_TRACE(writerThread ? "writer thread" : "one thread");
+        TempDir dir;
+        const std::string path = dir.file("condotto.cnd");
+        std::ofstream(path) << "an older result";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+            const rlimit limit{4 << 20, 4 << 20};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            RunInputs in;
+            in.resultFile = path;
+            RunOptions options;
+            options.writerThread = writerThread;
+            try {
+                runSimulation(in, options);
+            } catch (const IoError& e) {
+                const std::string expected = "Impossibile scrivere il file \"" + path + "\": file troppo grande";
+                _exit(std::string(e.what()) == expected ? 3 : 4);
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(0);
         }
-        _exit(0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_EQ(contents(path), "an older result");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(contents(path), "an older result");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// A second thread writing the file gives the same bytes, also for the
+// records before an error of the computation.
+TEST(RunSimulation, WriterThreadWritesTheSameBytes) {
+    TempDir dir;
+    RunInputs plain, failing;
+    failing.pressure = 100.0;  // fails in step 39
+    RunOptions threaded;
+    threaded.writerThread = true;
+    for (RunInputs* in : {&plain, &failing}) {
+        SCOPED_TRACE(in == &plain ? "complete run" : "failed run");
+        in->resultFile = dir.file("one.cnd");
+        try {
+            runSimulation(*in);
+        } catch (const FloatError&) {
+        }
+        in->resultFile = dir.file("two.cnd");
+        try {
+            runSimulation(*in, threaded);
+        } catch (const FloatError&) {
+        }
+        EXPECT_EQ(contents(dir.file("one.cnd")), contents(dir.file("two.cnd")));
+    }
+    EXPECT_EQ(readResult(dir.file("two.cnd")).size(), 38u);
 }
 
 // Two runs writing one file at once leave one complete file of one of them.

@@ -427,3 +427,23 @@ TEST(ReadHistory, MeshLinesWithoutTheirFifthValue) {
     EXPECT_DOUBLE_EQ(h.dx, 0.03);
     EXPECT_NEAR(h.valueAt(Quantity::pressure, 0, 15.0), 1.006, 1e-6);
 }
+
+// A run that fails in its computation: the recorder holds the steps that
+// completed, the same ones the result file keeps.
+TEST(HistoryRecorder, AFailedRunKeepsTheCompleteSteps) {
+    fixtures::TempDir dir;
+    RunInputs inputs;
+    inputs.pressure = 25.0;  // a negative wave ratio within the first 5 ms
+    inputs.resultFile = dir.file("condotto.cnd");
+    RunHistory h;
+    HistoryRecorder recorder(h);
+    RunObserver* const observers[] = {&recorder};
+    EXPECT_THROW(runSimulation(inputs, RunOptions{.observers = observers}), FloatError);
+    ASSERT_GT(h.steps, 10);
+    ASSERT_LT(h.steps, stepCount);
+    const RunHistory f = readHistory(inputs.resultFile);
+    EXPECT_EQ(f.steps, h.steps);
+    EXPECT_FALSE(f.truncated);
+    EXPECT_EQ(h.time.size(), static_cast<std::size_t>(h.steps));
+    EXPECT_EQ(h.field[static_cast<int>(Quantity::mach)].size(), static_cast<std::size_t>(h.steps * h.nMesh));
+}

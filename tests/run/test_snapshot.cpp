@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -68,4 +69,50 @@ TEST(Snapshot, PositionsRoundFromExtendedPrecision) {
     }
     // What the double product gives in the first case.
     EXPECT_EQ(fixedText(0.18029 / 2 * 1000.0, 10, 2), "     90.14");
+}
+
+namespace {
+
+// The reference: v in extended precision written with 30 decimals (exact
+// far beyond where a value differs from a tie), then cut after 2 decimals
+// and rounded up when the third is 5 or more.
+std::string reference(long double v) {
+    char text[128];
+    char* const end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 30).ptr;
+    std::string digits(text, end);
+    const std::size_t point = digits.find('.');
+    const bool up = digits[point + 3] >= '5';
+    digits.resize(point + 3);
+    if (up) {
+        for (std::size_t i = digits.size(); i-- > 0;) {
+            if (digits[i] == '.') continue;
+            if (digits[i] < '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0) digits.insert(0, "1");
+        }
+    }
+    return std::string(digits.size() < 10 ? 10 - digits.size() : 0, ' ') + digits;
+}
+
+} // namespace
+
+// Ducts of many lengths: every position as the extended evaluation rounds it.
+TEST(Snapshot, EveryPositionAsTheExtendedValueRounds) {
+    int lines = 0;
+    for (double length = 0.03; length <= 18.0; length += 0.1737) {
+        const auto duct = ductOf(length, 0.03);
+        const std::vector<std::string> text = meshLines(*duct);
+        ASSERT_EQ(text.size(), static_cast<std::size_t>(duct->nMesh));
+        double s = 0.0;
+        for (const std::string& line : text) {
+            ASSERT_EQ(line.substr(0, 10), reference(static_cast<long double>(s) * 1000.0L)) << length;
+            ASSERT_EQ(line.substr(17, 10), reference((static_cast<long double>(s) + duct->dx) * 1000.0L)) << length;
+            s += duct->dx;
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 30000);
 }

@@ -37,6 +37,15 @@ def main():
     print(f"run con file: condotto.run {py * 1000:.1f} ms, condotto-run {cli * 1000:.1f} ms, "
           f"rapporto {py / cli:.3f} (obiettivo <= 1.10)")
 
+    # The GIL is released during a run: runs from several Python threads overlap.
+    from concurrent.futures import ThreadPoolExecutor
+    threads = min(4, os.cpu_count() or 1)
+    alone = best(lambda: condotto.run(), 3)
+    with ThreadPoolExecutor(threads) as pool:
+        together = best(lambda: list(pool.map(lambda _: condotto.run(), range(threads))), 3)
+    print(f"{threads} thread Python: {threads} run in {together * 1000:.0f} ms, uno solo {alone * 1000:.0f} ms "
+          f"(accelerazione {threads * alone / together:.2f})")
+
     from distributed import Client, LocalCluster
     workers = min(4, os.cpu_count() or 1)
     cases = [dict(pressure_atm=1.5 + (i % 101) / 100) for i in range(200)]

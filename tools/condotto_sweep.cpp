@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         {"--volume,--volume_l", "volume_l", "LITRI", "volume del plenum [litri]", ""},
         {"--lunghezza,--length_mm", "length_mm", "MM", "lunghezza del condotto [mm]", ""},
         {"--diametro,--diameter_mm", "diameter_mm", "MM", "diametro del condotto [mm]", ""},
-        {"--pressione,--pressure_atm", "pressure_atm", "BAR", "pressione iniziale nel plenum [bar]", ""},
+        {"--pressione,--pressure_atm", "pressure_atm", "ATM", "pressione iniziale nel plenum [atm]", ""},
         {"--sensore1,--x1_mm", "x1_mm", "MM", "posizione primo sensore [mm]", ""},
         {"--sensore2,--x2_mm", "x2_mm", "MM", "posizione secondo sensore [mm]", ""},
     };

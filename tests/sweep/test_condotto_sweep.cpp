@@ -71,11 +71,13 @@ TEST(CondottoSweep, WritesTheTableAndEachCasesFiles) {
 TEST(CondottoSweep, CasesFromACsvFileAndTheTableOnStandardOutput) {
     TempDir dir;
     std::ofstream(dir.path / "casi.csv") << "length_mm,x2_mm,gas\n300,200,aria\n450,400,scarico\n";
-    const Outcome o = runTool(dir, "--casi casi.csv --sensore1 50");
+    // The columns it lacks come from the options, then from an input set.
+    std::ofstream(dir.path / "base.json") << R"({"diameter_mm": 30, "x1_mm": 80})";
+    const Outcome o = runTool(dir, "--casi casi.csv --sensore1 50 --ingressi base.json");
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<std::string> rows = lines(o.out);
     ASSERT_EQ(rows.size(), 3u) << o.out;
-    EXPECT_EQ(rows[2].rfind("2,scarico,0.912,450,25,2,50,400,2500,", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[2].rfind("2,scarico,0.912,450,30,2,50,400,2500,", 0), 0u) << rows[2];
 }
 
 TEST(CondottoSweep, AFailingCaseKeepsItsRowAndTheStatusSaysSo) {
@@ -122,9 +124,11 @@ TEST(CondottoSweep, CtrlCStopsAndWritesTheRowsDoneInCaseOrder) {
         _exit(98);
     }
     // Interrupt once the first case has started: its inputs are written first.
-    while (!fs::exists(first)) std::this_thread::yield();
-    kill(pid, SIGINT);
     int raw = 0;
+    bool exited = false;
+    while (!fs::exists(first) && !(exited = waitpid(pid, &raw, WNOHANG) == pid)) std::this_thread::yield();
+    ASSERT_FALSE(exited) << slurp(dir.path / "err.txt");
+    kill(pid, SIGINT);
     waitpid(pid, &raw, 0);
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 130) << slurp(dir.path / "err.txt");

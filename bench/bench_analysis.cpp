@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -67,10 +68,12 @@ void BM_CompareRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareRuns)->Unit(benchmark::kMillisecond);
 
-// condotto-compare A.cnd B.cnd: both files read, then compared.
+// condotto-compare A.cnd B.cnd: both files read, B on a second thread as
+// the command reads it, then compared.
 void BM_CompareRunFiles(benchmark::State& state) {
     for (auto _ : state) {
-        const RunHistory a = readHistory(runs().fileA), b = readHistory(runs().fileB);
+        std::future<RunHistory> readB = std::async(std::launch::async, [] { return readHistory(runs().fileB); });
+        const RunHistory a = readHistory(runs().fileA), b = readB.get();
         benchmark::DoNotOptimize(
             compareTraces(Trace{"a", a.time, a.sensor1}, Trace{"b", b.time, b.sensor1}, 2.0));
     }

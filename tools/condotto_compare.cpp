@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,16 +136,28 @@ int main(int argc, char** argv) {
     const bool atPosition = positionOption->count() > 0;
 
     try {
-        const RunHistory a = readHistory(fileA);
-        const Trace traceA = runTrace(a, fileA, sensor, position, atPosition);
-        const double p = startPressure(a, fileA);
-        std::vector<Trace> others;
-        if (measured) {
-            others = readMeasuredTraces(fileB, options);
-            for (Trace& t : others) t.name = fileB + ", colonna " + t.name;
-        } else {
-            others.push_back(runTrace(readHistory(fileB), fileB, sensor, position, atPosition));
+        // B is read on a second thread while A is read here: reading the
+        // files is most of the work.
+        std::future<std::vector<Trace>> readB = std::async(std::launch::async, [&] {
+            std::vector<Trace> traces;
+            if (measured) {
+                traces = readMeasuredTraces(fileB, options);
+                for (Trace& t : traces) t.name = fileB + ", colonna " + t.name;
+            } else {
+                traces.push_back(runTrace(readHistory(fileB), fileB, sensor, position, atPosition));
+            }
+            return traces;
+        });
+        std::optional<RunHistory> a;
+        try {
+            a = readHistory(fileA);
+        } catch (...) {
+            readB.wait();
+            throw;
         }
+        const Trace traceA = runTrace(*a, fileA, sensor, position, atPosition);
+        const double p = startPressure(*a, fileA);
+        const std::vector<Trace> others = readB.get();
         std::vector<TraceComparison> results;
         for (const Trace& b : others) results.push_back(compareTraces(traceA, b, p));
         for (std::size_t j = 0; j < others.size(); ++j) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analysis/csv_export.h"
+#include "analysis/physics_checks.h"
 #include "duct/warning.h"
 #include "numeric/errors.h"
+#include "run/input_set.h"
 #include "run/number_syntax.h"
+#include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
 
@@ -38,8 +43,8 @@ constexpr InputOption inputOptions[] = {
     {"diameter_mm", "--diametro", "MM", "[mm]"},     {"pressure_atm", "--pressione", "ATM", "[atm]"},
     {"x1_mm", "--sensore1", "MM", "[mm]"},           {"x2_mm", "--sensore2", "MM", "[mm]"},
 };
-constexpr const char* otherValueOptions[] = {"--gas", "--file"};
-constexpr const char* flagOptions[] = {"-h", "--help", "--version"};
+constexpr const char* otherValueOptions[] = {"--gas", "--file", "--csv", "--ingressi"};
+constexpr const char* flagOptions[] = {"-h", "--help", "--version", "--verifica"};
 
 const char* optionOfKey(const std::string& key) {
     for (const InputOption& o : inputOptions)
@@ -122,6 +127,27 @@ std::string warningsText(const RunSummary& summary) {
     return kinds.empty() ? text : text + " (" + kinds + ")";
 }
 
+// The run's own history as tracce.csv, profilo.csv (the last record) and
+// campo.csv in dir, which is created when missing.
+void writeCsvTables(const RunHistory& history, const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw IoError("Impossibile creare la cartella \"" + dir + "\" per le tabelle CSV.");
+    writeTracesCsv(history, (fs::path(dir) / "tracce.csv").string());
+    if (history.steps > 0) writeProfileCsv(history, history.steps - 1, (fs::path(dir) / "profilo.csv").string());
+    writeFieldCsv(history, (fs::path(dir) / "campo.csv").string());
+}
+
+void printChecks(const std::vector<CheckResult>& results) {
+    std::printf("verifiche:\n");
+    for (const CheckResult& r : results) {
+        const char* mark = r.samples == 0 ? "non verificabile" : r.passed ? "superata" : "NON SUPERATA";
+        std::printf("  %s: %.3e (tolleranza %.0e) %s; %s\n", r.name.c_str(), r.value, r.tolerance, mark,
+                    r.note.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +180,14 @@ int main(int argc, char** argv) {
     app.add_option("--gas", gas, "composizione del gas: aria o scarico (predefinito aria)")
         ->type_name("aria|scarico");
     app.add_option("--file", fileName, "file dei risultati (predefinito condotto.cnd)")->type_name("NOME");
+    std::string inputSet, csvDir;
+    bool verify = false;
+    app.add_option("--ingressi", inputSet,
+                   "legge gli ingressi dal file JSON; le opzioni indicate sulla riga di comando prevalgono")
+        ->type_name("FILE.json");
+    app.add_option("--csv", csvDir, "scrive tracce.csv, profilo.csv (ultimo record) e campo.csv nella cartella DIR")
+        ->type_name("DIR");
+    app.add_flag("--verifica", verify, "stampa le verifiche fisiche del calcolo (bilanci, flusso critico, urto)");
 
     bool helpAsked = false;
     for (int i = 1; i < argc; ++i)
@@ -189,8 +223,20 @@ int main(int argc, char** argv) {
     // Every value is checked before anything is created: a refused input
     // leaves the result file as it was. An empty value reads as 0 and is
     // then refused by its range.
+    // An input set gives the starting values; the options given on the
+    // command line take precedence over it.
     RunInputs inputs;
+    const bool fromSet = !inputSet.empty();
+    if (fromSet) {
+        try {
+            inputs = readInputSet(inputSet, defaults);
+        } catch (const CondottoError& e) {
+            std::fprintf(stderr, "condotto-run: --ingressi: %s\n", e.what());
+            return exitRefused;
+        }
+    }
     for (std::size_t i = 0; i < std::size(inputOptions); ++i) {
+        if (fromSet && app.count(inputOptions[i].option) == 0) continue;
         const std::string& text = texts[i];
         const bool blank = text.find_first_not_of(" \t") == std::string::npos;
         const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
@@ -209,7 +255,7 @@ int main(int argc, char** argv) {
                      gas.c_str());
         return exitRefused;
     }
-    inputs.gasFlag = *gasFlag;
+    if (!fromSet || app.count("--gas") > 0) inputs.gasFlag = *gasFlag;
     if (fileName.empty()) {
         std::fprintf(stderr, "condotto-run: --file: il nome del file dei risultati è vuoto.\n");
         return exitRefused;
@@ -223,7 +269,12 @@ int main(int argc, char** argv) {
     }
 
     SummaryRecorder recorder;
-    RunObserver* const observers[] = {&recorder};
+    RunHistory history;
+    HistoryRecorder historyRecorder(history);
+    PhysicsChecker checker;
+    std::vector<RunObserver*> observers = {&recorder};
+    if (!csvDir.empty()) observers.push_back(&historyRecorder);
+    if (verify) observers.push_back(&checker);
     const auto start = std::chrono::steady_clock::now();
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
@@ -244,9 +295,31 @@ int main(int argc, char** argv) {
     std::printf("%d mesh, %s, plenum finale %.6g atm e %.6g K, %.3f s%s\n", summary.meshes,
                 warningsText(summary).c_str(), summary.plenumPressure, summary.plenumTemperature, seconds,
                 error.empty() ? "" : ", calcolo interrotto");
+    if (verify) printChecks(checker.results());
+    // The inputs beside the result file, under its name: condotto.json.
+    std::string outputError;
+    if (fileKept && std::filesystem::is_regular_file(fileName)) {
+        try {
+            writeInputSet(inputs, std::filesystem::path(fileName).replace_extension(".json").string());
+        } catch (const std::exception& e) {
+            outputError = e.what();
+        }
+    }
+    if (!csvDir.empty()) {
+        try {
+            writeCsvTables(history, csvDir);
+        } catch (const std::exception& e) {
+            outputError = e.what();
+        }
+    }
     if (!error.empty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "condotto-run: %s\n", error.c_str());
+        return exitFailed;
+    }
+    if (!outputError.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "condotto-run: %s\n", outputError.c_str());
         return exitFailed;
     }
     return exitDone;

@@ -1,0 +1,182 @@
+#include "analysis/measured_trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "duct/gas.h"
+#include "numeric/errors.h"
+#include "numeric/system_reason.h"
+#include <cerrno>
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// The cells of one line; a cell in double quotes may hold the separator and
+// doubled quotes (RFC 4180).
+std::vector<std::string> splitLine(std::string_view line, char separator) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cells.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cells.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    for (std::string& cell : cells) cell = std::string(trim(cell));
+    return cells;
+}
+
+// A header cell "name [unit]" or "name (unit)": the name and the unit text.
+struct Column {
+    std::string name, unit;
+};
+Column splitHeader(const std::string& cell) {
+    const std::size_t open = cell.find_last_of("[(");
+    if (open == std::string::npos || (cell.back() != ']' && cell.back() != ')')) return {cell, {}};
+    return {std::string(trim(std::string_view(cell).substr(0, open))),
+            std::string(trim(std::string_view(cell).substr(open + 1, cell.size() - open - 2)))};
+}
+
+std::string where(int line, const std::string& column) {
+    return "alla riga " + std::to_string(line) + ", colonna \"" + column + "\"";
+}
+
+double cellNumber(std::string cell, bool decimalComma, int line, const std::string& column) {
+    if (decimalComma)
+        for (char& c : cell)
+            if (c == ',') c = '.';
+    if (!cell.empty() && cell.front() == '+') cell.erase(0, 1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), v);
+    if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size() || !std::isfinite(v))
+        throw InputError("Misure: il valore \"" + cell + "\" " + where(line, column) + " non è un numero.");
+    return v;
+}
+
+} // namespace
+
+std::optional<TimeUnit> timeUnitByName(std::string_view name) {
+    if (name == "s") return TimeUnit::s;
+    if (name == "ms") return TimeUnit::ms;
+    return std::nullopt;
+}
+
+std::optional<PressureUnit> pressureUnitByName(std::string_view name) {
+    if (name == "atm") return PressureUnit::atm;
+    if (name == "bar") return PressureUnit::bar;
+    if (name == "kPa") return PressureUnit::kPa;
+    if (name == "Pa") return PressureUnit::Pa;
+    return std::nullopt;
+}
+
+double pressureRatioOf(double v, PressureUnit u, bool gauge) {
+    const double ambient = gauge ? 1.0 : 0.0;
+    switch (u) {
+    case PressureUnit::atm: return v + ambient;
+    case PressureUnit::bar: return v * 1e5 / p0 + ambient;
+    case PressureUnit::kPa: return v * 1e3 / p0 + ambient;
+    case PressureUnit::Pa: return v / p0 + ambient;
+    }
+    return v;
+}
+
+std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOptions& options) {
+    // Lines, with their numbers; blank lines are skipped.
+    std::vector<std::pair<int, std::string_view>> lines;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trim(text.substr(0, end));
+        ++number;
+        if (!line.empty()) lines.emplace_back(number, line);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    if (lines.empty()) throw InputError("Misure: il file è vuoto.");
+
+    std::string_view header = lines.front().second;
+    if (header.size() >= 3 && header.substr(0, 3) == "\xEF\xBB\xBF") header.remove_prefix(3);  // UTF-8 mark
+    const char separator = header.find(';') != std::string_view::npos ? ';' : ',';
+    const bool decimalComma = separator == ';';
+    const std::vector<std::string> cells = splitLine(header, separator);
+    if (cells.size() < 2)
+        throw InputError("Misure: l'intestazione deve avere una colonna del tempo e almeno una di pressione.");
+    std::vector<Column> columns;
+    for (const std::string& cell : cells) columns.push_back(splitHeader(cell));
+
+    const std::optional<TimeUnit> timeUnit = options.timeUnit ? options.timeUnit : timeUnitByName(columns[0].unit);
+    if (!timeUnit)
+        throw InputError("Misure: unità del tempo \"" + columns[0].unit + "\" della colonna \"" + columns[0].name +
+                         "\" sconosciuta: ammesse s e ms (opzione --unita-tempo).");
+    const double toSeconds = *timeUnit == TimeUnit::ms ? 1e-3 : 1.0;
+
+    // The pressure columns to read, with their units.
+    std::vector<std::size_t> chosen;
+    std::vector<PressureUnit> units;
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+        if (!options.column.empty() && options.column != columns[c].name && options.column != cells[c]) continue;
+        const std::optional<PressureUnit> u =
+            options.pressureUnit ? options.pressureUnit : pressureUnitByName(columns[c].unit);
+        if (!u)
+            throw InputError("Misure: unità di pressione \"" + columns[c].unit + "\" della colonna \"" +
+                             columns[c].name +
+                             "\" sconosciuta: ammesse atm, bar, kPa e Pa (opzione --unita-pressione).");
+        chosen.push_back(c);
+        units.push_back(*u);
+    }
+    if (chosen.empty()) throw InputError("Misure: la colonna \"" + options.column + "\" non c'è nel file.");
+
+    std::vector<Trace> traces(chosen.size());
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        traces[j].name = columns[chosen[j]].name;
+        traces[j].time.reserve(lines.size());
+        traces[j].value.reserve(lines.size());
+    }
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+        const int line = lines[r].first;
+        const std::vector<std::string> row = splitLine(lines[r].second, separator);
+        if (row.size() != cells.size())
+            throw InputError("Misure: la riga " + std::to_string(line) + " ha " + std::to_string(row.size()) +
+                             " campi invece di " + std::to_string(cells.size()) + ".");
+        const double t = cellNumber(row[0], decimalComma, line, columns[0].name) * toSeconds;
+        if (!traces[0].time.empty() && !(t > traces[0].time.back()))
+            throw InputError("Misure: il tempo " + where(line, columns[0].name) + " non cresce rispetto alla riga "
+                             "precedente.");
+        for (std::size_t j = 0; j < chosen.size(); ++j) {
+            const std::size_t c = chosen[j];
+            traces[j].time.push_back(t);
+            traces[j].value.push_back(
+                pressureRatioOf(cellNumber(row[c], decimalComma, line, columns[c].name), units[j], options.gauge));
+        }
+    }
+    if (traces[0].time.empty()) throw InputError("Misure: il file non contiene campioni dopo l'intestazione.");
+    return traces;
+}
+
+std::vector<Trace> readMeasuredTraces(const std::string& path, const MeasuredOptions& options) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw IoError(fileErrorText("aprire", path, errno) + ".");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw IoError("Errore di lettura del file delle misure \"" + path + "\".");
+    return parseMeasuredTraces(text.str(), options);
+}

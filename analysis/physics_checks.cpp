@@ -1,0 +1,238 @@
+#include "analysis/physics_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "duct/condotto.h"
+#include "duct/gas.h"
+#include "run/run_inputs.h"
+#include "run/run_simulation.h"
+
+namespace {
+
+constexpr double closedValveArea = 1e-10;  // below this the valve is shut [m2]
+constexpr int frontWidth = 6;               // meshes on each side that span a front
+constexpr int trackSteps = 30;              // steps followed on each side of the steepest one
+constexpr int leastTracked = 10;            // fewest steps that give a speed
+
+// Particle velocity at the left end of a mesh: u = g5 aRef (X+ - X-),
+// X = P^(1/g7) of the rightward (pRefLeft) and leftward (pIncLeft) waves [m/s].
+double leftVelocity(const Tmesh& m) {
+    const double e = 1.0 / m.g7;
+    return m.g5 * m.aRef * (std::pow(m.pRefLeft, e) - std::pow(m.pIncLeft, e));
+}
+
+// Classical choked mass flow [kg/s] of a reservoir at pressure ratio p,
+// temperature t [K] and purity x through the area a [m2].
+double chokedMassFlow(double p, double t, double x, double a) {
+    const GasProperties g = mixtureLaw(x);
+    const double cv = g.cp - g.gasR;
+    const double gamma = g.cp / cv;
+    return a * p * p0 * std::sqrt(gamma / (g.gasR * t)) *
+           std::pow(2.0 / (gamma + 1.0), (gamma + 1.0) / (2.0 * (gamma - 1.0)));
+}
+
+CheckResult result(const char* name, double value, double tolerance, int samples, std::string note) {
+    return {name, value, tolerance, value <= tolerance, samples, std::move(note)};
+}
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", v);
+    std::string s = buf;
+    std::replace(s.begin(), s.end(), ',', '.');  // whatever the C locale says
+    return s;
+}
+
+} // namespace
+
+void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
+    before_ = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+    nMesh_ = duct.nMesh;
+    dx_ = duct.dx;
+    dt_ = stepLength;
+    meshes_.assign(static_cast<std::size_t>(nMesh_), MeshState{});
+    initialPlenumMass_ = before_.mass;
+    initialDuctMass_ = 0;
+    initialEnergy_ = before_.mass * before_.cv * before_.temperature;
+    for (int i = 1; i <= nMesh_; ++i) {
+        const Tmesh& m = duct.mesh[i];
+        meshes_[i - 1] = {m.mass, m.cv, m.temperature, m.kinEnergy};
+        initialDuctMass_ += m.mass;
+        initialEnergy_ += m.mass * (m.cv * m.temperature + m.kinEnergy);
+    }
+    initialMass_ = initialPlenumMass_ + initialDuctMass_;
+    outMass_ = leak_ = massResidual_ = energyResidual_ = maxMassResidual_ = maxEnergyResidual_ = 0;
+    frictionHeat_ = chokedMax_ = 0;
+    chokedSteps_ = steps_ = 0;
+    fronts_.assign(stepCount, Front{});
+    pressures_.assign(static_cast<std::size_t>(stepCount) * nMesh_, 0.0f);
+}
+
+void PhysicsChecker::onStep(const StepView& view) {
+    const Tcondotto& duct = *view.duct;
+    const Plenum& plenum = *view.plenum;
+    const int n = duct.nMesh;
+    if (view.step < 1 || view.step > stepCount || n != nMesh_) return;
+    steps_ = view.step;
+
+    // Choked inflow against the plenum state the step started from.
+    const Tboundary& valve = duct.bound[0];
+    if (view.valveArea >= closedValveArea && view.valveMass > 0 && valve.throatMach == 1.0) {
+        const double expected = chokedMassFlow(before_.pressure, before_.temperature, before_.purity, view.valveArea);
+        chokedMax_ = std::max(chokedMax_, std::abs(view.valveMass / dt_ - expected) / expected);
+        ++chokedSteps_;
+    }
+
+    // Mass and energy of the whole system.
+    double ductMass = 0, energyChange = 0, heat = 0;
+    for (int i = 1; i <= n; ++i) {
+        const Tmesh& m = duct.mesh[i];
+        MeshState& old = meshes_[i - 1];
+        ductMass += m.mass;
+        energyChange += old.cv * (m.mass * m.temperature - old.mass * old.temperature) +
+                        (m.mass * m.kinEnergy - old.mass * old.kinEnergy);
+        heat += m.frictionHeat;
+        old = {m.mass, m.cv, m.temperature, m.kinEnergy};
+    }
+    const Tboundary& open = duct.bound[n];
+    outMass_ += open.dMass;
+    leak_ += leakPerStep_;
+    massResidual_ = (initialPlenumMass_ - plenum.mass) - (ductMass - leak_ - initialDuctMass_) - outMass_;
+    maxMassResidual_ = std::max(maxMassResidual_, std::abs(massResidual_));
+
+    const double plenumChange = before_.cv * (plenum.mass * plenum.temperature - before_.mass * before_.temperature);
+    energyResidual_ += plenumChange + energyChange - heat + open.dEnergy;
+    maxEnergyResidual_ = std::max(maxEnergyResidual_, std::abs(energyResidual_));
+    frictionHeat_ += heat;
+    before_ = plenum;
+
+    findFront(duct, view.step);
+}
+
+// The boundary i with the largest p_i - p_(i+1) at which the gas behind
+// (left) also moves faster than the gas ahead: a compression running right.
+// (A leftward expansion has the same sign of pressure step but the opposite
+// one of velocity.)
+void PhysicsChecker::findFront(const Tcondotto& duct, int step) {
+    const int n = duct.nMesh;
+    float* p = pressures_.data() + static_cast<std::size_t>(step - 1) * n;
+    for (int i = 1; i <= n; ++i) p[i - 1] = static_cast<float>(duct.mesh[i].pressure);
+    Front& f = fronts_[step - 1];
+    f = Front{};
+    for (int i = 1 + frontWidth; i + 1 + frontWidth <= n; ++i) {
+        const double jump = duct.mesh[i].pressure - duct.mesh[i + 1].pressure;
+        if (jump <= f.jump) continue;
+        if (!(leftVelocity(duct.mesh[i]) > leftVelocity(duct.mesh[i + 1]))) continue;
+        f.jump = jump;
+        f.index = i;
+    }
+    if (f.index == 0) return;
+    const int i = f.index;
+    f.pBehind = duct.mesh[i].pressure;
+    f.pAhead = duct.mesh[i + 1].pressure;
+    for (int j = i - frontWidth; j <= i; ++j) f.pBehind = std::max(f.pBehind, duct.mesh[j].pressure);
+    for (int j = i + 1; j <= i + 1 + frontWidth; ++j) f.pAhead = std::min(f.pAhead, duct.mesh[j].pressure);
+    const Tmesh& ahead = duct.mesh[i + 1 + frontWidth];
+    f.gammaAhead = ahead.gamma;
+    f.aAhead = std::sqrt(ahead.gamma * ahead.gasR * ahead.temperature);
+    f.uAhead = leftVelocity(ahead);
+}
+
+// Speed [m/s] of the front of step k0 (0-based), followed step by step to
+// the largest pressure step near its previous place; its place within the
+// mesh boundary from a parabola through the three steps around the largest.
+double PhysicsChecker::trackedSpeed(int k0, int& samples) const {
+    const int n = nMesh_;
+    auto place = [&](int k, int& i) {  // i: in the previous index, out the new one; returns x [m]
+        const float* p = pressures_.data() + static_cast<std::size_t>(k) * n;
+        int best = -1;
+        double bestJump = 0;
+        for (int j = std::max(2, i - 2); j <= std::min(n - 2, i + 3); ++j) {
+            const double jump = double(p[j - 1]) - double(p[j]);
+            if (jump > bestJump) {
+                bestJump = jump;
+                best = j;
+            }
+        }
+        if (best < 0) return std::nan("");
+        const double dm = double(p[best - 2]) - double(p[best - 1]), d0 = bestJump,
+                     dp = double(p[best]) - double(p[best + 1]);
+        const double curvature = dm - 2.0 * d0 + dp;
+        const double offset = curvature < 0 ? std::clamp(0.5 * (dm - dp) / curvature, -0.5, 0.5) : 0.0;
+        i = best;
+        return (best + offset) * dx_;
+    };
+    std::vector<double> ts, xs;
+    int i = fronts_[k0].index;
+    for (int k = k0; k >= std::max(0, k0 - trackSteps); --k) {
+        const double x = place(k, i);
+        if (std::isnan(x) || i <= frontWidth || i + 1 + frontWidth > n) break;
+        ts.push_back((k + 1) * dt_);
+        xs.push_back(x);
+    }
+    i = fronts_[k0].index;
+    for (int k = k0 + 1; k < std::min(steps_, k0 + 1 + trackSteps); ++k) {
+        const double x = place(k, i);
+        if (std::isnan(x) || i <= frontWidth || i + 1 + frontWidth > n) break;
+        ts.push_back((k + 1) * dt_);
+        xs.push_back(x);
+    }
+    samples = static_cast<int>(ts.size());
+    if (samples < leastTracked) return std::nan("");
+    double mt = 0, mx = 0;
+    for (int j = 0; j < samples; ++j) {
+        mt += ts[j];
+        mx += xs[j];
+    }
+    mt /= samples;
+    mx /= samples;
+    double stt = 0, stx = 0;
+    for (int j = 0; j < samples; ++j) {
+        stt += (ts[j] - mt) * (ts[j] - mt);
+        stx += (ts[j] - mt) * (xs[j] - mx);
+    }
+    return stx / stt;
+}
+
+std::vector<CheckResult> PhysicsChecker::results() const {
+    std::vector<CheckResult> out;
+    out.push_back(result("bilancio di massa del sistema", maxMassResidual_ / initialMass_, massTolerance, steps_,
+                         "scarto massimo relativo alla massa iniziale " + number(initialMass_) + " kg"));
+
+    if (chokedSteps_ > 0)
+        out.push_back(result("portata in flusso critico", chokedMax_, chokedTolerance, chokedSteps_,
+                             "scarto relativo massimo dalla formula della portata critica in " +
+                                 std::to_string(chokedSteps_) + " passi"));
+    else
+        out.push_back(result("portata in flusso critico", 0.0, chokedTolerance, 0,
+                             "nessun passo in flusso critico: niente da verificare"));
+
+    // The steepest front whose neighbourhood lies inside the duct.
+    int k0 = -1;
+    for (int k = 0; k < steps_; ++k)
+        if (fronts_[k].index > 0 && (k0 < 0 || fronts_[k].jump > fronts_[k0].jump)) k0 = k;
+    int tracked = 0;
+    const double speed = k0 >= 0 ? trackedSpeed(k0, tracked) : std::nan("");
+    if (k0 >= 0 && !std::isnan(speed)) {
+        const Front& f = fronts_[k0];
+        const double ratio = f.pBehind / f.pAhead;
+        const double shock = f.uAhead + f.aAhead * std::sqrt(1.0 + (f.gammaAhead + 1.0) / (2.0 * f.gammaAhead) *
+                                                                       (ratio - 1.0));
+        out.push_back(result("velocità del fronte più ripido", std::abs(speed - shock) / shock, shockTolerance,
+                             tracked,
+                             "fronte a " + number((k0 + 1) * dt_ * 1e3) + " ms, rapporto di pressione " +
+                                 number(ratio) + ": " + number(speed) + " m/s contro " + number(shock) +
+                                 " m/s dell'urto normale"));
+    } else {
+        out.push_back(result("velocità del fronte più ripido", 0.0, shockTolerance, 0,
+                             "nessun fronte di compressione seguibile lungo il condotto"));
+    }
+
+    out.push_back(result("bilancio di energia del sistema", maxEnergyResidual_ / initialEnergy_, energyTolerance,
+                         steps_,
+                         "scarto massimo relativo all'energia iniziale " + number(initialEnergy_) +
+                             " J; calore d'attrito " + number(frictionHeat_) + " J"));
+    return out;
+}

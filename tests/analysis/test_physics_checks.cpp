@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysis/physics_checks.h"
+#include "run/run_simulation.h"
+
+namespace {
+
+// The checks of a run of the given inputs, with no result file.
+std::vector<CheckResult> checksOf(RunInputs inputs, double leakPerStep = 0.0) {
+    inputs.resultFile.clear();
+    PhysicsChecker checker;
+    checker.injectMassLeakForTest(leakPerStep);
+    RunObserver* const observers[] = {&checker};
+    runSimulation(inputs, RunOptions{.observers = observers});
+    return checker.results();
+}
+
+} // namespace
+
+TEST(PhysicsChecks, TheDefaultRunPassesEveryCheck) {
+    const std::vector<CheckResult> results = checksOf(RunInputs{});
+    ASSERT_EQ(results.size(), 4u);
+    for (const CheckResult& r : results) {
+        SCOPED_TRACE(r.name);
+        EXPECT_TRUE(r.passed) << r.value << " > " << r.tolerance << ": " << r.note;
+        EXPECT_GT(r.samples, 0);
+    }
+    EXPECT_EQ(results[0].name, "bilancio di massa del sistema");
+    EXPECT_EQ(results[0].samples, stepCount);
+}
+
+TEST(PhysicsChecks, ChokedInflowMatchesTheClassicalFormula) {
+    // Plenum pressures well above the critical ratio (1.893 for air, 1.87
+    // for exhaust gas): the valve runs choked for many steps.
+    struct Case {
+        const char* what;
+        int gasFlag;
+        double pressure;
+        int leastChokedSteps;
+    };
+    const Case cases[] = {{"air at 4 atm", 1, 4.0, 100}, {"exhaust gas at 3 atm", 0, 3.0, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunInputs inputs;
+        inputs.gasFlag = c.gasFlag;
+        inputs.pressure = c.pressure;
+        const std::vector<CheckResult> results = checksOf(inputs);
+        const CheckResult& choked = results[1];
+        EXPECT_EQ(choked.name, "portata in flusso critico");
+        EXPECT_GE(choked.samples, c.leastChokedSteps);
+        EXPECT_TRUE(choked.passed) << choked.value;
+        EXPECT_TRUE(results[0].passed) << results[0].value;
+        EXPECT_TRUE(results[3].passed) << results[3].value;
+    }
+}
+
+TEST(PhysicsChecks, AMassLeakFailsTheBalance) {
+    // 1e-13 kg per step, 2.5e-10 kg over the run: 7e-8 of the system's
+    // 3.8 g, far below any mesh's mass and still far above the tolerance.
+    const std::vector<CheckResult> results = checksOf(RunInputs{}, 1e-13);
+    EXPECT_FALSE(results[0].passed);
+    EXPECT_NEAR(results[0].value, 2500 * 1e-13 / 0.00379, 1e-9);
+    EXPECT_TRUE(results[1].passed);  // the other checks do not see it
+}
+
+TEST(PhysicsChecks, NoChokedStepIsNotAFailure) {
+    // A plenum below the ambient pressure draws gas from the duct: no
+    // inflow step, and no compression front running toward the open end.
+    RunInputs inputs;
+    inputs.pressure = 0.5;
+    const std::vector<CheckResult> results = checksOf(inputs);
+    EXPECT_EQ(results[1].samples, 0);
+    EXPECT_TRUE(results[1].passed);
+    EXPECT_EQ(results[2].samples, 0);
+    EXPECT_TRUE(results[0].passed) << results[0].value;
+    EXPECT_TRUE(results[3].passed) << results[3].value;
+}

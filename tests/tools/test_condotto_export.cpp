@@ -1,0 +1,167 @@
+// The export, compare and check commands: condotto-export,
+// condotto-compare and condotto-run's --csv, --verifica and --ingressi.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "tests/support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using fixtures::TempDir;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Outcome runProgram(const TempDir& dir, const char* program, const std::string& args) {
+    const std::string command = "cd '" + dir.path.string() + "' && '" CONDOTTO_BIN_DIR "/" + program + "' " + args +
+                                " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir.path / "out.txt"), slurp(dir.path / "err.txt")};
+}
+
+std::size_t lines(const fs::path& p) {
+    const std::string s = slurp(p);
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// One default run shared by the tests of this file, removed at exit.
+const TempDir& runDir() {
+    static const std::unique_ptr<TempDir> dir = [] {
+        auto d = std::make_unique<TempDir>();
+        const Outcome o = runProgram(*d, "condotto-run", "");
+        EXPECT_EQ(o.status, 0) << o.err;
+        return d;
+    }();
+    return *dir;
+}
+
+bool holds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST(CondottoExport, WritesWhatTheFileHolds) {
+    TempDir dir;
+    const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
+    const Outcome o =
+        runProgram(dir, "condotto-export", file + " --tracce t.csv --profilo 30 p.csv --campo c.csv --sonda 1500");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(holds(o.err, "record 1080")) << o.err;  // 30 ms = step 1080
+    EXPECT_EQ(lines(dir.path / "t.csv"), 2501u);
+    EXPECT_EQ(lines(dir.path / "p.csv"), 167u);
+    EXPECT_EQ(lines(dir.path / "c.csv"), 1u + 2500u * 166u);
+    EXPECT_EQ(slurp(dir.path / "t.csv").substr(0, 100).find("t [ms],p plenum [atm],T plenum [K],p sensore 1 [atm]"),
+              0u);
+}
+
+TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
+    TempDir dir;
+    const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
+    struct Case {
+        const char* what;
+        std::string args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown option", file + " --immagine tempo x.png", 2, "Argomenti non riconosciuti"},
+        {"no output", file, 2, "nessuna uscita richiesta"},
+        {"bad time", file + " --profilo trenta out.csv", 2, "non è un numero"},
+        {"missing file", "manca.cnd --tracce out.csv", 1, "manca.cnd"},
+        {"unwritable output", file + " --campo cartella/inesistente/out.csv", 1, "Impossibile scrivere"},
+        {"not a result file", "err.txt --tracce out.csv", 1, "err.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = runProgram(dir, "condotto-export", c.args);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_TRUE(holds(o.err, c.message)) << o.err;
+        EXPECT_FALSE(fs::exists(dir.path / "out.csv"));
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        EXPECT_TRUE(entry.path().filename() == "out.txt" || entry.path().filename() == "err.txt") << entry.path();
+    EXPECT_EQ(runProgram(dir, "condotto-export", "--version").out, "condotto-export 0.1\n");
+}
+
+TEST(CondottoCompare, PrintsTheTableAndRefusesWhatCannotBeCompared) {
+    TempDir dir;
+    const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
+    Outcome o = runProgram(dir, "condotto-compare", file + " " + file + " --sensore 2");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(holds(o.out, "scarto quadratico medio (B - A)    0 atm")) << o.out;
+    EXPECT_TRUE(holds(o.out, "+0 passi")) << o.out;
+    EXPECT_TRUE(holds(o.out, "sensore 2")) << o.out;
+
+    std::ofstream(dir.path / "misure.csv") << "t [ms];p1 [kPa];p2 [kPa]\r\n0;101,325;101,325\r\n50;150;140\r\n";
+    o = runProgram(dir, "condotto-compare", file + " misure.csv --colonna p2");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(holds(o.out, "colonna p2")) << o.out;
+    EXPECT_FALSE(holds(o.out, "colonna p1")) << o.out;
+
+    struct Case {
+        const char* what;
+        std::string args;
+        const char* message;
+    };
+    std::ofstream(dir.path / "tardi.csv") << "t [s],p [atm]\n1,1\n2,1.5\n";
+    std::ofstream(dir.path / "psi.csv") << "t [s],p [psi]\n0,1\n0.05,1.5\n";
+    const Case cases[] = {
+        {"missing column", file + " misure.csv --colonna p9", "la colonna \"p9\" non c'è"},
+        {"no overlap", file + " tardi.csv", "non si sovrappongono"},
+        {"unknown unit", file + " psi.csv", "\"psi\""},
+        {"unknown unit option", file + " psi.csv --unita-pressione mmHg", "\"mmHg\""},
+        {"measured options with a run", file + " " + file + " --relativa", "valgono solo per un file di misure"},
+        {"sensor and position", file + " " + file + " --sensore 1 --posizione 500", "Riga di comando"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        o = runProgram(dir, "condotto-compare", c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(holds(o.err, c.message)) << o.err;
+    }
+    // Units given by options make the same file comparable.
+    o = runProgram(dir, "condotto-compare", file + " psi.csv --unita-pressione atm --posizione 100");
+    EXPECT_EQ(o.status, 0) << o.err;
+}
+
+TEST(CondottoRun, CsvChecksAndInputSets) {
+    TempDir dir;
+    std::ofstream(dir.path / "set.json") << R"({"gas": "aria", "pressure_atm": 3, "length_mm": 2000, "x2_mm": 1000})";
+    Outcome o = runProgram(dir, "condotto-run", "--ingressi set.json --lunghezza 2500 --file r.cnd --csv tabelle --verifica");
+    ASSERT_EQ(o.status, 0) << o.err;
+    // The explicit length wins over the set's; the set's pressure stays.
+    const std::string inputs = slurp(dir.path / "r.json");
+    EXPECT_TRUE(holds(inputs, "\"length_mm\": 2500")) << inputs;
+    EXPECT_TRUE(holds(inputs, "\"pressure_atm\": 3")) << inputs;
+    EXPECT_TRUE(holds(o.out, "83 mesh")) << o.out;
+    EXPECT_EQ(lines(dir.path / "tabelle" / "tracce.csv"), 2501u);
+    EXPECT_EQ(lines(dir.path / "tabelle" / "profilo.csv"), 84u);
+    EXPECT_EQ(lines(dir.path / "tabelle" / "campo.csv"), 1u + 2500u * 83u);
+    EXPECT_TRUE(holds(slurp(dir.path / "tabelle" / "campo.csv").substr(0, 200), "u [m/s]"));  // every quantity
+    EXPECT_TRUE(holds(o.out, "verifiche:")) << o.out;
+    EXPECT_TRUE(holds(o.out, "bilancio di massa del sistema: ")) << o.out;
+    EXPECT_TRUE(holds(o.out, "portata in flusso critico")) << o.out;
+    EXPECT_TRUE(holds(o.out, "bilancio di energia del sistema")) << o.out;
+
+    // The default run writes its inputs beside condotto.cnd.
+    EXPECT_TRUE(holds(slurp(runDir().path / "condotto.json"), "\"volume_l\": 0.912"));
+
+    o = runProgram(dir, "condotto-run", "--ingressi manca.json");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(holds(o.err, "--ingressi")) << o.err;
+}

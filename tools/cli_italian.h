@@ -1,0 +1,56 @@
+// The Italian face of CLI11 shared by the command-line tools: the help
+// labels and the message of a command line that does not parse.
+#pragma once
+
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+inline void italianHelp(CLI::App& app, const std::string& program) {
+    app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
+    app.set_version_flag("--version", program + " " CONDOTTO_VERSION, "mostra la versione ed esce");
+    app.get_formatter()->label("Usage", "Uso");
+    app.get_formatter()->label("OPTIONS", "OPZIONI");
+    app.get_formatter()->label("POSITIONALS", "ARGOMENTI");
+    app.get_formatter()->label("REQUIRED", "OBBLIGATORIA");
+    app.failure_message([program](const CLI::App*, const CLI::Error& e) {
+        std::string message = "Riga di comando non valida";
+        if (dynamic_cast<const CLI::ExtrasError*>(&e))
+            message = "Argomenti non riconosciuti";
+        else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
+            message = "Un'opzione non ha il numero di valori richiesto";
+        else if (dynamic_cast<const CLI::RequiredError*>(&e))
+            message = "Manca un argomento obbligatorio";
+        else if (dynamic_cast<const CLI::ValidationError*>(&e))
+            message = "Valore non ammesso";
+        // CLI11's own text names what is wrong: the extra arguments after
+        // its colon, the option before it, the missing argument first.
+        const std::string what = e.what();
+        const std::size_t colon = what.find(": ");
+        std::string name;
+        if (dynamic_cast<const CLI::ExtrasError*>(&e))
+            name = colon == std::string::npos ? std::string() : what.substr(colon + 2);
+        else if (dynamic_cast<const CLI::RequiredError*>(&e))
+            name = what.substr(0, what.find(' '));
+        else if (colon != std::string::npos)
+            name = what.substr(0, colon);
+        return program + ": " + message + (name.empty() ? "" : " (" + name + ")") +
+               ". Usare --help per l'elenco delle opzioni.\n";
+    });
+}
+
+// Parses; returns the exit status to leave with (0 after --help or
+// --version, 2 for a command line that does not parse), or -1 to go on.
+inline int parseItalian(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    return -1;
+}

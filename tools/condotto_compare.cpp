@@ -1,0 +1,175 @@
+// condotto-compare: one pressure trace of a result file against the same
+// trace of another result file or against measured traces (CSV), as a table
+// of differences, peaks, the time shift and the arrival of the first front.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/compare.h"
+#include "analysis/measured_trace.h"
+#include "numeric/errors.h"
+#include "run/input_set.h"
+#include "run/run_history.h"
+#include "tools/cli_italian.h"
+
+namespace {
+
+constexpr const char* program = "condotto-compare";
+
+bool isResultFile(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext != ".csv" && ext != ".txt";
+}
+
+// The chosen trace of a result file: a sensor, or the pressure at a position [mm].
+Trace runTrace(const RunHistory& h, const std::string& path, int sensor, double positionMm, bool atPosition) {
+    Trace t;
+    t.time = h.time;
+    if (atPosition) {
+        h.traceAt(Quantity::pLeft, positionMm, t.value);
+        t.name = path + " a " + std::to_string(positionMm) + " mm";
+    } else {
+        t.value = sensor == 2 ? h.sensor2 : h.sensor1;
+        t.name = path + ", sensore " + std::to_string(sensor);
+    }
+    return t;
+}
+
+// The plenum pressure a run started from: the input set written beside the
+// result file when there is one, else the plenum pressure after step 1.
+double startPressure(const RunHistory& h, const std::string& path) {
+    const std::filesystem::path inputs = std::filesystem::path(path).replace_extension(".json");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(inputs, ec)) {
+        try {
+            return readInputSet(inputs.string()).pressure;
+        } catch (const CondottoError&) {
+        }
+    }
+    return h.plenumPressure.empty() ? 1.0 : h.plenumPressure.front();
+}
+
+void row(const char* label, const std::string& text) { std::printf("%-34s %s\n", label, text.c_str()); }
+
+std::string g(double v, const char* unit) {
+    if (std::isnan(v)) return "nessuno";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g %s", v, unit);
+    return buf;
+}
+
+void printComparison(const Trace& a, const Trace& b, const TraceComparison& c) {
+    std::printf("A: %s\nB: %s\n", a.name.c_str(), b.name.c_str());
+    row("tratto comune", g(c.overlapStart * 1e3, "ms") + " .. " + g(c.overlapEnd * 1e3, "ms") + " (" +
+                             std::to_string(c.samples) + " campioni di A)");
+    row("scarto quadratico medio (B - A)", g(c.rmsDifference, "atm"));
+    row("scarto massimo |B - A|", g(c.maxDifference, "atm") + " a " + g(c.maxDifferenceTime * 1e3, "ms"));
+    row("picco di A", g(c.peakA, "atm") + " a " + g(c.peakTimeA * 1e3, "ms"));
+    row("picco di B", g(c.peakB, "atm") + " a " + g(c.peakTimeB * 1e3, "ms"));
+    char shift[128];
+    std::snprintf(shift, sizeof shift, "%+d passi = %+.6g ms (correlazione %.6f)", c.shiftSteps, c.shift * 1e3,
+                  c.correlation);
+    row("ritardo di B rispetto ad A", shift);
+    row("arrivo del primo fronte in A", g(c.arrivalA * 1e3, "ms"));
+    row("arrivo del primo fronte in B", g(c.arrivalB * 1e3, "ms"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string fileA, fileB, column, timeUnit, pressureUnit;
+    int sensor = 1;
+    double position = 0;
+    bool gauge = false;
+
+    CLI::App app("Confronta una traccia di pressione di un file dei risultati con la stessa traccia di un altro "
+                 "file dei risultati o con tracce misurate (CSV con una colonna del tempo e colonne di "
+                 "pressione, separate da virgola o da punto e virgola).",
+                 program);
+    italianHelp(app, program);
+    app.add_option("A", fileA, "file dei risultati di riferimento (.cnd)")->required()->type_name("A.cnd");
+    app.add_option("B", fileB, "secondo file dei risultati, o file di misure (.csv)")
+        ->required()
+        ->type_name("B.cnd|MISURE.csv");
+    CLI::Option* sensorOption =
+        app.add_option("--sensore", sensor, "traccia del sensore 1 o 2 (predefinito 1)")->type_name("1|2");
+    sensorOption->check(CLI::IsMember({1, 2}));
+    CLI::Option* positionOption =
+        app.add_option("--posizione", position, "traccia della pressione alla posizione MM [mm] dalla valvola")
+            ->type_name("MM");
+    sensorOption->excludes(positionOption);
+    app.add_option("--colonna", column, "misure: la sola colonna di pressione NOME (predefinito: tutte)")
+        ->type_name("NOME");
+    app.add_option("--unita-tempo", timeUnit, "misure: unità del tempo, se l'intestazione non la dice")
+        ->type_name("s|ms");
+    app.add_option("--unita-pressione", pressureUnit, "misure: unità di pressione, se l'intestazione non la dice")
+        ->type_name("atm|bar|kPa|Pa");
+    app.add_flag("--relativa", gauge, "misure: pressioni relative all'ambiente (si aggiungono 101325 Pa)");
+
+    if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
+
+    MeasuredOptions options;
+    options.column = column;
+    options.gauge = gauge;
+    if (!timeUnit.empty() && !(options.timeUnit = timeUnitByName(timeUnit))) {
+        std::fprintf(stderr, "%s: unità del tempo \"%s\" sconosciuta: ammesse s e ms.\n", program, timeUnit.c_str());
+        return 2;
+    }
+    if (!pressureUnit.empty() && !(options.pressureUnit = pressureUnitByName(pressureUnit))) {
+        std::fprintf(stderr, "%s: unità di pressione \"%s\" sconosciuta: ammesse atm, bar, kPa e Pa.\n", program,
+                     pressureUnit.c_str());
+        return 2;
+    }
+    const bool measured = !isResultFile(fileB);
+    if (!measured && (!column.empty() || !timeUnit.empty() || !pressureUnit.empty() || gauge)) {
+        std::fprintf(stderr,
+                     "%s: --colonna, --unita-tempo, --unita-pressione e --relativa valgono solo per un file di "
+                     "misure (.csv).\n",
+                     program);
+        return 2;
+    }
+    const bool atPosition = positionOption->count() > 0;
+
+    try {
+        // B is read on a second thread while A is read here: reading the
+        // files is most of the work.
+        std::future<std::vector<Trace>> readB = std::async(std::launch::async, [&] {
+            std::vector<Trace> traces;
+            if (measured) {
+                traces = readMeasuredTraces(fileB, options);
+                for (Trace& t : traces) t.name = fileB + ", colonna " + t.name;
+            } else {
+                traces.push_back(runTrace(readHistory(fileB), fileB, sensor, position, atPosition));
+            }
+            return traces;
+        });
+        std::optional<RunHistory> a;
+        try {
+            a = readHistory(fileA);
+        } catch (...) {
+            readB.wait();
+            throw;
+        }
+        const Trace traceA = runTrace(*a, fileA, sensor, position, atPosition);
+        const double p = startPressure(*a, fileA);
+        const std::vector<Trace> others = readB.get();
+        std::vector<TraceComparison> results;
+        for (const Trace& b : others) results.push_back(compareTraces(traceA, b, p));
+        for (std::size_t j = 0; j < others.size(); ++j) {
+            if (j) std::printf("\n");
+            printComparison(traceA, others[j], results[j]);
+        }
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 1;
+    }
+    return 0;
+}

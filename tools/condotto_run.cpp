@@ -16,7 +16,9 @@
 #include "analysis/csv_export.h"
 #include "analysis/physics_checks.h"
 #include "duct/warning.h"
+#include "i18n/language.h"
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 #include "run/input_set.h"
 #include "run/number_syntax.h"
 #include "run/run_history.h"
@@ -39,7 +41,8 @@ struct InputOption {
     const char* unitLabel;  // as the window's field says it
 };
 constexpr InputOption inputOptions[] = {
-    {"volume_l", "--volume", "LITRI", "[litri]"},    {"length_mm", "--lunghezza", "MM", "[mm]"},
+    {"volume_l", "--volume", CORE_TEXT_NOOP("condotto-run", "LITRI"), CORE_TEXT_NOOP("condotto-run", "[litri]")},
+    {"length_mm", "--lunghezza", "MM", "[mm]"},
     {"diameter_mm", "--diametro", "MM", "[mm]"},     {"pressure_atm", "--pressione", "ATM", "[atm]"},
     {"x1_mm", "--sensore1", "MM", "[mm]"},           {"x2_mm", "--sensore2", "MM", "[mm]"},
 };
@@ -80,7 +83,7 @@ std::string withOption(const InputError& e) {
     return field + " (" + option + ")" + message.substr(colon);
 }
 
-const char* const helpHint = " Usare --help per l'elenco delle opzioni.";
+std::string helpHint() { return coreText("cli", " Usare --help per l'elenco delle opzioni."); }
 
 // The command line's faults that CLI11 would name only in English, found
 // before it parses: an unknown option or argument, an option given twice,
@@ -91,38 +94,42 @@ std::string commandLineFault(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.size() < 2 || arg[0] != '-' || parseNumber(arg))
-            return "l'argomento \"" + arg +
-                   "\" non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.";
+            return fillText(coreText("condotto-run", "l'argomento \"%1\" non è atteso: ogni valore segue la sua "
+                                                     "opzione, come in --volume 0.912."),
+                            {arg});
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         if (isFlag(name) && equals == std::string::npos) continue;
-        if (!isValueOption(name)) return "l'opzione \"" + name + "\" non esiste.";
+        if (!isValueOption(name)) return fillText(coreText("condotto-run", "l'opzione \"%1\" non esiste."), {name});
         for (const std::string& s : seen)
-            if (s == name) return "l'opzione \"" + name + "\" è ripetuta: ognuna si indica al più una volta.";
+            if (s == name)
+                return fillText(
+                    coreText("condotto-run", "l'opzione \"%1\" è ripetuta: ognuna si indica al più una volta."), {name});
         seen.push_back(name);
         if (equals != std::string::npos) continue;
         // The value is the next argument unless that is another option; a
         // negative number is a value.
         const bool hasValue = i + 1 < argc && (argv[i + 1][0] != '-' || parseNumber(argv[i + 1]) ||
                                                std::string_view(argv[i + 1]) == "-");
-        if (!hasValue) return "all'opzione \"" + name + "\" manca il valore.";
+        if (!hasValue) return fillText(coreText("condotto-run", "all'opzione \"%1\" manca il valore."), {name});
         ++i;
     }
     return {};
 }
 
 std::string italianFailure(const CLI::App*, const CLI::Error& e) {
-    return "condotto-run: riga di comando non valida (" + std::string(e.what()) + ")." + helpHint + "\n";
+    return "condotto-run: " + fillText(coreText("condotto-run", "riga di comando non valida (%1)."), {e.what()}) +
+           helpHint() + "\n";
 }
 
 // "0 avvisi acustici" or "3 avvisi acustici (passo troppo lungo per la mesh: 3)".
 std::string warningsText(const RunSummary& summary) {
-    std::string text = std::to_string(summary.warningCount()) + " avvisi acustici";
+    std::string text = fillText(coreText("condotto-run", "%1 avvisi acustici"), {std::to_string(summary.warningCount())});
     std::string kinds;
     for (int k = 0; k < warningKindCount; ++k) {
         if (summary.warnings[k] == 0) continue;
         if (!kinds.empty()) kinds += ", ";
-        kinds += std::string(warningKindName(static_cast<WarningKind>(k))) + ": " + std::to_string(summary.warnings[k]);
+        kinds += warningKindText(static_cast<WarningKind>(k)) + ": " + std::to_string(summary.warnings[k]);
     }
     return kinds.empty() ? text : text + " (" + kinds + ")";
 }
@@ -133,39 +140,49 @@ void writeCsvTables(const RunHistory& history, const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) throw IoError("Impossibile creare la cartella \"" + dir + "\" per le tabelle CSV.");
+    if (ec)
+        throw IoError(
+            fillText(coreText("condotto-run", "Impossibile creare la cartella \"%1\" per le tabelle CSV."), {dir}));
     writeTracesCsv(history, (fs::path(dir) / "tracce.csv").string());
     if (history.steps > 0) writeProfileCsv(history, history.steps - 1, (fs::path(dir) / "profilo.csv").string());
     writeFieldCsv(history, (fs::path(dir) / "campo.csv").string());
 }
 
 void printChecks(const std::vector<CheckResult>& results) {
-    std::printf("verifiche:\n");
+    std::printf("%s\n", coreText("condotto-run", "verifiche:").c_str());
     for (const CheckResult& r : results) {
-        const char* mark = r.samples == 0 ? "non verificabile" : r.passed ? "superata" : "NON SUPERATA";
-        std::printf("  %s: %.3e (tolleranza %.0e) %s; %s\n", r.name.c_str(), r.value, r.tolerance, mark,
-                    r.note.c_str());
+        const std::string mark = r.samples == 0 ? coreText("condotto-run", "non verificabile")
+                                 : r.passed     ? coreText("condotto-run", "superata")
+                                                : coreText("condotto-run", "NON SUPERATA");
+        char value[32], tolerance[32];
+        std::snprintf(value, sizeof value, "%.3e", r.value);
+        std::snprintf(tolerance, sizeof tolerance, "%.0e", r.tolerance);
+        std::printf("  %s\n", fillText(coreText("condotto-run", "%1: %2 (tolleranza %3) %4; %5"),
+                                       {r.name, value, tolerance, mark, r.note})
+                                  .c_str());
     }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    installLanguage(languageFromEnvironment());
     const RunInputs defaults;
     std::string texts[std::size(inputOptions)];
     std::string gas = gasName(defaults.gasFlag);
     std::string fileName = defaults.resultFile;
 
-    CLI::App app("Simula la propagazione di onde di pressione lungo un condotto collegato a un plenum "
-                 "attraverso una valvola, e scrive la storia del calcolo nel file dei risultati. "
-                 "Le pressioni sono rapporti a 101325 Pa, in atm.",
+    CLI::App app(coreText("condotto-run",
+                          "Simula la propagazione di onde di pressione lungo un condotto collegato a un plenum "
+                          "attraverso una valvola, e scrive la storia del calcolo nel file dei risultati. "
+                          "Le pressioni sono rapporti a 101325 Pa, in atm."),
                  "condotto-run");
-    app.option_defaults()->group("Opzioni");
-    app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
-    app.set_version_flag("--version", "condotto-run " CONDOTTO_VERSION, "mostra la versione ed esce");
-    app.get_formatter()->label("Usage", "Uso");
-    app.get_formatter()->label("OPTIONS", "OPZIONI");
-    app.get_formatter()->label("REQUIRED", "OBBLIGATORIA");
+    app.option_defaults()->group(coreText("cli", "Opzioni"));
+    app.set_help_flag("-h,--help", coreText("cli", "mostra questo aiuto ed esce"));
+    app.set_version_flag("--version", "condotto-run " CONDOTTO_VERSION, coreText("cli", "mostra la versione ed esce"));
+    app.get_formatter()->label("Usage", coreText("cli", "Uso"));
+    app.get_formatter()->label("OPTIONS", coreText("cli", "OPZIONI"));
+    app.get_formatter()->label("REQUIRED", coreText("cli", "OBBLIGATORIA"));
     app.failure_message(italianFailure);
     for (std::size_t i = 0; i < std::size(inputOptions); ++i) {
         const InputOption& o = inputOptions[i];
@@ -174,27 +191,33 @@ int main(int argc, char** argv) {
         char* const end = std::to_chars(value, value + sizeof value, inputValue(defaults, key)).ptr;
         texts[i].assign(value, static_cast<std::size_t>(end - value));
         app.add_option(o.option, texts[i],
-                       std::string(key.label) + " " + o.unitLabel + " (predefinito " + texts[i] + ")")
-            ->type_name(o.typeName);
+                       fillText(coreText("condotto-run", "%1 %2 (predefinito %3)"),
+                                {inputLabel(key), coreText("condotto-run", o.unitLabel), texts[i]}))
+            ->type_name(coreText("condotto-run", o.typeName));
     }
-    app.add_option("--gas", gas, "composizione del gas: aria o scarico (predefinito aria)")
+    app.add_option("--gas", gas, coreText("condotto-run", "composizione del gas: aria o scarico (predefinito aria)"))
         ->type_name("aria|scarico");
-    app.add_option("--file", fileName, "file dei risultati (predefinito condotto.cnd)")->type_name("NOME");
+    app.add_option("--file", fileName, coreText("condotto-run", "file dei risultati (predefinito condotto.cnd)"))
+        ->type_name(coreText("condotto-run", "NOME"));
     std::string inputSet, csvDir;
     bool verify = false;
     app.add_option("--ingressi", inputSet,
-                   "legge gli ingressi dal file JSON; le opzioni indicate sulla riga di comando prevalgono")
+                   coreText("condotto-run",
+                            "legge gli ingressi dal file JSON; le opzioni indicate sulla riga di comando prevalgono"))
         ->type_name("FILE.json");
-    app.add_option("--csv", csvDir, "scrive tracce.csv, profilo.csv (ultimo record) e campo.csv nella cartella DIR")
+    app.add_option("--csv", csvDir,
+                   coreText("condotto-run",
+                            "scrive tracce.csv, profilo.csv (ultimo record) e campo.csv nella cartella DIR"))
         ->type_name("DIR");
-    app.add_flag("--verifica", verify, "stampa le verifiche fisiche del calcolo (bilanci, flusso critico, urto)");
+    app.add_flag("--verifica", verify,
+                 coreText("condotto-run", "stampa le verifiche fisiche del calcolo (bilanci, flusso critico, urto)"));
 
     bool helpAsked = false;
     for (int i = 1; i < argc; ++i)
         helpAsked = helpAsked || std::string_view(argv[i]) == "-h" || std::string_view(argv[i]) == "--help" ||
                     std::string_view(argv[i]) == "--version";
     if (const std::string fault = commandLineFault(argc, argv); !fault.empty() && !helpAsked) {
-        std::fprintf(stderr, "condotto-run: %s%s\n", fault.c_str(), helpHint);
+        std::fprintf(stderr, "condotto-run: %s%s\n", fault.c_str(), helpHint().c_str());
         return exitRefused;
     }
     // "--name=value" as "--name" "value", so that an empty value reaches
@@ -241,23 +264,28 @@ int main(int argc, char** argv) {
         const bool blank = text.find_first_not_of(" \t") == std::string::npos;
         const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
         if (!v) {
-            std::fprintf(stderr,
-                         "condotto-run: %s: il valore \"%s\" non è un numero valido. Scrivere un numero con il "
-                         "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3.\n",
-                         inputOptions[i].option, text.c_str());
+            std::fprintf(stderr, "condotto-run: %s\n",
+                         fillText(coreText("condotto-run",
+                                           "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
+                                           "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
+                                  {inputOptions[i].option, text})
+                             .c_str());
             return exitRefused;
         }
         setInputValue(inputs, *findInputKey(inputOptions[i].key), *v);
     }
     const std::optional<int> gasFlag = gasByName(gas);
     if (!gasFlag) {
-        std::fprintf(stderr, "condotto-run: --gas: il gas \"%s\" non è ammesso: scegliere aria o scarico.\n",
-                     gas.c_str());
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run", "--gas: il gas \"%1\" non è ammesso: scegliere aria o scarico."),
+                              {gas})
+                         .c_str());
         return exitRefused;
     }
     if (!fromSet || app.count("--gas") > 0) inputs.gasFlag = *gasFlag;
     if (fileName.empty()) {
-        std::fprintf(stderr, "condotto-run: --file: il nome del file dei risultati è vuoto.\n");
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     coreText("condotto-run", "--file: il nome del file dei risultati è vuoto.").c_str());
         return exitRefused;
     }
     inputs.resultFile = fileName;
@@ -288,13 +316,18 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const RunSummary& summary = recorder.summary;
-    if (fileKept)
-        std::printf("%d record scritti in %s, ", summary.records, fileName.c_str());
-    else
-        std::printf("%d passi calcolati, %s non sostituito, ", summary.records, fileName.c_str());
-    std::printf("%d mesh, %s, plenum finale %.6g atm e %.6g K, %.3f s%s\n", summary.meshes,
-                warningsText(summary).c_str(), summary.plenumPressure, summary.plenumTemperature, seconds,
-                error.empty() ? "" : ", calcolo interrotto");
+    char pressure[32], temperature[32], elapsed[32];
+    std::snprintf(pressure, sizeof pressure, "%.6g", summary.plenumPressure);
+    std::snprintf(temperature, sizeof temperature, "%.6g", summary.plenumTemperature);
+    std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
+    const std::string records = std::to_string(summary.records);
+    std::string line = fileKept ? fillText(coreText("condotto-run", "%1 record scritti in %2, "), {records, fileName})
+                                : fillText(coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
+                                           {records, fileName});
+    line += fillText(coreText("condotto-run", "%1 mesh, %2, plenum finale %3 atm e %4 K, %5 s"),
+                     {std::to_string(summary.meshes), warningsText(summary), pressure, temperature, elapsed});
+    if (!error.empty()) line += coreText("condotto-run", ", calcolo interrotto");
+    std::printf("%s\n", line.c_str());
     if (verify) printChecks(checker.results());
     // The inputs beside the result file, under its name: condotto.json.
     std::string outputError;

@@ -20,7 +20,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "i18n/language.h"
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 #include "run/input_set.h"
 #include "sweep/case_grid.h"
 #include "sweep/summary_csv.h"
@@ -49,14 +51,15 @@ struct GridOption {
 };
 
 std::string italianFailure(const CLI::App*, const CLI::Error& e) {
-    std::string message = "Riga di comando non valida";
+    std::string message = coreText("cli", "Riga di comando non valida");
     if (dynamic_cast<const CLI::ExtrasError*>(&e))
-        message = "Argomenti non riconosciuti";
+        message = coreText("cli", "Argomenti non riconosciuti");
     else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
-        message = "Un'opzione non ha il valore richiesto";
+        message = coreText("condotto-sweep", "Un'opzione non ha il valore richiesto");
     else if (dynamic_cast<const CLI::ValidationError*>(&e) || dynamic_cast<const CLI::ConversionError*>(&e))
-        message = "Valore non ammesso";
-    return "condotto-sweep: " + message + " (" + e.get_name() + "). Usare --help per l'elenco delle opzioni.\n";
+        message = coreText("cli", "Valore non ammesso");
+    return "condotto-sweep: " + message + " (" + e.get_name() + ")." +
+           coreText("cli", " Usare --help per l'elenco delle opzioni.") + "\n";
 }
 
 std::string clock(double seconds) {
@@ -96,10 +99,9 @@ private:
         const double t = elapsed();
         const std::string left =
             p.done == 0 ? "--:--:--" : clock(t / static_cast<double>(p.done) * static_cast<double>(total_ - p.done));
-        char text[160];
-        std::snprintf(text, sizeof text, "[%s] %zu/%zu casi, %zu falliti, tempo rimanente %s ", bar.c_str(), p.done,
-                      total_, p.failed, left.c_str());
-        return text;
+        return "[" + bar + "] " +
+               fillText(coreText("condotto-sweep", "%1/%2 casi, %3 falliti, tempo rimanente %4 "),
+                        {std::to_string(p.done), std::to_string(total_), std::to_string(p.failed), left});
     }
 
     std::size_t total_;
@@ -112,58 +114,68 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    installLanguage(languageFromEnvironment());
     GridOption grid[] = {
-        {"--volume,--volume_l", "volume_l", "LITRI", "volume del plenum [litri]", ""},
-        {"--lunghezza,--length_mm", "length_mm", "MM", "lunghezza del condotto [mm]", ""},
-        {"--diametro,--diameter_mm", "diameter_mm", "MM", "diametro del condotto [mm]", ""},
-        {"--pressione,--pressure_atm", "pressure_atm", "ATM", "pressione iniziale nel plenum [atm]", ""},
-        {"--sensore1,--x1_mm", "x1_mm", "MM", "posizione primo sensore [mm]", ""},
-        {"--sensore2,--x2_mm", "x2_mm", "MM", "posizione secondo sensore [mm]", ""},
+        {"--volume,--volume_l", "volume_l", CORE_TEXT_NOOP("condotto-run", "LITRI"),
+         CORE_TEXT_NOOP("condotto-sweep", "volume del plenum [litri]"), ""},
+        {"--lunghezza,--length_mm", "length_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "lunghezza del condotto [mm]"),
+         ""},
+        {"--diametro,--diameter_mm", "diameter_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "diametro del condotto [mm]"),
+         ""},
+        {"--pressione,--pressure_atm", "pressure_atm", "ATM",
+         CORE_TEXT_NOOP("condotto-sweep", "pressione iniziale nel plenum [atm]"), ""},
+        {"--sensore1,--x1_mm", "x1_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "posizione primo sensore [mm]"), ""},
+        {"--sensore2,--x2_mm", "x2_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "posizione secondo sensore [mm]"), ""},
     };
     std::string gasText;
     std::string casesFile, inputsFile, summaryFile, saveDir;
     int threads = 0;
 
-    CLI::App app("Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco (1000,2000,5000) "
-                 "o un intervallo inizio:fine:passo (1:5:0.5, valori arrotondati ai decimali scritti); i casi sono "
-                 "il prodotto degli ingressi nell'ordine di questo aiuto, l'ultimo che varia più in fretta. Scrive "
-                 "una riga di riepilogo per caso.",
+    CLI::App app(coreText("condotto-sweep",
+                          "Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco "
+                          "(1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5, valori arrotondati ai "
+                          "decimali scritti); i casi sono il prodotto degli ingressi nell'ordine di questo aiuto, "
+                          "l'ultimo che varia più in fretta. Scrive una riga di riepilogo per caso."),
                  "condotto-sweep");
-    app.option_defaults()->group("Opzioni");
-    app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
+    app.option_defaults()->group(coreText("cli", "Opzioni"));
+    app.set_help_flag("-h,--help", coreText("cli", "mostra questo aiuto ed esce"));
     app.set_version_flag("--version", std::string("condotto-sweep ") + CONDOTTO_VERSION,
-                         "mostra la versione ed esce");
-    app.get_formatter()->label("Usage", "Uso");
-    app.get_formatter()->label("OPTIONS", "OPZIONI");
-    app.get_formatter()->label("REQUIRED", "OBBLIGATORIA");
+                         coreText("cli", "mostra la versione ed esce"));
+    app.get_formatter()->label("Usage", coreText("cli", "Uso"));
+    app.get_formatter()->label("OPTIONS", coreText("cli", "OPZIONI"));
+    app.get_formatter()->label("REQUIRED", coreText("cli", "OBBLIGATORIA"));
     app.failure_message(italianFailure);
     const RunInputs defaults;
     for (GridOption& g : grid) {
         const InputKey* key = findInputKey(g.key);
         char value[32];
         *std::to_chars(value, value + sizeof value - 1, key ? inputValue(defaults, *key) : 0.0).ptr = '\0';
-        app.add_option(g.names, g.text, std::string(g.help) + ": valore, elenco o intervallo (predefinito " +
-                                            value + ")")
-            ->type_name(g.type);
+        app.add_option(g.names, g.text,
+                       fillText(coreText("condotto-sweep", "%1: valore, elenco o intervallo (predefinito %2)"),
+                                {coreText("condotto-sweep", g.help), value}))
+            ->type_name(coreText("condotto-run", g.type));
     }
-    app.add_option("--gas", gasText, "composizione del gas: aria, scarico o aria,scarico (predefinito aria)")
+    app.add_option("--gas", gasText,
+                   coreText("condotto-sweep", "composizione del gas: aria, scarico o aria,scarico (predefinito aria)"))
         ->type_name("GAS");
     app.add_option("--ingressi", inputsFile,
-                   "insieme di ingressi (JSON) da cui partono i valori che la riga di comando non dà")
+                   coreText("condotto-sweep",
+                            "insieme di ingressi (JSON) da cui partono i valori che la riga di comando non dà"))
         ->type_name("FILE.json");
     app.add_option("--casi", casesFile,
-                   "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, "
-                   "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)")
+                   coreText("condotto-sweep",
+                            "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, "
+                            "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)"))
         ->type_name("FILE.csv");
-    app.add_option("-j,--processi", threads, "calcoli in parallelo (predefinito: uno per core)")
+    app.add_option("-j,--processi", threads, coreText("condotto-sweep", "calcoli in parallelo (predefinito: uno per core)"))
         ->type_name("N");
     app.add_option("--riepilogo", summaryFile,
-                   "file CSV del riepilogo, una riga per caso (predefinito: sull'uscita standard)")
+                   coreText("condotto-sweep", "file CSV del riepilogo, una riga per caso (predefinito: sull'uscita standard)"))
         ->type_name("FILE.csv");
     app.add_option("--salva", saveDir,
-                   "cartella in cui salvare il file dei risultati e gli ingressi di ogni caso "
-                   "(caso_00001.cnd, caso_00001.json, ...)")
-        ->type_name("CARTELLA");
+                   coreText("condotto-sweep", "cartella in cui salvare il file dei risultati e gli ingressi di ogni caso "
+                                              "(caso_00001.cnd, caso_00001.json, ...)"))
+        ->type_name(coreText("condotto-sweep", "CARTELLA"));
 
     try {
         app.parse(argc, argv);
@@ -177,7 +189,8 @@ int main(int argc, char** argv) {
     }
 
     if (threads < 0) {
-        std::fprintf(stderr, "condotto-sweep: il numero di calcoli in parallelo (-j) deve essere positivo.\n");
+        std::fprintf(stderr, "condotto-sweep: %s\n",
+                     coreText("condotto-sweep", "il numero di calcoli in parallelo (-j) deve essere positivo.").c_str());
         return 2;
     }
 
@@ -200,11 +213,13 @@ int main(int argc, char** argv) {
             // With a case file the options give single values for the columns it does not have.
             for (const GridAxis& a : axes) {
                 if (a.values.size() != 1)
-                    throw InputError(std::string("Con --casi l'opzione della chiave ") + a.key->key +
-                                     " ammette un solo valore.");
+                    throw InputError(fillText(
+                        coreText("condotto-sweep", "Con --casi l'opzione della chiave %1 ammette un solo valore."),
+                        {a.key->key}));
                 setInputValue(base, *a.key, a.values[0]);
             }
-            if (gases.size() > 1) throw InputError("Con --casi l'opzione --gas ammette un solo gas.");
+            if (gases.size() > 1)
+                throw InputError(coreText("condotto-sweep", "Con --casi l'opzione --gas ammette un solo gas."));
             if (!gases.empty()) base.gasFlag = gases[0];
             cases = readCaseCsv(casesFile, base);
         }
@@ -213,14 +228,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cases.empty()) {
-        std::fprintf(stderr, "condotto-sweep: nessun caso da calcolare.\n");
+        std::fprintf(stderr, "condotto-sweep: %s\n", coreText("condotto-sweep", "nessun caso da calcolare.").c_str());
         return 2;
     }
     if (!saveDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(saveDir, ec);
         if (ec || !std::filesystem::is_directory(saveDir)) {
-            std::fprintf(stderr, "condotto-sweep: impossibile creare la cartella \"%s\".\n", saveDir.c_str());
+            std::fprintf(stderr, "condotto-sweep: %s\n",
+                         fillText(coreText("condotto-sweep", "impossibile creare la cartella \"%1\"."), {saveDir}).c_str());
             return 1;
         }
     }
@@ -247,7 +263,10 @@ int main(int argc, char** argv) {
     bar.finish(last);
     const bool stopped = rows.size() < cases.size();
     if (stopped)
-        std::fprintf(stderr, "condotto-sweep: interrotto, %zu casi su %zu calcolati.\n", rows.size(), cases.size());
+        std::fprintf(stderr, "condotto-sweep: %s\n",
+                     fillText(coreText("condotto-sweep", "interrotto, %1 casi su %2 calcolati."),
+                              {std::to_string(rows.size()), std::to_string(cases.size())})
+                         .c_str());
 
     if (summaryFile.empty()) {
         std::string table = summaryCsvHeader();

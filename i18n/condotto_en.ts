@@ -1,0 +1,808 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="it">
+<context>
+    <name>avvisi</name>
+    <message>
+        <source>passo troppo lungo per la mesh</source>
+        <translation>time step too long for the mesh</translation>
+    </message>
+    <message>
+        <source>flusso sonico nella mesh</source>
+        <translation>sonic flow in the mesh</translation>
+    </message>
+    <message>
+        <source>iterazione di afflusso alla valvola non convergente</source>
+        <translation>valve inflow iteration did not converge</translation>
+    </message>
+    <message>
+        <source>iterazione di deflusso alla valvola non convergente</source>
+        <translation>valve outflow iteration did not converge</translation>
+    </message>
+    <message>
+        <source>avviso</source>
+        <translation>warning</translation>
+    </message>
+</context>
+<context>
+    <name>calcolo</name>
+    <message>
+        <source>%1 al passo %2 (t = %3 ms).</source>
+        <translation>%1 at step %2 (t = %3 ms).</translation>
+    </message>
+    <message>
+        <source>%1 (dopo l&apos;errore del calcolo: %2)</source>
+        <translation>%1 (after the computation error: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>casi</name>
+    <message>
+        <source>Il valore &quot;%1&quot; di %2 non è ammesso: %3. Si scrive un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5).</source>
+        <translation>The value &quot;%1&quot; of %2 is not accepted: %3. Write a value (25), a list (1000,2000,5000) or a range start:end:step (1:5:0.5).</translation>
+    </message>
+    <message>
+        <source>un intervallo ha tre numeri</source>
+        <translation>a range has three numbers</translation>
+    </message>
+    <message>
+        <source>non è un numero</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>il passo deve essere maggiore di zero</source>
+        <translation>the step must be greater than zero</translation>
+    </message>
+    <message>
+        <source>troppi decimali</source>
+        <translation>too many decimals</translation>
+    </message>
+    <message>
+        <source>troppe cifre</source>
+        <translation>too many digits</translation>
+    </message>
+    <message>
+        <source>la fine precede l&apos;inizio</source>
+        <translation>the end comes before the start</translation>
+    </message>
+    <message>
+        <source>più di %1 valori</source>
+        <translation>more than %1 values</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un numero</source>
+        <translation>&quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>troppi valori</source>
+        <translation>too many values</translation>
+    </message>
+    <message>
+        <source>Il gas &quot;%1&quot; di %2 non è ammesso: scegliere aria, scarico o aria,scarico.</source>
+        <translation>The gas &quot;%1&quot; of %2 is not accepted: choose aria (air), scarico (exhaust gas) or aria,scarico.</translation>
+    </message>
+    <message>
+        <source>La griglia dà %1 casi, più dei %2 ammessi.</source>
+        <translation>The grid gives %1 cases, more than the %2 allowed.</translation>
+    </message>
+    <message>
+        <source>Colonna sconosciuta &quot;%1&quot; nella riga %2 del file dei casi: le colonne sono le chiavi degli ingressi (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</source>
+        <translation>Unknown column &quot;%1&quot; in line %2 of the case file: the columns are the input keys (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</translation>
+    </message>
+    <message>
+        <source>La colonna &quot;%1&quot; è ripetuta nella riga %2 del file dei casi.</source>
+        <translation>The column &quot;%1&quot; is repeated in line %2 of the case file.</translation>
+    </message>
+    <message>
+        <source>La riga %1 del file dei casi ha %2 campi invece di %3.</source>
+        <translation>Line %1 of the case file has %2 fields instead of %3.</translation>
+    </message>
+    <message>
+        <source>Il gas &quot;%1&quot; della riga %2 del file dei casi non è ammesso: scegliere aria o scarico.</source>
+        <translation>The gas &quot;%1&quot; in line %2 of the case file is not accepted: choose aria (air) or scarico (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>Il valore &quot;%1&quot; della colonna %2 nella riga %3 del file dei casi non è un numero.</source>
+        <translation>The value &quot;%1&quot; of column %2 in line %3 of the case file is not a number.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il file dei casi &quot;%1&quot;.</source>
+        <translation>Cannot open the case file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file dei casi &quot;%1&quot;.</source>
+        <translation>Cannot read the case file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare il riepilogo &quot;%1&quot;.</source>
+        <translation>Cannot create the summary &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il riepilogo &quot;%1&quot;.</source>
+        <translation>Cannot write the summary &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>cli</name>
+    <message>
+        <source>mostra questo aiuto ed esce</source>
+        <translation>print this help and exit</translation>
+    </message>
+    <message>
+        <source>mostra la versione ed esce</source>
+        <translation>print the version and exit</translation>
+    </message>
+    <message>
+        <source>Uso</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>OPZIONI</source>
+        <translation>OPTIONS</translation>
+    </message>
+    <message>
+        <source>ARGOMENTI</source>
+        <translation>POSITIONALS</translation>
+    </message>
+    <message>
+        <source>OBBLIGATORIA</source>
+        <translation>REQUIRED</translation>
+    </message>
+    <message>
+        <source>Riga di comando non valida</source>
+        <translation>Invalid command line</translation>
+    </message>
+    <message>
+        <source>Argomenti non riconosciuti</source>
+        <translation>Unrecognised arguments</translation>
+    </message>
+    <message>
+        <source>Un&apos;opzione non ha il numero di valori richiesto</source>
+        <translation>An option does not have the required number of values</translation>
+    </message>
+    <message>
+        <source>Manca un argomento obbligatorio</source>
+        <translation>A required argument is missing</translation>
+    </message>
+    <message>
+        <source>Valore non ammesso</source>
+        <translation>Value not accepted</translation>
+    </message>
+    <message>
+        <source> Usare --help per l&apos;elenco delle opzioni.</source>
+        <translation> Use --help for the list of options.</translation>
+    </message>
+    <message>
+        <source>Opzioni</source>
+        <translation>Options</translation>
+    </message>
+</context>
+<context>
+    <name>condotto</name>
+    <message>
+        <source>Il numero di mesh del condotto (lunghezza %1 m) non rientra in un intero a 32 bit.</source>
+        <translation>The mesh count of the duct (length %1 m) does not fit a 32-bit integer.</translation>
+    </message>
+</context>
+<context>
+    <name>condotto-run</name>
+    <message>
+        <source>LITRI</source>
+        <translation>LITRES</translation>
+    </message>
+    <message>
+        <source>[litri]</source>
+        <translation>[litres]</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.</source>
+        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in --volume 0.912.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
+        <translation>the option &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
+        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
+    </message>
+    <message>
+        <source>all&apos;opzione &quot;%1&quot; manca il valore.</source>
+        <translation>the option &quot;%1&quot; has no value.</translation>
+    </message>
+    <message>
+        <source>riga di comando non valida (%1).</source>
+        <translation>invalid command line (%1).</translation>
+    </message>
+    <message>
+        <source>%1 avvisi acustici</source>
+        <translation>%1 audible warnings</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV.</source>
+        <translation>Cannot create the folder &quot;%1&quot; for the CSV tables.</translation>
+    </message>
+    <message>
+        <source>verifiche:</source>
+        <translation>checks:</translation>
+    </message>
+    <message>
+        <source>non verificabile</source>
+        <translation>not checkable</translation>
+    </message>
+    <message>
+        <source>superata</source>
+        <translation>passed</translation>
+    </message>
+    <message>
+        <source>NON SUPERATA</source>
+        <translation>FAILED</translation>
+    </message>
+    <message>
+        <source>%1: %2 (tolleranza %3) %4; %5</source>
+        <translation>%1: %2 (tolerance %3) %4; %5</translation>
+    </message>
+    <message>
+        <source>Simula la propagazione di onde di pressione lungo un condotto collegato a un plenum attraverso una valvola, e scrive la storia del calcolo nel file dei risultati. Le pressioni sono rapporti a 101325 Pa, in atm.</source>
+        <translation>Simulates the propagation of pressure waves along a duct connected to a plenum through a valve, and writes the history of the computation to the result file. Pressures are ratios to 101325 Pa, in atm.</translation>
+    </message>
+    <message>
+        <source>%1 %2 (predefinito %3)</source>
+        <translation>%1 %2 (default %3)</translation>
+    </message>
+    <message>
+        <source>composizione del gas: aria o scarico (predefinito aria)</source>
+        <translation>gas composition: aria (air) or scarico (exhaust gas) (default aria)</translation>
+    </message>
+    <message>
+        <source>file dei risultati (predefinito condotto.cnd)</source>
+        <translation>result file (default condotto.cnd)</translation>
+    </message>
+    <message>
+        <source>NOME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>legge gli ingressi dal file JSON; le opzioni indicate sulla riga di comando prevalgono</source>
+        <translation>reads the inputs from the JSON file; options given on the command line take precedence</translation>
+    </message>
+    <message>
+        <source>scrive tracce.csv, profilo.csv (ultimo record) e campo.csv nella cartella DIR</source>
+        <translation>writes tracce.csv (traces), profilo.csv (profile at the last record) and campo.csv (field) to the folder DIR</translation>
+    </message>
+    <message>
+        <source>stampa le verifiche fisiche del calcolo (bilanci, flusso critico, urto)</source>
+        <translation>prints the physics checks of the computation (balances, choked flow, shock)</translation>
+    </message>
+    <message>
+        <source>%1: il valore &quot;%2&quot; non è un numero valido. Scrivere un numero con il punto come separatore decimale, per esempio 0.912 oppure 1.5E-3.</source>
+        <translation>%1: the value &quot;%2&quot; is not a valid number. Write a number with a point as decimal separator, for example 0.912 or 1.5E-3.</translation>
+    </message>
+    <message>
+        <source>--gas: il gas &quot;%1&quot; non è ammesso: scegliere aria o scarico.</source>
+        <translation>--gas: the gas &quot;%1&quot; is not accepted: choose aria (air) or scarico (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>--file: il nome del file dei risultati è vuoto.</source>
+        <translation>--file: the name of the result file is empty.</translation>
+    </message>
+    <message>
+        <source>%1 record scritti in %2, </source>
+        <translation>%1 records written to %2, </translation>
+    </message>
+    <message>
+        <source>%1 passi calcolati, %2 non sostituito, </source>
+        <translation>%1 steps computed, %2 not replaced, </translation>
+    </message>
+    <message>
+        <source>%1 mesh, %2, plenum finale %3 atm e %4 K, %5 s</source>
+        <translation>%1 meshes, %2, final plenum %3 atm and %4 K, %5 s</translation>
+    </message>
+    <message>
+        <source>, calcolo interrotto</source>
+        <translation>, computation stopped</translation>
+    </message>
+</context>
+<context>
+    <name>condotto-sweep</name>
+    <message>
+        <source>Un&apos;opzione non ha il valore richiesto</source>
+        <translation>An option does not have the required value</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 falliti, tempo rimanente %4 </source>
+        <translation>%1/%2 cases, %3 failed, time left %4 </translation>
+    </message>
+    <message>
+        <source>volume del plenum [litri]</source>
+        <translation>plenum volume [litres]</translation>
+    </message>
+    <message>
+        <source>lunghezza del condotto [mm]</source>
+        <translation>duct length [mm]</translation>
+    </message>
+    <message>
+        <source>diametro del condotto [mm]</source>
+        <translation>duct diameter [mm]</translation>
+    </message>
+    <message>
+        <source>pressione iniziale nel plenum [atm]</source>
+        <translation>initial plenum pressure [atm]</translation>
+    </message>
+    <message>
+        <source>posizione primo sensore [mm]</source>
+        <translation>first sensor position [mm]</translation>
+    </message>
+    <message>
+        <source>posizione secondo sensore [mm]</source>
+        <translation>second sensor position [mm]</translation>
+    </message>
+    <message>
+        <source>Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5, valori arrotondati ai decimali scritti); i casi sono il prodotto degli ingressi nell&apos;ordine di questo aiuto, l&apos;ultimo che varia più in fretta. Scrive una riga di riepilogo per caso.</source>
+        <translation>Runs many computations in parallel: every input is a value (25), a list (1000,2000,5000) or a range start:end:step (1:5:0.5, values rounded to the decimals written); the cases are the product of the inputs in the order of this help, the last one varying fastest. Writes one summary row per case.</translation>
+    </message>
+    <message>
+        <source>%1: valore, elenco o intervallo (predefinito %2)</source>
+        <translation>%1: value, list or range (default %2)</translation>
+    </message>
+    <message>
+        <source>composizione del gas: aria, scarico o aria,scarico (predefinito aria)</source>
+        <translation>gas composition: aria (air), scarico (exhaust gas) or aria,scarico (default aria)</translation>
+    </message>
+    <message>
+        <source>insieme di ingressi (JSON) da cui partono i valori che la riga di comando non dà</source>
+        <translation>input set (JSON) that gives the values the command line does not give</translation>
+    </message>
+    <message>
+        <source>file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)</source>
+        <translation>CSV file of the cases, one per row, with the input keys as columns (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas optional)</translation>
+    </message>
+    <message>
+        <source>calcoli in parallelo (predefinito: uno per core)</source>
+        <translation>computations in parallel (default: one per core)</translation>
+    </message>
+    <message>
+        <source>file CSV del riepilogo, una riga per caso (predefinito: sull&apos;uscita standard)</source>
+        <translation>CSV file of the summary, one row per case (default: standard output)</translation>
+    </message>
+    <message>
+        <source>cartella in cui salvare il file dei risultati e gli ingressi di ogni caso (caso_00001.cnd, caso_00001.json, ...)</source>
+        <translation>folder where the result file and the inputs of every case are saved (caso_00001.cnd, caso_00001.json, ...)</translation>
+    </message>
+    <message>
+        <source>CARTELLA</source>
+        <translation>FOLDER</translation>
+    </message>
+    <message>
+        <source>il numero di calcoli in parallelo (-j) deve essere positivo.</source>
+        <translation>the number of parallel computations (-j) must be positive.</translation>
+    </message>
+    <message>
+        <source>Con --casi l&apos;opzione della chiave %1 ammette un solo valore.</source>
+        <translation>With --casi the option of the key %1 accepts a single value.</translation>
+    </message>
+    <message>
+        <source>Con --casi l&apos;opzione --gas ammette un solo gas.</source>
+        <translation>With --casi the option --gas accepts a single gas.</translation>
+    </message>
+    <message>
+        <source>nessun caso da calcolare.</source>
+        <translation>no case to compute.</translation>
+    </message>
+    <message>
+        <source>impossibile creare la cartella &quot;%1&quot;.</source>
+        <translation>cannot create the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>interrotto, %1 casi su %2 calcolati.</source>
+        <translation>stopped, %1 of %2 cases computed.</translation>
+    </message>
+</context>
+<context>
+    <name>errori</name>
+    <message>
+        <source>operazione in virgola mobile non valida</source>
+        <translation>invalid floating-point operation</translation>
+    </message>
+    <message>
+        <source>divisione per zero in virgola mobile</source>
+        <translation>floating-point division by zero</translation>
+    </message>
+    <message>
+        <source>overflow in virgola mobile</source>
+        <translation>floating-point overflow</translation>
+    </message>
+    <message>
+        <source>errore in virgola mobile</source>
+        <translation>floating-point error</translation>
+    </message>
+    <message>
+        <source>Indice %1 fuori dall&apos;intervallo ammesso %2..%3.</source>
+        <translation>Index %1 outside the allowed range %2..%3.</translation>
+    </message>
+</context>
+<context>
+    <name>file dei risultati</name>
+    <message>
+        <source>Valore di oltre %1 caratteri alla riga %2 del file &quot;%3&quot;.</source>
+        <translation>Value of more than %1 characters at line %2 of the file &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Valore non valido &quot;%1&quot; alla riga %2 del file &quot;%3&quot;.</source>
+        <translation>Invalid value &quot;%1&quot; at line %2 of the file &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Numero di mesh non valido (%1) alla riga %2 del file &quot;%3&quot;.</source>
+        <translation>Invalid mesh count (%1) at line %2 of the file &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Il record %1 del file &quot;%2&quot; ha %3 mesh invece di %4: non è un file dei risultati.</source>
+        <translation>Record %1 of the file &quot;%2&quot; has %3 meshes instead of %4: not a result file.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non contiene alcun record completo: finisce a metà del primo.</source>
+        <translation>The file &quot;%1&quot; holds no complete record: it ends in the middle of the first.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non contiene alcun record completo.</source>
+        <translation>The file &quot;%1&quot; holds no complete record.</translation>
+    </message>
+</context>
+<context>
+    <name>ingressi</name>
+    <message>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido (carattere %1).</source>
+        <translation>The input set is not valid JSON text (character %1).</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi.</source>
+        <translation>The input set must be a JSON object with the input keys.</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi deve essere un testo.</source>
+        <translation>The key &quot;%1&quot; of the input set must be a string.</translation>
+    </message>
+    <message>
+        <source>Il gas dell&apos;insieme di ingressi deve essere &quot;aria&quot; o &quot;scarico&quot; (letto %1).</source>
+        <translation>The gas of the input set must be &quot;aria&quot; (air) or &quot;scarico&quot; (exhaust gas) (read %1).</translation>
+    </message>
+    <message>
+        <source>Chiave sconosciuta nell&apos;insieme di ingressi: &quot;%1&quot;.</source>
+        <translation>Unknown key in the input set: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Il valore di &quot;%1&quot; (%2) deve essere un numero in %3 (letto %4).</source>
+        <translation>The value of &quot;%1&quot; (%2) must be a number in %3 (read %4).</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire l&apos;insieme di ingressi &quot;%1&quot;.</source>
+        <translation>Cannot open the input set &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere l&apos;insieme di ingressi &quot;%1&quot;.</source>
+        <translation>Cannot read the input set &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;.</source>
+        <translation>Cannot write the input set &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>volume del plenum</source>
+        <translation>plenum volume</translation>
+    </message>
+    <message>
+        <source>lunghezza del condotto</source>
+        <translation>duct length</translation>
+    </message>
+    <message>
+        <source>diametro del condotto</source>
+        <translation>duct diameter</translation>
+    </message>
+    <message>
+        <source>pressione iniziale nel plenum</source>
+        <translation>initial plenum pressure</translation>
+    </message>
+    <message>
+        <source>posizione primo sensore</source>
+        <translation>first sensor position</translation>
+    </message>
+    <message>
+        <source>posizione secondo sensore</source>
+        <translation>second sensor position</translation>
+    </message>
+    <message>
+        <source>infinito</source>
+        <translation>infinity</translation>
+    </message>
+    <message>
+        <source>-infinito</source>
+        <translation>-infinity</translation>
+    </message>
+    <message>
+        <source>%1: valore letto %2 %3; %4.</source>
+        <translation>%1: value read %2 %3; %4.</translation>
+    </message>
+    <message>
+        <source>ammessi i valori finiti maggiori di 0 %1</source>
+        <translation>accepted: finite values greater than 0 %1</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da 30 a %1 mm (da 1 a %2 mesh di 30 mm)</source>
+        <translation>accepted: values from 30 to %1 mm (from 1 to %2 meshes of 30 mm)</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a %2 mm (da oltre mezza mesh dalla valvola fino alla fine del condotto)</source>
+        <translation>accepted: values from %1 to %2 mm (from beyond half a mesh from the valve up to the end of the duct)</translation>
+    </message>
+    <message>
+        <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
+        <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+</context>
+<context>
+    <name>luogo</name>
+    <message>
+        <source>ampiezza dopo l&apos;urto</source>
+        <translation>amplitude behind the shock</translation>
+    </message>
+    <message>
+        <source>calore d&apos;attrito</source>
+        <translation>friction heat</translation>
+    </message>
+    <message>
+        <source>costanti d&apos;onda con gamma = 1</source>
+        <translation>wave constants with gamma = 1</translation>
+    </message>
+    <message>
+        <source>divisione</source>
+        <translation>division</translation>
+    </message>
+    <message>
+        <source>energia al confine</source>
+        <translation>energy at the boundary</translation>
+    </message>
+    <message>
+        <source>energia all&apos;uscita</source>
+        <translation>energy at the open end</translation>
+    </message>
+    <message>
+        <source>energia cinetica al confine</source>
+        <translation>kinetic energy at the boundary</translation>
+    </message>
+    <message>
+        <source>energia cinetica all&apos;uscita</source>
+        <translation>kinetic energy at the open end</translation>
+    </message>
+    <message>
+        <source>g4</source>
+        <translation>g4</translation>
+    </message>
+    <message>
+        <source>g5</source>
+        <translation>g5</translation>
+    </message>
+    <message>
+        <source>g6</source>
+        <translation>g6</translation>
+    </message>
+    <message>
+        <source>g7</source>
+        <translation>g7</translation>
+    </message>
+    <message>
+        <source>gamma</source>
+        <translation>gamma</translation>
+    </message>
+    <message>
+        <source>massa al confine</source>
+        <translation>mass at the boundary</translation>
+    </message>
+    <message>
+        <source>massa all&apos;uscita</source>
+        <translation>mass at the open end</translation>
+    </message>
+    <message>
+        <source>massa d&apos;aria al confine</source>
+        <translation>air mass at the boundary</translation>
+    </message>
+    <message>
+        <source>massa d&apos;aria all&apos;uscita</source>
+        <translation>air mass at the open end</translation>
+    </message>
+    <message>
+        <source>numero di Mach</source>
+        <translation>Mach number</translation>
+    </message>
+    <message>
+        <source>onda trasportata A</source>
+        <translation>transported wave A</translation>
+    </message>
+    <message>
+        <source>onda trasportata B</source>
+        <translation>transported wave B</translation>
+    </message>
+    <message>
+        <source>percorso d&apos;onda</source>
+        <translation>wave travel</translation>
+    </message>
+    <message>
+        <source>potenza</source>
+        <translation>power</translation>
+    </message>
+    <message>
+        <source>potenza di una base negativa con esponente non intero</source>
+        <translation>power of a negative base with a non-integer exponent</translation>
+    </message>
+    <message>
+        <source>potenza di zero con esponente negativo</source>
+        <translation>power of zero with a negative exponent</translation>
+    </message>
+    <message>
+        <source>pressione con attrito</source>
+        <translation>pressure with friction</translation>
+    </message>
+    <message>
+        <source>purezza</source>
+        <translation>purity</translation>
+    </message>
+    <message>
+        <source>radice quadrata</source>
+        <translation>square root</translation>
+    </message>
+    <message>
+        <source>radice quadrata di un numero negativo</source>
+        <translation>square root of a negative number</translation>
+    </message>
+    <message>
+        <source>velocita&apos; con attrito</source>
+        <translation>velocity with friction</translation>
+    </message>
+</context>
+<context>
+    <name>sistema</name>
+    <message>
+        <source>file o cartella inesistente</source>
+        <translation>no such file or directory</translation>
+    </message>
+    <message>
+        <source>permesso negato</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>operazione non permessa</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>spazio esaurito sul dispositivo</source>
+        <translation>no space left on device</translation>
+    </message>
+    <message>
+        <source>quota del disco superata</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>file system in sola lettura</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>file troppo grande</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>è una cartella</source>
+        <translation>is a directory</translation>
+    </message>
+    <message>
+        <source>un elemento del percorso non è una cartella</source>
+        <translation>a component of the path is not a directory</translation>
+    </message>
+    <message>
+        <source>errore di ingresso/uscita del dispositivo</source>
+        <translation>device input/output error</translation>
+    </message>
+    <message>
+        <source>il file esiste già</source>
+        <translation>file exists</translation>
+    </message>
+    <message>
+        <source>nome del file troppo lungo</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>troppi collegamenti simbolici nel percorso</source>
+        <translation>too many symbolic links in the path</translation>
+    </message>
+    <message>
+        <source>troppi file aperti nel processo</source>
+        <translation>too many open files in the process</translation>
+    </message>
+    <message>
+        <source>troppi file aperti nel sistema</source>
+        <translation>too many open files in the system</translation>
+    </message>
+    <message>
+        <source>dispositivo o risorsa occupati</source>
+        <translation>device or resource busy</translation>
+    </message>
+    <message>
+        <source>file in uso</source>
+        <translation>text file busy</translation>
+    </message>
+    <message>
+        <source>collegamento fra file system diversi non ammesso</source>
+        <translation>link across file systems not allowed</translation>
+    </message>
+    <message>
+        <source>argomento non valido</source>
+        <translation>invalid argument</translation>
+    </message>
+    <message>
+        <source>memoria esaurita</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>chiamata di sistema interrotta</source>
+        <translation>interrupted system call</translation>
+    </message>
+    <message>
+        <source>dispositivo o indirizzo inesistente</source>
+        <translation>no such device or address</translation>
+    </message>
+    <message>
+        <source>dispositivo inesistente</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>descrittore di file non valido</source>
+        <translation>bad file descriptor</translation>
+    </message>
+    <message>
+        <source>riferimento a un file remoto non più valido</source>
+        <translation>stale remote file handle</translation>
+    </message>
+    <message>
+        <source>risorsa temporaneamente non disponibile</source>
+        <translation>resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>tempo scaduto</source>
+        <translation>timed out</translation>
+    </message>
+    <message>
+        <source>canale interrotto</source>
+        <translation>broken pipe</translation>
+    </message>
+    <message>
+        <source>errore sconosciuto</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>errore di sistema n. %1</source>
+        <translation>system error no. %1</translation>
+    </message>
+    <message>
+        <source>Impossibile creare il file &quot;%1&quot;: %2</source>
+        <translation>Cannot create the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il file &quot;%1&quot;: %2</source>
+        <translation>Cannot open the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file &quot;%1&quot;: %2</source>
+        <translation>Cannot write the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file &quot;%1&quot;: %2</source>
+        <translation>Cannot read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile chiudere il file &quot;%1&quot;: %2</source>
+        <translation>Cannot close the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile sostituire il file &quot;%1&quot;: %2</source>
+        <translation>Cannot replace the file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+</TS>

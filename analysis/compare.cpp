@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 #include "run/run_summary.h"
 
 namespace {
@@ -47,7 +48,7 @@ void peak(const Trace& tr, double& value, double& time) {
 
 void checkTrace(const Trace& tr, const char* which) {
     if (tr.time.empty() || tr.time.size() != tr.value.size())
-        throw InputError(std::string("La traccia ") + which + " è vuota.");
+        throw InputError(fillText(coreText("confronto", "La traccia %1 è vuota."), {which}));
 }
 
 // The shift in whole steps that maximises the correlation coefficient of
@@ -103,10 +104,10 @@ TraceComparison compareTraces(const Trace& a, const Trace& b, double frontPressu
     c.overlapStart = std::max(a.time.front(), b.time.front());
     c.overlapEnd = std::min(a.time.back(), b.time.back());
     if (!(c.overlapEnd > c.overlapStart))
-        throw InputError("Le due tracce non si sovrappongono nel tempo: A va da " +
-                         std::to_string(a.time.front() * 1e3) + " a " + std::to_string(a.time.back() * 1e3) +
-                         " ms, B da " + std::to_string(b.time.front() * 1e3) + " a " +
-                         std::to_string(b.time.back() * 1e3) + " ms.");
+        throw InputError(fillText(coreText("confronto", "Le due tracce non si sovrappongono nel tempo: A va da %1 a "
+                                                        "%2 ms, B da %3 a %4 ms."),
+                                  {std::to_string(a.time.front() * 1e3), std::to_string(a.time.back() * 1e3),
+                                   std::to_string(b.time.front() * 1e3), std::to_string(b.time.back() * 1e3)}));
 
     // Differences at A's samples within the overlap.
     std::size_t first = static_cast<std::size_t>(
@@ -115,7 +116,8 @@ TraceComparison compareTraces(const Trace& a, const Trace& b, double frontPressu
         std::upper_bound(a.time.begin(), a.time.end(), c.overlapEnd) - a.time.begin());
     c.samples = static_cast<int>(end - first);
     if (c.samples < 2)
-        throw InputError("Le due tracce hanno meno di due campioni di A nel tratto comune: confronto impossibile.");
+        throw InputError(coreText("confronto", "Le due tracce hanno meno di due campioni di A nel tratto comune: "
+                                               "confronto impossibile."));
     double sum2 = 0;
     std::size_t hint = 0;
     c.maxDifferenceTime = a.time[first];

@@ -9,6 +9,7 @@
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include <cerrno>
+#include "numeric/translation.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Column splitHeader(const std::string& cell) {
 }
 
 std::string where(int line, const std::string& column) {
-    return "alla riga " + std::to_string(line) + ", colonna \"" + column + "\"";
+    return fillText(coreText("misure", "alla riga %1, colonna \"%2\""), {std::to_string(line), column});
 }
 
 double cellNumber(std::string cell, bool decimalComma, int line, const std::string& column) {
@@ -69,7 +70,8 @@ double cellNumber(std::string cell, bool decimalComma, int line, const std::stri
     double v = 0;
     const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), v);
     if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size() || !std::isfinite(v))
-        throw InputError("Misure: il valore \"" + cell + "\" " + where(line, column) + " non è un numero.");
+        throw InputError(fillText(coreText("misure", "Misure: il valore \"%1\" %2 non è un numero."),
+                                  {cell, where(line, column)}));
     return v;
 }
 
@@ -111,7 +113,7 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
         if (!line.empty()) lines.emplace_back(number, line);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
-    if (lines.empty()) throw InputError("Misure: il file è vuoto.");
+    if (lines.empty()) throw InputError(coreText("misure", "Misure: il file è vuoto."));
 
     std::string_view header = lines.front().second;
     if (header.size() >= 3 && header.substr(0, 3) == "\xEF\xBB\xBF") header.remove_prefix(3);  // UTF-8 mark
@@ -119,14 +121,16 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
     const bool decimalComma = separator == ';';
     const std::vector<std::string> cells = splitLine(header, separator);
     if (cells.size() < 2)
-        throw InputError("Misure: l'intestazione deve avere una colonna del tempo e almeno una di pressione.");
+        throw InputError(
+            coreText("misure", "Misure: l'intestazione deve avere una colonna del tempo e almeno una di pressione."));
     std::vector<Column> columns;
     for (const std::string& cell : cells) columns.push_back(splitHeader(cell));
 
     const std::optional<TimeUnit> timeUnit = options.timeUnit ? options.timeUnit : timeUnitByName(columns[0].unit);
     if (!timeUnit)
-        throw InputError("Misure: unità del tempo \"" + columns[0].unit + "\" della colonna \"" + columns[0].name +
-                         "\" sconosciuta: ammesse s e ms (opzione --unita-tempo).");
+        throw InputError(fillText(coreText("misure", "Misure: unità del tempo \"%1\" della colonna \"%2\" sconosciuta: "
+                                                     "ammesse s e ms (opzione --unita-tempo)."),
+                                  {columns[0].unit, columns[0].name}));
     const double toSeconds = *timeUnit == TimeUnit::ms ? 1e-3 : 1.0;
 
     // The pressure columns to read, with their units.
@@ -137,13 +141,15 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
         const std::optional<PressureUnit> u =
             options.pressureUnit ? options.pressureUnit : pressureUnitByName(columns[c].unit);
         if (!u)
-            throw InputError("Misure: unità di pressione \"" + columns[c].unit + "\" della colonna \"" +
-                             columns[c].name +
-                             "\" sconosciuta: ammesse atm, bar, kPa e Pa (opzione --unita-pressione).");
+            throw InputError(fillText(coreText("misure", "Misure: unità di pressione \"%1\" della colonna \"%2\" "
+                                                         "sconosciuta: ammesse atm, bar, kPa e Pa (opzione "
+                                                         "--unita-pressione)."),
+                                      {columns[c].unit, columns[c].name}));
         chosen.push_back(c);
         units.push_back(*u);
     }
-    if (chosen.empty()) throw InputError("Misure: la colonna \"" + options.column + "\" non c'è nel file.");
+    if (chosen.empty())
+        throw InputError(fillText(coreText("misure", "Misure: la colonna \"%1\" non c'è nel file."), {options.column}));
 
     std::vector<Trace> traces(chosen.size());
     for (std::size_t j = 0; j < chosen.size(); ++j) {
@@ -155,12 +161,12 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
         const int line = lines[r].first;
         const std::vector<std::string> row = splitLine(lines[r].second, separator);
         if (row.size() != cells.size())
-            throw InputError("Misure: la riga " + std::to_string(line) + " ha " + std::to_string(row.size()) +
-                             " campi invece di " + std::to_string(cells.size()) + ".");
+            throw InputError(fillText(coreText("misure", "Misure: la riga %1 ha %2 campi invece di %3."),
+                                      {std::to_string(line), std::to_string(row.size()), std::to_string(cells.size())}));
         const double t = cellNumber(row[0], decimalComma, line, columns[0].name) * toSeconds;
         if (!traces[0].time.empty() && !(t > traces[0].time.back()))
-            throw InputError("Misure: il tempo " + where(line, columns[0].name) + " non cresce rispetto alla riga "
-                             "precedente.");
+            throw InputError(fillText(coreText("misure", "Misure: il tempo %1 non cresce rispetto alla riga precedente."),
+                                      {where(line, columns[0].name)}));
         for (std::size_t j = 0; j < chosen.size(); ++j) {
             const std::size_t c = chosen[j];
             traces[j].time.push_back(t);
@@ -168,7 +174,8 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
                 pressureRatioOf(cellNumber(row[c], decimalComma, line, columns[c].name), units[j], options.gauge));
         }
     }
-    if (traces[0].time.empty()) throw InputError("Misure: il file non contiene campioni dopo l'intestazione.");
+    if (traces[0].time.empty())
+        throw InputError(coreText("misure", "Misure: il file non contiene campioni dopo l'intestazione."));
     return traces;
 }
 
@@ -177,6 +184,6 @@ std::vector<Trace> readMeasuredTraces(const std::string& path, const MeasuredOpt
     if (!in) throw IoError(fileErrorText("aprire", path, errno) + ".");
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw IoError("Errore di lettura del file delle misure \"" + path + "\".");
+    if (in.bad()) throw IoError(fillText(coreText("misure", "Errore di lettura del file delle misure \"%1\"."), {path}));
     return parseMeasuredTraces(text.str(), options);
 }

@@ -11,13 +11,14 @@
 
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
+#include "numeric/translation.h"
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);  // a link followed
     if (path.empty() || fs::is_directory(status))
-        throw IoError("Il file di uscita \"" + path + "\" non è un nome di file valido.");
+        throw IoError(fillText(coreText("esportazione", "Il file di uscita \"%1\" non è un nome di file valido."), {path}));
     buffer_ = std::make_unique<char[]>(bufferSize);
 
     // Something other than a regular file (a device such as /dev/stdout, a

@@ -6,6 +6,7 @@
 
 #include "duct/condotto.h"
 #include "duct/gas.h"
+#include "numeric/translation.h"
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
 
@@ -33,7 +34,7 @@ double chokedMassFlow(double p, double t, double x, double a) {
            std::pow(2.0 / (gamma + 1.0), (gamma + 1.0) / (2.0 * (gamma - 1.0)));
 }
 
-CheckResult result(const char* name, double value, double tolerance, int samples, std::string note) {
+CheckResult result(std::string name, double value, double tolerance, int samples, std::string note) {
     return {name, value, tolerance, value <= tolerance, samples, std::move(note)};
 }
 
@@ -198,16 +199,20 @@ double PhysicsChecker::trackedSpeed(int k0, int& samples) const {
 
 std::vector<CheckResult> PhysicsChecker::results() const {
     std::vector<CheckResult> out;
-    out.push_back(result("bilancio di massa del sistema", maxMassResidual_ / initialMass_, massTolerance, steps_,
-                         "scarto massimo relativo alla massa iniziale " + number(initialMass_) + " kg"));
+    out.push_back(result(coreText("verifiche", "bilancio di massa del sistema"), maxMassResidual_ / initialMass_,
+                         massTolerance, steps_,
+                         fillText(coreText("verifiche", "scarto massimo relativo alla massa iniziale %1 kg"),
+                                  {number(initialMass_)})));
 
     if (chokedSteps_ > 0)
-        out.push_back(result("portata in flusso critico", chokedMax_, chokedTolerance, chokedSteps_,
-                             "scarto relativo massimo dalla formula della portata critica in " +
-                                 std::to_string(chokedSteps_) + " passi"));
+        out.push_back(result(coreText("verifiche", "portata in flusso critico"), chokedMax_, chokedTolerance,
+                             chokedSteps_,
+                             fillText(coreText("verifiche", "scarto relativo massimo dalla formula della portata "
+                                                            "critica in %1 passi"),
+                                      {std::to_string(chokedSteps_)})));
     else
-        out.push_back(result("portata in flusso critico", 0.0, chokedTolerance, 0,
-                             "nessun passo in flusso critico: niente da verificare"));
+        out.push_back(result(coreText("verifiche", "portata in flusso critico"), 0.0, chokedTolerance, 0,
+                             coreText("verifiche", "nessun passo in flusso critico: niente da verificare")));
 
     // The steepest front whose neighbourhood lies inside the duct.
     int k0 = -1;
@@ -220,19 +225,20 @@ std::vector<CheckResult> PhysicsChecker::results() const {
         const double ratio = f.pBehind / f.pAhead;
         const double shock = f.uAhead + f.aAhead * std::sqrt(1.0 + (f.gammaAhead + 1.0) / (2.0 * f.gammaAhead) *
                                                                        (ratio - 1.0));
-        out.push_back(result("velocità del fronte più ripido", std::abs(speed - shock) / shock, shockTolerance,
-                             tracked,
-                             "fronte a " + number((k0 + 1) * dt_ * 1e3) + " ms, rapporto di pressione " +
-                                 number(ratio) + ": " + number(speed) + " m/s contro " + number(shock) +
-                                 " m/s dell'urto normale"));
+        out.push_back(result(coreText("verifiche", "velocità del fronte più ripido"), std::abs(speed - shock) / shock,
+                             shockTolerance, tracked,
+                             fillText(coreText("verifiche", "fronte a %1 ms, rapporto di pressione %2: %3 m/s contro "
+                                                            "%4 m/s dell'urto normale"),
+                                      {number((k0 + 1) * dt_ * 1e3), number(ratio), number(speed), number(shock)})));
     } else {
-        out.push_back(result("velocità del fronte più ripido", 0.0, shockTolerance, 0,
-                             "nessun fronte di compressione seguibile lungo il condotto"));
+        out.push_back(result(coreText("verifiche", "velocità del fronte più ripido"), 0.0, shockTolerance, 0,
+                             coreText("verifiche", "nessun fronte di compressione seguibile lungo il condotto")));
     }
 
-    out.push_back(result("bilancio di energia del sistema", maxEnergyResidual_ / initialEnergy_, energyTolerance,
-                         steps_,
-                         "scarto massimo relativo all'energia iniziale " + number(initialEnergy_) +
-                             " J; calore d'attrito " + number(frictionHeat_) + " J"));
+    out.push_back(result(coreText("verifiche", "bilancio di energia del sistema"), maxEnergyResidual_ / initialEnergy_,
+                         energyTolerance, steps_,
+                         fillText(coreText("verifiche", "scarto massimo relativo all'energia iniziale %1 J; calore "
+                                                        "d'attrito %2 J"),
+                                  {number(initialEnergy_), number(frictionHeat_)})));
     return out;
 }

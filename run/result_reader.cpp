@@ -22,9 +22,10 @@
 #include <string_view>
 
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
+#include "numeric/translation.h"
 #include "run/number_syntax.h"
 #include "run/number_token.h"
-#include "numeric/translation.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ bool isSeparator(char c) {
     return u <= 0x20 || u == 0x7f;
 }
 
-std::string reasonText(int error) { return error != 0 ? std::strerror(error) : coreText("sistema", "errore sconosciuto"); }
+// The reason in the user's language (strerror would answer in the C
+// library's language, English on these machines).
+std::string reasonText(int error) { return systemReason(error); }
 
 // An integer token: an optional sign and decimal digits, within the range
 // of a long long.

@@ -10,11 +10,13 @@
 #include "numeric/translation.h"
 
 inline void italianHelp(CLI::App& app, const std::string& program) {
+    app.option_defaults()->group(coreText("cli", "Opzioni"));
     app.set_help_flag("-h,--help", coreText("cli", "mostra questo aiuto ed esce"));
     app.set_version_flag("--version", program + " " CONDOTTO_VERSION, coreText("cli", "mostra la versione ed esce"));
     app.get_formatter()->label("Usage", coreText("cli", "Uso"));
     app.get_formatter()->label("OPTIONS", coreText("cli", "OPZIONI"));
     app.get_formatter()->label("POSITIONALS", coreText("cli", "ARGOMENTI"));
+    app.get_formatter()->label("Positionals", coreText("cli", "Argomenti"));
     app.get_formatter()->label("REQUIRED", coreText("cli", "OBBLIGATORIA"));
     app.failure_message([program](const CLI::App*, const CLI::Error& e) {
         std::string message = coreText("cli", "Riga di comando non valida");

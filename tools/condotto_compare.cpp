@@ -11,7 +11,9 @@
 
 #include "analysis/compare.h"
 #include "analysis/measured_trace.h"
+#include "i18n/language.h"
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 #include "run/input_set.h"
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
@@ -32,10 +34,10 @@ Trace runTrace(const RunHistory& h, const std::string& path, int sensor, double 
     t.time = h.time;
     if (atPosition) {
         h.traceAt(Quantity::pLeft, positionMm, t.value);
-        t.name = path + " a " + std::to_string(positionMm) + " mm";
+        t.name = fillText(coreText("condotto-compare", "%1 a %2 mm"), {path, std::to_string(positionMm)});
     } else {
         t.value = sensor == 2 ? h.sensor2 : h.sensor1;
-        t.name = path + ", sensore " + std::to_string(sensor);
+        t.name = fillText(coreText("condotto-compare", "%1, sensore %2"), {path, std::to_string(sensor)});
     }
     return t;
 }
@@ -54,10 +56,17 @@ double startPressure(const RunHistory& h, const std::string& path) {
     return h.plenumPressure.empty() ? 1.0 : h.plenumPressure.front();
 }
 
-void row(const char* label, const std::string& text) { std::printf("%-34s %s\n", label, text.c_str()); }
+// A label padded to 34 columns (characters, not bytes), then its value.
+void row(const char* label, const std::string& text) {
+    std::string padded = coreText("condotto-compare", label);
+    std::size_t width = 0;
+    for (const char c : padded) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (width < 34) padded.append(34 - width, ' ');
+    std::printf("%s %s\n", padded.c_str(), text.c_str());
+}
 
 std::string g(double v, const char* unit) {
-    if (std::isnan(v)) return "nessuno";
+    if (std::isnan(v)) return coreText("condotto-compare", "nessuno");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6g %s", v, unit);
     return buf;
@@ -65,51 +74,61 @@ std::string g(double v, const char* unit) {
 
 void printComparison(const Trace& a, const Trace& b, const TraceComparison& c) {
     std::printf("A: %s\nB: %s\n", a.name.c_str(), b.name.c_str());
-    row("tratto comune", g(c.overlapStart * 1e3, "ms") + " .. " + g(c.overlapEnd * 1e3, "ms") + " (" +
-                             std::to_string(c.samples) + " campioni di A)");
-    row("scarto quadratico medio (B - A)", g(c.rmsDifference, "atm"));
-    row("scarto massimo |B - A|", g(c.maxDifference, "atm") + " a " + g(c.maxDifferenceTime * 1e3, "ms"));
-    row("picco di A", g(c.peakA, "atm") + " a " + g(c.peakTimeA * 1e3, "ms"));
-    row("picco di B", g(c.peakB, "atm") + " a " + g(c.peakTimeB * 1e3, "ms"));
-    char shift[128];
-    std::snprintf(shift, sizeof shift, "%+d passi = %+.6g ms (correlazione %.6f)", c.shiftSteps, c.shift * 1e3,
-                  c.correlation);
-    row("ritardo di B rispetto ad A", shift);
-    row("arrivo del primo fronte in A", g(c.arrivalA * 1e3, "ms"));
-    row("arrivo del primo fronte in B", g(c.arrivalB * 1e3, "ms"));
+    const auto at = [](const std::string& value, const std::string& time) {
+        return fillText(coreText("condotto-compare", "%1 a %2"), {value, time});
+    };
+    row(CORE_TEXT_NOOP("condotto-compare", "tratto comune"),
+        fillText(coreText("condotto-compare", "%1 .. %2 (%3 campioni di A)"),
+                 {g(c.overlapStart * 1e3, "ms"), g(c.overlapEnd * 1e3, "ms"), std::to_string(c.samples)}));
+    row(CORE_TEXT_NOOP("condotto-compare", "scarto quadratico medio (B - A)"), g(c.rmsDifference, "atm"));
+    row(CORE_TEXT_NOOP("condotto-compare", "scarto massimo |B - A|"),
+        at(g(c.maxDifference, "atm"), g(c.maxDifferenceTime * 1e3, "ms")));
+    row(CORE_TEXT_NOOP("condotto-compare", "picco di A"), at(g(c.peakA, "atm"), g(c.peakTimeA * 1e3, "ms")));
+    row(CORE_TEXT_NOOP("condotto-compare", "picco di B"), at(g(c.peakB, "atm"), g(c.peakTimeB * 1e3, "ms")));
+    char steps[32], ms[32], correlation[32];
+    std::snprintf(steps, sizeof steps, "%+d", c.shiftSteps);
+    std::snprintf(ms, sizeof ms, "%+.6g", c.shift * 1e3);
+    std::snprintf(correlation, sizeof correlation, "%.6f", c.correlation);
+    row(CORE_TEXT_NOOP("condotto-compare", "ritardo di B rispetto ad A"),
+        fillText(coreText("condotto-compare", "%1 passi = %2 ms (correlazione %3)"), {steps, ms, correlation}));
+    row(CORE_TEXT_NOOP("condotto-compare", "arrivo del primo fronte in A"), g(c.arrivalA * 1e3, "ms"));
+    row(CORE_TEXT_NOOP("condotto-compare", "arrivo del primo fronte in B"), g(c.arrivalB * 1e3, "ms"));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    installLanguage(languageFromEnvironment());
     std::string fileA, fileB, column, timeUnit, pressureUnit;
     int sensor = 1;
     double position = 0;
     bool gauge = false;
 
-    CLI::App app("Confronta una traccia di pressione di un file dei risultati con la stessa traccia di un altro "
-                 "file dei risultati o con tracce misurate (CSV con una colonna del tempo e colonne di "
-                 "pressione, separate da virgola o da punto e virgola).",
+    CLI::App app(coreText("condotto-compare",
+                          "Confronta una traccia di pressione di un file dei risultati con la stessa traccia di un "
+                          "altro file dei risultati o con tracce misurate (CSV con una colonna del tempo e colonne di "
+                          "pressione, separate da virgola o da punto e virgola)."),
                  program);
     italianHelp(app, program);
-    app.add_option("A", fileA, "file dei risultati di riferimento (.cnd)")->required()->type_name("A.cnd");
-    app.add_option("B", fileB, "secondo file dei risultati, o file di misure (.csv)")
+    app.add_option("A", fileA, coreText("condotto-compare", "file dei risultati di riferimento (.cnd)"))->required()->type_name("A.cnd");
+    app.add_option("B", fileB, coreText("condotto-compare", "secondo file dei risultati, o file di misure (.csv)"))
         ->required()
-        ->type_name("B.cnd|MISURE.csv");
+        ->type_name(coreText("condotto-compare", "B.cnd|MISURE.csv"));
     CLI::Option* sensorOption =
-        app.add_option("--sensore", sensor, "traccia del sensore 1 o 2 (predefinito 1)")->type_name("1|2");
+        app.add_option("--sensore", sensor, coreText("condotto-compare", "traccia del sensore 1 o 2 (predefinito 1)"))->type_name("1|2");
     sensorOption->check(CLI::IsMember({1, 2}));
     CLI::Option* positionOption =
-        app.add_option("--posizione", position, "traccia della pressione alla posizione MM [mm] dalla valvola")
+        app.add_option("--posizione", position, coreText("condotto-compare", "traccia della pressione alla posizione MM [mm] dalla valvola"))
             ->type_name("MM");
     sensorOption->excludes(positionOption);
-    app.add_option("--colonna", column, "misure: la sola colonna di pressione NOME (predefinito: tutte)")
-        ->type_name("NOME");
-    app.add_option("--unita-tempo", timeUnit, "misure: unità del tempo, se l'intestazione non la dice")
+    app.add_option("--colonna", column,
+                   coreText("condotto-compare", "misure: la sola colonna di pressione NOME (predefinito: tutte)"))
+        ->type_name(coreText("condotto-run", "NOME"));
+    app.add_option("--unita-tempo", timeUnit, coreText("condotto-compare", "misure: unità del tempo, se l'intestazione non la dice"))
         ->type_name("s|ms");
-    app.add_option("--unita-pressione", pressureUnit, "misure: unità di pressione, se l'intestazione non la dice")
+    app.add_option("--unita-pressione", pressureUnit, coreText("condotto-compare", "misure: unità di pressione, se l'intestazione non la dice"))
         ->type_name("atm|bar|kPa|Pa");
-    app.add_flag("--relativa", gauge, "misure: pressioni relative all'ambiente (si aggiungono 101325 Pa)");
+    app.add_flag("--relativa", gauge, coreText("condotto-compare", "misure: pressioni relative all'ambiente (si aggiungono 101325 Pa)"));
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
@@ -117,20 +136,26 @@ int main(int argc, char** argv) {
     options.column = column;
     options.gauge = gauge;
     if (!timeUnit.empty() && !(options.timeUnit = timeUnitByName(timeUnit))) {
-        std::fprintf(stderr, "%s: unità del tempo \"%s\" sconosciuta: ammesse s e ms.\n", program, timeUnit.c_str());
+        std::fprintf(stderr, "%s: %s\n", program,
+                     fillText(coreText("condotto-compare", "unità del tempo \"%1\" sconosciuta: ammesse s e ms."),
+                              {timeUnit})
+                         .c_str());
         return 2;
     }
     if (!pressureUnit.empty() && !(options.pressureUnit = pressureUnitByName(pressureUnit))) {
-        std::fprintf(stderr, "%s: unità di pressione \"%s\" sconosciuta: ammesse atm, bar, kPa e Pa.\n", program,
-                     pressureUnit.c_str());
+        std::fprintf(stderr, "%s: %s\n", program,
+                     fillText(coreText("condotto-compare",
+                                       "unità di pressione \"%1\" sconosciuta: ammesse atm, bar, kPa e Pa."),
+                              {pressureUnit})
+                         .c_str());
         return 2;
     }
     const bool measured = !isResultFile(fileB);
     if (!measured && (!column.empty() || !timeUnit.empty() || !pressureUnit.empty() || gauge)) {
-        std::fprintf(stderr,
-                     "%s: --colonna, --unita-tempo, --unita-pressione e --relativa valgono solo per un file di "
-                     "misure (.csv).\n",
-                     program);
+        std::fprintf(stderr, "%s: %s\n", program,
+                     coreText("condotto-compare", "--colonna, --unita-tempo, --unita-pressione e --relativa valgono "
+                                                  "solo per un file di misure (.csv).")
+                         .c_str());
         return 2;
     }
     const bool atPosition = positionOption->count() > 0;
@@ -142,7 +167,8 @@ int main(int argc, char** argv) {
             std::vector<Trace> traces;
             if (measured) {
                 traces = readMeasuredTraces(fileB, options);
-                for (Trace& t : traces) t.name = fileB + ", colonna " + t.name;
+                for (Trace& t : traces)
+                    t.name = fillText(coreText("condotto-compare", "%1, colonna %2"), {fileB, t.name});
             } else {
                 traces.push_back(runTrace(readHistory(fileB), fileB, sensor, position, atPosition));
             }

@@ -34,14 +34,17 @@ std::optional<double> parseNumber(std::string_view text) {
     if (digits == 0) return std::nullopt;
 
     // Exponent: E or e, optional sign, at least one digit.
-    long exponent = 0;
+    // Saturated far beyond any decimal exponent a double can show, and far
+    // beyond the length of any text, so that the magnitude below stays right.
+    constexpr long long exponentCap = 1000000000000000;  // 10^15
+    long long exponent = 0;
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
         bool expNegative = false;
         if (i < end && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
         std::size_t expDigits = 0;
         for (; i < end && isDigit(text[i]); ++i, ++expDigits)
-            if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+            if (exponent < exponentCap) exponent = exponent * 10 + (text[i] - '0');
         if (expDigits == 0) return std::nullopt;
         if (expNegative) exponent = -exponent;
     }
@@ -50,13 +53,22 @@ std::optional<double> parseNumber(std::string_view text) {
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value);
     if (ec == std::errc::result_out_of_range) {
-        // An underflow reads as zero; an overflow is not a usable number. The
-        // magnitude is about 10^(integer digits + exponent).
+        // Beyond the range of a double, above or below: an overflow is not a
+        // usable number, a value below the smallest subnormal reads as zero.
+        // With the first non-zero digit at decimal place m (10^(m-1) for the
+        // digit just before the point, 10^-1 just after it), the value lies
+        // in [10^(m-1), 10^m) times 10^exponent; out of range, so far from 1
+        // that the sign of m + exponent tells which side.
+        long long m = 0;
         std::size_t k = start;
         while (k < end && text[k] == '0') ++k;
-        long integerDigits = 0;
-        while (k < end && isDigit(text[k])) ++k, ++integerDigits;
-        if (integerDigits + exponent > 0) return std::nullopt;
+        if (k < end && isDigit(text[k])) {
+            while (k < end && isDigit(text[k])) ++k, ++m;  // non-zero integer part
+        } else if (k < end && text[k] == '.') {
+            ++k;
+            while (k < end && text[k] == '0') ++k, --m;  // zeros after the point
+        }
+        if (m + exponent > 0) return std::nullopt;
         return negative ? -0.0 : 0.0;
     }
     if (ec != std::errc() || ptr != text.data() + end) return std::nullopt;

@@ -6,7 +6,8 @@
 // line reads up to and including the next line feed (the CR of CR LF is part
 // of the rest). A token that reaches the end of the file without a separator
 // after it may have been cut there; it counts as the file ending inside the
-// record, not as a number.
+// record, not as a number. A token longer than its limit is an error wherever
+// it lies, also where it runs into the end of the buffered data or the file.
 #include "run/result_reader.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr std::size_t bufferSize = std::size_t{1} << 20;
+constexpr std::size_t bufferSize = resultReaderBlock;
 constexpr std::size_t maxRealLength = 64;
 constexpr std::size_t maxIntegerLength = 32;
 
@@ -127,10 +129,12 @@ struct ResultReader::Impl {
         std::size_t i = begin;
         const std::size_t limit = std::min(end, begin + maxLength + 1);
         while (i < limit && !isSeparator(b[i])) ++i;
-        if (i == end) return false;  // cut by the end of the file
+        // Over-long wherever it lies: more than maxLength characters are
+        // buffered unless the file ended, so one beyond maxLength is there.
         if (i - begin > maxLength)
             throw IoError("Valore di oltre " + std::to_string(maxLength) + " caratteri alla riga " +
                           std::to_string(line) + " del file \"" + path + "\".");
+        if (i == end) return false;  // cut by the end of the file
         text = std::string_view(b + begin, i - begin);
         begin = i;
         return true;
@@ -159,6 +163,26 @@ struct ResultReader::Impl {
         const auto parsed = parseNumber(text);
         if (!parsed) raiseBadToken(text);
         value = *parsed;
+        return true;
+    }
+
+    // A number before the end of the line, if the line holds one more: the
+    // fifth value of a mesh line. false when the file ends inside it; value
+    // is NaN when the line ends first or the token does not convert.
+    bool optionalReal(double& value) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        while (true) {
+            const char* const b = buffer.get();
+            while (begin < end && isSeparator(b[begin]) && b[begin] != '\n' && b[begin] != '\r') ++begin;
+            if (begin < end) {
+                if (b[begin] == '\n' || b[begin] == '\r') return true;
+                break;
+            }
+            if (!refill()) return true;  // the line ends with the file
+        }
+        std::string_view text;
+        if (!token(maxRealLength, text)) return false;
+        if (const auto parsed = parseToken(text)) value = *parsed;
         return true;
     }
 
@@ -200,7 +224,7 @@ ResultReader::~ResultReader() = default;
 ReadStatus ResultReader::next(ResultRecord& record) {
     Impl& in = *impl_;
     record.hasTimeLine = false;
-    record.time = record.plenumPressure = record.sensor1 = record.sensor2 = 0.0;
+    record.time = record.plenumPressure = record.plenumTemperature = record.sensor1 = record.sensor2 = 0.0;
     record.nMesh = 0;
     record.meshes.clear();
 
@@ -221,6 +245,7 @@ ReadStatus ResultReader::next(ResultRecord& record) {
     record.hasTimeLine = true;
     record.time = t;
     record.plenumPressure = p;
+    record.plenumTemperature = temperature;
     record.sensor1 = sensor1;
     record.sensor2 = sensor2;
 
@@ -233,10 +258,12 @@ ReadStatus ResultReader::next(ResultRecord& record) {
     if (!in.skipLine()) return ReadStatus::truncated;
     record.nMesh = static_cast<int>(n);
 
-    // Mesh lines: left position, pLeft, right position, pRight; waveTravel skipped.
+    // Mesh lines: left position, pLeft, right position, pRight, waveTravel
+    // when the line holds it.
     for (long long i = 0; i < n; ++i) {
         MeshSample m;
-        if (!in.real(m.left) || !in.real(m.pLeft) || !in.real(m.right) || !in.real(m.pRight) || !in.skipLine())
+        if (!in.real(m.left) || !in.real(m.pLeft) || !in.real(m.right) || !in.real(m.pRight) ||
+            !in.optionalReal(m.waveTravel) || !in.skipLine())
             return ReadStatus::truncated;
         record.meshes.push_back(m);
     }

@@ -3,6 +3,7 @@
 // separator, whatever the locale.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ struct MeshSample {
     double pLeft;   // superposition pressure ratio there
     double right;   // position of the mesh's right end [mm]
     double pRight;  // superposition pressure ratio there
+    double waveTravel;  // fifth value of the line [mm]; NaN when the line ends
+                        //   after pRight or the value does not convert
 };
 
 // What the window keeps of one record.
@@ -20,6 +23,7 @@ struct ResultRecord {
     bool hasTimeLine = false;   // time line and header line read in full
     double time = 0;            // [s]
     double plenumPressure = 0;  // ratio to 101325 Pa
+    double plenumTemperature = 0;  // [K]
     double sensor1 = 0;         // ratio to 101325 Pa
     double sensor2 = 0;         // ratio to 101325 Pa
     int nMesh = 0;              // 0 until the mesh-count line is read in full
@@ -33,6 +37,9 @@ enum class ReadStatus {
     truncated,  // the file ends inside a record: hasTimeLine and the complete
                 //   mesh lines read so far tell what the record holds
 };
+
+// The reader reads the file in blocks of this size [bytes].
+constexpr std::size_t resultReaderBlock = std::size_t{1} << 20;
 
 // The largest mesh count that a record may announce.
 constexpr int maxRecordMeshes = 10000000;

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "duct/warning.h"
@@ -41,29 +42,38 @@ struct RecordedWarning {
 };
 
 struct RunHistory {
-    RunInputs inputs;           // the run's inputs; from a file only what its records give
+    RunInputs inputs;           // the run's inputs; from a file only what its records give: the
+                                //   length (right end of the last mesh) and the file's path, the
+                                //   rest NaN and gasFlag -1 (not in the file)
     int nMesh = 0;
     double dx = 0;              // mesh length [m]
     int steps = 0;              // records held (complete ones)
     bool truncated = false;     // a file that ended inside a record
     std::vector<double> time;   // [s], steps entries
-    std::vector<double> plenumPressure, plenumTemperature;  // [-], [K]; plenumTemperature empty from a file
+    std::vector<double> plenumPressure, plenumTemperature;  // [-], [K]
     std::vector<double> sensor1, sensor2;                   // [-]
+    int sensorMesh1 = 0, sensorMesh2 = 0;  // the meshes whose pLeft the sensors read; 0 from a file
     std::vector<double> left, right;   // mesh end positions [mm], nMesh entries
     std::array<std::vector<float>, quantityCount> field;    // steps x nMesh, step-major; empty: not held
     std::vector<RecordedWarning> warnings;
 
     bool has(Quantity q) const { return !field[static_cast<int>(q)].empty(); }
-    // The quantity along the duct at record index k (0-based): nMesh values.
+    // The quantity along the duct at record index k (0-based): nMesh values;
+    // empty when not held. RangeError for k outside 0..steps-1.
     std::span<const float> profile(Quantity q, int k) const;
     // The quantity at position x [mm] for every record: linear between the
     // two ends of the mesh that holds x for pLeft/pRight/pressure (pLeft at
     // its left end, pRight at its right end), the mesh's value otherwise.
+    // A position on a mesh boundary belongs to the mesh on its right; one
+    // beyond the duct's ends is taken at that end. NaN where the history
+    // does not hold the quantity (pressure needs pLeft and pRight).
     void traceAt(Quantity q, double xMm, std::vector<double>& out) const;
-    double valueAt(Quantity q, int k, double xMm) const;
-    // Smallest and largest value over the whole run.
+    double valueAt(Quantity q, int k, double xMm) const;  // RangeError for k outside 0..steps-1
+    // Smallest and largest value over the whole run, NaN values left out;
+    // NaN, NaN when not held.
     std::pair<float, float> range(Quantity q) const;
-    // Record index nearest to time t [s].
+    // Record index nearest to time t [s], the earlier one at a tie; -1 for
+    // a history with no record.
     int recordNearest(double t) const;
 };
 
@@ -82,5 +92,8 @@ private:
 };
 
 // Reads a result file: the complete records (truncated set when it ends
-// inside one). IoError for a file that cannot be read or is not a result file.
+// inside one): time line, plenum pressure and temperature, sensors, pLeft,
+// pRight and waveTravel, the mesh positions from the first record. IoError
+// for a file that cannot be read or is not a result file: a token that does
+// not convert, a mesh count that changes between records, no complete record.
 RunHistory readHistory(const std::string& path);

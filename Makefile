@@ -33,7 +33,7 @@ bench: build
 
 # A picture of the window after a default run, rendered under Xvfb.
 screenshot: build
-	bash scripts/screenshot.sh $(BUILD)/bin docs/screenshot.png
+	bash scripts/screenshot.sh $(BUILD)/bin docs/screenshot.png docs/map.png
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

@@ -404,6 +404,8 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     FastLineSeries9->replace(h ? tracePoints(*h, h->plenumTemperature) : QList<QPointF>());
     FastLineSeries9->line()->setVisible(h && !h->plenumTemperature.empty());
     ProbeList1->setHistory(h);
+    sensorMesh1_ = h ? sensorMesh(*h, h->inputs.x1, h->sensor1) : 0;
+    sensorMesh2_ = h ? sensorMesh(*h, h->inputs.x2, h->sensor2) : 0;
 
     // The time chart: the whole run; pressures of the plenum and the sensors.
     double lo = 1, hi = 1;
@@ -475,12 +477,10 @@ void TDulvaneMainW::addProbe(double xMm) {
 void TDulvaneMainW::updateMarkers() {
     std::vector<TChart::Marker> markers;
     const RunHistory* h = history_.get();
-    if (h && h->nMesh > 0 && h->dx > 0) {
-        const double xs[] = {h->inputs.x1, h->inputs.x2};
+    if (h && h->nMesh > 0) {
         for (int s = 0; s < 2; ++s) {
-            // The run reads a sensor in mesh Round(x / dx), half to even.
-            const int mesh = static_cast<int>(std::nearbyint(xs[s] / h->dx));
-            if (xs[s] > 0 && mesh >= 1 && mesh <= h->nMesh)
+            const int mesh = s == 0 ? sensorMesh1_ : sensorMesh2_;
+            if (mesh >= 1 && mesh <= h->nMesh)
                 markers.push_back({h->left[mesh - 1], QString("S%1").arg(s + 1), s == 0 ? sensor1Color : sensor2Color});
         }
     }

@@ -146,6 +146,7 @@ private:
     BeepObserver beep_;
     ReplayPlayer player_;
     Quantity quantity_ = Quantity::pressure;
+    int sensorMesh1_ = 0, sensorMesh2_ = 0;  // where the sensors read (1-based; 0: unknown)
     QTimer* progressTimer_;
     bool closePending_ = false;
     QList<QPointF> profile_;

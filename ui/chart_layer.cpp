@@ -9,7 +9,9 @@
 
 #include "ui/nice_axis.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -226,6 +228,12 @@ TChart::TChart(const QString& title, QWidget* parent)
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    clickTimer_ = new QTimer(this);
+    clickTimer_->setSingleShot(true);
+    clickTimer_->setInterval(QApplication::doubleClickInterval());
+    connect(clickTimer_, &QTimer::timeout, this, [this] {
+        if (clicked) clicked(clickValue_.x(), clickValue_.y());
+    });
 }
 
 TChart::~TChart() {
@@ -356,9 +364,10 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = std::abs(moved.x()) < dragThreshold && std::abs(moved.y()) < dragThreshold;
     if (drag == Drag::zoom) {
         if (click) {
-            const QPointF v = toValue(event->position());
-            if (clicked && chart()->plotArea().contains(chart()->mapFromScene(mapToScene(event->pos()))))
-                clicked(v.x(), v.y());
+            if (chart()->plotArea().contains(chart()->mapFromScene(mapToScene(event->pos())))) {
+                clickValue_ = toValue(event->position());
+                clickTimer_->start();
+            }
         } else {
             const QPointF a = toValue(pressPoint_), b = toValue(event->pos());
             showRange(std::min(a.x(), b.x()), std::max(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.y(), b.y()));
@@ -369,6 +378,7 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    clickTimer_->stop();
     resetZoom();
     event->accept();
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 class QChart;
+class QTimer;
 class QLineSeries;
 class QValueAxis;
 class TChart;
@@ -123,7 +124,8 @@ private:
 // of the mouse:
 //   wheel                 zoom about the pointer;
 //   left drag             zoom to the rectangle drawn;
-//   left click            clicked(x, y) in axis units (a probe, a cursor);
+//   left click            clicked(x, y) in axis units (a probe, a cursor),
+//                         once the double-click interval has passed;
 //   right or middle drag  pan;
 //   double-click          back to the home range (resetZoom).
 // Hovering draws a cross-hair with the text of readOut(x, y). A vertical
@@ -205,4 +207,6 @@ private:
     bool hovering_ = false;
     QPointF hoverPoint_;
     QString hoverText_;
+    QTimer* clickTimer_;  // a click counts once no double-click follows it
+    QPointF clickValue_;
 };

@@ -1,6 +1,7 @@
 #include "ui/history_views.h"
 
 #include <algorithm>
+#include <cmath>
 
 QString quantityName(Quantity q) {
     switch (q) {
@@ -69,6 +70,30 @@ std::pair<double, double> profileRange(const RunHistory& history, Quantity q) {
     }
     const auto r = history.range(q);
     return {r.first, r.second};
+}
+
+int sensorMesh(const RunHistory& history, const std::vector<double>& sensor) {
+    if (!history.has(Quantity::pLeft) || history.steps == 0 || static_cast<int>(sensor.size()) < history.steps) return 0;
+    const int n = history.nMesh;
+    const float* pl = history.field[static_cast<int>(Quantity::pLeft)].data();
+    int best = 0;
+    double bestError = 0;
+    for (int i = 0; i < n; ++i) {
+        double error = 0;
+        for (int k = 0; k < history.steps && (best == 0 || error < bestError); ++k)
+            error = std::max(error, std::abs(pl[static_cast<std::size_t>(k) * n + i] - sensor[k]));
+        if (best == 0 || error < bestError) best = i + 1, bestError = error;
+    }
+    // The file's values carry four to six significant digits.
+    return bestError <= 1e-3 ? best : 0;
+}
+
+int sensorMesh(const RunHistory& history, double x, const std::vector<double>& sensor) {
+    if (std::isfinite(x) && x > 0 && history.dx > 0) {
+        const int mesh = static_cast<int>(std::nearbyint(x / history.dx));
+        return mesh >= 1 && mesh <= history.nMesh ? mesh : 0;
+    }
+    return sensorMesh(history, sensor);
 }
 
 QList<QPointF> tracePoints(const RunHistory& history, const std::vector<double>& values) {

@@ -36,6 +36,14 @@ void profilePoints(const RunHistory& history, Quantity q, int k, QList<QPointF>&
 // Smallest and largest value of the profile over the whole run.
 std::pair<double, double> profileRange(const RunHistory& history, Quantity q);
 
+// The mesh (1-based) whose pLeft a sensor trace follows record by record:
+// the sensor's mesh of a run read from a file, which does not hold the
+// sensor positions. 0 when no mesh follows it within the file's precision.
+int sensorMesh(const RunHistory& history, const std::vector<double>& sensor);
+// The sensor's mesh of the run: Round(x / dx), half to even, as the run
+// rounds it, when the inputs hold x; else found from the trace.
+int sensorMesh(const RunHistory& history, double x, const std::vector<double>& sensor);
+
 // (t [ms], value) for every record.
 QList<QPointF> tracePoints(const RunHistory& history, const std::vector<double>& values);
 

@@ -3,7 +3,9 @@
 #include "ui/history_views.h"
 #include "ui/nice_axis.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -69,6 +71,13 @@ PositionTimeMap::PositionTimeMap(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setMinimumSize(320, 200);
     setFocusPolicy(Qt::ClickFocus);
+    clickTimer_ = new QTimer(this);
+    clickTimer_->setSingleShot(true);
+    clickTimer_->setInterval(QApplication::doubleClickInterval());
+    connect(clickTimer_, &QTimer::timeout, this, [this] {
+        if (clicked && history_ && history_->steps > 0)
+            clicked(history_->recordNearest(clickData_.y() / 1000.0), std::clamp(clickData_.x(), 0.0, xEnd_));
+    });
 }
 
 void PositionTimeMap::setHistory(const RunHistory* history, Quantity q) {
@@ -277,9 +286,9 @@ void PositionTimeMap::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint moved = event->pos() - pressPoint_;
     if (drag == Drag::zoom) {
         if (std::abs(moved.x()) < 4 && std::abs(moved.y()) < 4) {
-            if (clicked && history_ && history_->steps > 0 && plotRect().contains(event->position())) {
-                const QPointF d = toData(event->position());
-                clicked(history_->recordNearest(d.y() / 1000.0), std::clamp(d.x(), 0.0, xEnd_));
+            if (plotRect().contains(event->position())) {
+                clickData_ = toData(event->position());
+                clickTimer_->start();
             }
         } else {
             const QPointF a = toData(pressPoint_), b = toData(event->pos());
@@ -291,6 +300,7 @@ void PositionTimeMap::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PositionTimeMap::mouseDoubleClickEvent(QMouseEvent* event) {
+    clickTimer_->stop();
     resetZoom();
     event->accept();
 }

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+class QTimer;
+
 // The colour of t in [0, 1] on the viridis scale (clamped).
 QRgb viridis(double t);
 
@@ -74,4 +76,6 @@ private:
     QPointF hoverPoint_;
     bool hovering_ = false;
     QString hoverText_;
+    QTimer* clickTimer_;  // a click counts once no double-click follows it
+    QPointF clickData_;
 };

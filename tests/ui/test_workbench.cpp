@@ -133,7 +133,6 @@ void TestWorkbench::opensAGoodFile() {
     QCOMPARE(w->ReplayBar1->slider->maximum(), 4);
     QVERIFY(w->StatusLabel->text().contains("saved.cnd"));
     QVERIFY(!w->StatusLabel->text().contains("troncato"));
-    // The file's sensors need no inputs: their markers come from the run.
     QCOMPARE(w->Chart1->bottomAxis().axis()->max(), 1000.0);
 }
 
@@ -267,7 +266,7 @@ void TestWorkbench::probesTraceTheHistory() {
     w->player().seek(7);
     const QPointF at = w->Chart1->toView(QPointF(330.0, 0.8));
     QTest::mouseClick(w->Chart1->viewport(), Qt::LeftButton, {}, at.toPoint());
-    QCOMPARE(static_cast<int>(w->ProbeList1->probes().size()), 1);
+    QTRY_COMPARE(static_cast<int>(w->ProbeList1->probes().size()), 1);
     const double x = w->ProbeList1->probes()[0].xMm;
     QVERIFY2(std::abs(x - 330.0) < 5.0, qPrintable(QString::number(x)));
     w->addProbe(450.0);
@@ -338,6 +337,9 @@ void TestWorkbench::zoomAndReset() {
     QTest::mouseDClick(w->Chart1->viewport(), Qt::LeftButton, {}, a);
     QCOMPARE(x->min(), x0);
     QCOMPARE(x->max(), x1);
+    // The clicks of a double-click place no probe.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QVERIFY(w->ProbeList1->probes().empty());
     w->Chart1->showRange(100, 200, 0.7, 0.9);
     w->ReplayBar1->resetZoomAction->trigger();
     QCOMPARE(x->max(), x1);
@@ -385,8 +387,8 @@ void TestWorkbench::mapClickMovesCursorAndPlacesProbe() {
     const double tMs = Fixture::time(61) * 1000.0;
     const QPoint p = w->Map1->toPoint(QPointF(700.0, tMs)).toPoint();
     QTest::mouseClick(w->Map1, Qt::LeftButton, {}, p);
+    QTRY_COMPARE(static_cast<int>(w->ProbeList1->probes().size()), 1);
     QVERIFY2(std::abs(w->cursor() - 60) <= 1, qPrintable(QString::number(w->cursor())));
-    QCOMPARE(static_cast<int>(w->ProbeList1->probes().size()), 1);
     QVERIFY(std::abs(w->ProbeList1->probes()[0].xMm - 700.0) < 5.0);
     const QPointF over = p + QPoint(3, 3);
     QMouseEvent move(QEvent::MouseMove, over, w->Map1->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -433,6 +435,13 @@ void TestWorkbench::quantityChosenAfterARun() {
     const RunHistory& h = *w.history();
     QCOMPARE(m[0].x, h.left[static_cast<int>(std::nearbyint(0.1 / h.dx)) - 1]);
     QCOMPARE(m[1].x, h.left[static_cast<int>(std::nearbyint(3.0 / h.dx)) - 1]);
+    // The run's file does not hold the sensor positions: the meshes whose
+    // pressure the sensor traces follow are marked.
+    const std::vector<TChart::Marker> fromRun = m;
+    QVERIFY(w.openResultFile("condotto.cnd"));
+    QCOMPARE(static_cast<int>(w.Chart1->markers().size()), 2);
+    for (int s = 0; s < 2; ++s)  // positions in the file have two decimals
+        QVERIFY(std::abs(w.Chart1->markers()[s].x - fromRun[s].x) <= 0.005 + 1e-9);
 }
 
 void TestWorkbench::warningsListed() {

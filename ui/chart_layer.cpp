@@ -1,6 +1,7 @@
 #include "ui/chart_layer.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -222,6 +223,11 @@ constexpr int dragThreshold = 4;  // [px] a press that moves less is a click
 TChart::TChart(const QString& title, QWidget* parent)
     : QChartView(new QChart, parent), cursorX_(std::nan("")) {
     chart()->setTitle(title);
+    // Room for the plot rather than for frames: a chart may be a few
+    // hundred pixels high in a small window.
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setMargins(QMargins(6, 2, 6, 2));
+    chart()->setBackgroundRoundness(0);
     bottom_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignBottom), 0.0, 1.0);
     left_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignLeft), 0.0, 1.0);
     setRubberBand(QChartView::NoRubberBand);

@@ -208,8 +208,12 @@ QValueAxis* newAxis(QChart* chart, Qt::Alignment where) {
     // Round ticks for whatever range is shown: after a fit, a zoom or a pan.
     QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis](qreal lo, qreal hi) {
         const double tick = niceTick(hi - lo);
+        // The first round value in the range, rounded to the label's
+        // decimals so that 3 x 0.2 reads and lies at 0.6.
+        const double scale = std::pow(10.0, tickDecimals(tick));
+        const double anchor = std::round(std::ceil(lo / tick - 1e-9) * tick * scale) / scale;
         axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0.0);
+        axis->setTickAnchor(anchor);
         axis->setTickInterval(tick);
         axis->setLabelFormat(QString("%.%1f").arg(tickDecimals(tick)));
     });

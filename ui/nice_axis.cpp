@@ -35,5 +35,9 @@ AxisRange niceRange(double lo, double hi, int ticks) {
     r.maximum = std::ceil(hi / r.tick - 1e-9) * r.tick;
     if (r.maximum <= r.minimum) r.maximum = r.minimum + r.tick;
     r.decimals = tickDecimals(r.tick);
+    // The ends as their labels read (3 x 0.2 is 0.6000000000000001).
+    const double scale = std::pow(10.0, r.decimals);
+    r.minimum = std::round(r.minimum * scale) / scale;
+    r.maximum = std::round(r.maximum * scale) / scale;
     return r;
 }

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
@@ -27,13 +30,17 @@ std::string directoryOf(const std::string& path) {
 
 // Creates "<target>.<6 random characters>.tmp" exclusively, with the mode a
 // new file gets (0666 less the umask); returns its descriptor, or -1 with
-// errno set.
+// errno set. A long file name is cut to 200 characters in the temporary
+// name, which then still fits the usual limit of 255.
 int createTemporary(const std::string& target, std::string& name) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string stem = target.substr(0, nameStart + std::min<std::size_t>(target.size() - nameStart, 200));
     std::random_device device;
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.';
+        name = stem + '.';
         for (int i = 0; i < 6; ++i) name += letters[pick(device)];
         name += ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -43,9 +50,84 @@ int createTemporary(const std::string& target, std::string& name) {
     return -1;
 }
 
+// Writes size bytes at data to fd, all of them; the errno of a failure, or 0.
+int writeFully(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 } // namespace
 
-ResultFile::ResultFile(const std::string& path)
+// The second buffer and the thread that writes it: the run hands over a
+// full buffer (post) and goes on filling the other; idle() waits until the
+// handed buffer is written and gives the errno of its failure, or 0. After
+// a failure the thread writes nothing more.
+struct ResultFile::Writer {
+    std::unique_ptr<char[]> buffer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    bool busy = false, quit = false;
+    int error = 0;
+    int fd;
+    std::thread thread;
+
+    explicit Writer(int fd)
+        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), fd(fd), thread([this] { run(); }) {}
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex);
+            quit = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return busy || quit; });
+            if (!busy) return;
+            const char* const d = data;
+            const std::size_t n = size;
+            const bool write = error == 0;
+            lock.unlock();
+            const int result = write ? writeFully(fd, d, n) : 0;
+            lock.lock();
+            if (result != 0) error = result;
+            busy = false;
+            changed.notify_all();
+        }
+    }
+
+    int idle() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !busy; });
+        return error;
+    }
+
+    void post(const char* d, std::size_t n) {
+        {
+            const std::lock_guard lock(mutex);
+            data = d;
+            size = n;
+            busy = true;
+        }
+        changed.notify_all();
+    }
+};
+
+ResultFile::ResultFile(const std::string& path, bool writerThread)
     : path_(path), target_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -56,6 +138,7 @@ ResultFile::ResultFile(const std::string& path)
         written_ = path;
         fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0) fail("aprire", errno);
+        if (writerThread) writer_ = std::make_unique<Writer>(fd_);
         return;
     }
     struct stat link {};
@@ -72,12 +155,14 @@ ResultFile::ResultFile(const std::string& path)
         fail("creare", error);
     }
     // The new file keeps the permissions of the one it replaces.
-    if (exists) ::fchmod(fd_, st.st_mode & 07777);
+    if (exists) ::fchmod(fd_, st.st_mode & 0777);
+    if (writerThread) writer_ = std::make_unique<Writer>(fd_);
 }
 
 ResultFile::~ResultFile() { discard(); }
 
 void ResultFile::discard() noexcept {
+    writer_.reset();  // waits for the buffer being written
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!inPlace_ && !written_.empty()) ::unlink(written_.c_str());
@@ -92,24 +177,47 @@ void ResultFile::fail(const char* what, int error) {
 
 void ResultFile::flush() {
     if (fd_ < 0) fail("scrivere", EBADF);  // closed, or failed before
-    const char* data = buffer_.get();
-    std::size_t left = used_;
+    const std::size_t size = used_;
     used_ = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("scrivere", errno);
-        }
-        if (n == 0) fail("scrivere", ENOSPC);
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    if (!writer_) {
+        if (const int error = writeFully(fd_, buffer_.get(), size)) fail("scrivere", error);
+        flushed_ += size;
+        return;
     }
+    // The writer takes this buffer once it has written the previous one;
+    // the run fills the other meanwhile.
+    if (const int error = writer_->idle()) fail("scrivere", error);
+    if (size == 0) return;
+    std::swap(buffer_, writer_->buffer);
+    writer_->post(writer_->buffer.get(), size);
+    flushed_ += size;
+}
+
+void ResultFile::dropPartialRecord() {
+    if (recordEnd_ >= flushed_) {
+        used_ = recordEnd_ - flushed_;
+        return;
+    }
+    // Part of the record reached the file already: cut it there (a device
+    // or a pipe written in place keeps it).
+    used_ = 0;
+    if (fd_ < 0 || inPlace_) return;
+    if (writer_) {
+        if (const int error = writer_->idle()) fail("scrivere", error);
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(recordEnd_)) != 0 ||
+        ::lseek(fd_, static_cast<off_t>(recordEnd_), SEEK_SET) < 0)
+        fail("scrivere", errno);
+    flushed_ = recordEnd_;
 }
 
 void ResultFile::close() {
     if (fd_ < 0 && written_.empty()) return;  // closed already
     flush();
+    if (writer_) {
+        if (const int error = writer_->idle()) fail("scrivere", error);
+        writer_.reset();
+    }
     if (inPlace_) {
         const int fd = fd_;
         fd_ = -1;

@@ -30,9 +30,12 @@ class Tcondotto;
 // A path that names something other than a regular file (a device such as
 // /dev/null or /dev/stdout, a pipe) is written in place; a directory is
 // refused. A symbolic link is followed: the file it points to is replaced.
+// With writerThread, a second thread writes one full buffer while the run
+// fills the other (the same bytes); its failure is raised by the next flush
+// or by close().
 class ResultFile {
 public:
-    explicit ResultFile(const std::string& path);
+    explicit ResultFile(const std::string& path, bool writerThread = false);
     ~ResultFile();
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
@@ -59,6 +62,12 @@ public:
         used_ += count;
     }
 
+    // Marks the end of a complete record; after an error inside the next
+    // one, dropPartialRecord() takes back what was written of it, so that
+    // the file closed then ends with the last complete record.
+    void endRecord() { recordEnd_ = flushed_ + used_; }
+    void dropPartialRecord();
+
     const std::string& path() const { return path_; }
     // The file being written: the temporary file, or the path itself when
     // it is written in place.
@@ -70,6 +79,8 @@ public:
 private:
     // Size of the buffer: the file is written in blocks of this size.
     static constexpr std::size_t bufferSize = std::size_t{1} << 20;
+
+    struct Writer;
 
     void flush();
     void makeRoom(std::size_t n);
@@ -84,7 +95,10 @@ private:
     bool failed_ = false;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<Writer> writer_;  // with writerThread: the second buffer and its thread
     std::size_t used_ = 0;
+    std::size_t flushed_ = 0;      // bytes handed to the file so far
+    std::size_t recordEnd_ = 0;    // offset after the last complete record
 };
 
 // The time line of step k: t [s] (S), k (I), plenum pressure ratio P (S),

@@ -21,17 +21,23 @@ namespace {
 constexpr double wallFriction = 0.006;  // [-]
 
 // Forwards the solver's warnings to the run's observers with the step being
-// computed (0 before the first step).
+// computed (0 before the first step), and to the sink that the caller had
+// installed on this thread, if any.
 class ObserverSink final : public WarningSink {
 public:
-    explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {}
+    explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {
+        outer_ = setWarningSink(nullptr);
+        setWarningSink(outer_);
+    }
     void warn(WarningKind kind) override {
         for (RunObserver* o : observers_) o->onWarning(step, kind);
+        if (outer_) outer_->warn(kind);
     }
     int step = 0;
 
 private:
     std::span<RunObserver* const> observers_;
+    WarningSink* outer_ = nullptr;
 };
 
 // message, without its final point, + " al passo k (t = x ms)." with
@@ -41,7 +47,8 @@ std::string atStep(const char* message, int k) {
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     char ms[32];
     char* const end = std::to_chars(ms, ms + sizeof ms, k * stepLength * 1000.0, std::chars_format::fixed, 3).ptr;
-    return text + " al passo " + std::to_string(k) + " (t = " + std::string(ms, static_cast<std::size_t>(end - ms)) + " ms).";
+    const std::string time(ms, static_cast<std::size_t>(end - ms));
+    return text + " al passo " + std::to_string(k) + " (t = " + time + " ms).";
 }
 
 // Rethrows the exception being handled with the step named in its message,
@@ -97,31 +104,33 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     // The file is created before the duct; an error anywhere releases the
     // duct and then closes the file.
     std::optional<ResultFile> file;
-    if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile);
+    if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile, options.writerThread);
     std::unique_ptr<Tcondotto> duct;
-
-    GeometryTable diameters, positions;
-    diameters[1] = inputs.diameter;
-    diameters[2] = inputs.diameter;
-    positions[1] = 0.0;
-    positions[2] = inputs.length;
-    duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
-
-    Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
-    double area = 0.0;                                       // [m2]
-    const double areaStep = valveAreaStep(inputs.diameter);  // [m2]
-
-    // The meshes whose left end the sensors read (checked: 1..nMesh).
-    const int i1 = sensorMesh(inputs.x1, duct->dx);
-    const int i2 = sensorMesh(inputs.x2, duct->dx);
 
     const std::span<RunObserver* const> observers = options.observers;
     ObserverSink sink(observers);
     const WarningScope warningScope(&sink);
 
-    int records = 0;  // complete steps written and shown
+    int records = 0;       // complete steps written and shown
+    bool started = false;  // the observers had onStart
     bool stopped = false;
     try {
+        GeometryTable diameters, positions;
+        diameters[1] = inputs.diameter;
+        diameters[2] = inputs.diameter;
+        positions[1] = 0.0;
+        positions[2] = inputs.length;
+        duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
+
+        Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+        double area = 0.0;                                       // [m2]
+        const double areaStep = valveAreaStep(inputs.diameter);  // [m2]
+
+        // The meshes whose left end the sensors read (checked: 1..nMesh).
+        const int i1 = sensorMesh(inputs.x1, duct->dx);
+        const int i2 = sensorMesh(inputs.x2, duct->dx);
+
+        started = true;
         for (RunObserver* o : observers) o->onStart(inputs, *duct);
         for (int k = 1; k <= stepCount; ++k) {
             sink.step = k;
@@ -135,6 +144,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
             if (file) {
                 writeTimeLine(*file, k * stepLength, k, plenum.pressure, plenum.temperature, s1, s2);
                 writeSnapshot(*duct, *file);
+                file->endRecord();
             }
 
             const StepView view{.step = k,
@@ -163,15 +173,17 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         const bool fileFailed = file && file->failed();
         if (file && !fileFailed) {
             const std::string computation = currentMessage();
-            // The records written before the error replace the result file.
+            // The complete records written before the error replace the
+            // result file.
             try {
+                file->dropPartialRecord();
                 file->close();
             } catch (const IoError& io) {
-                endObservers(observers, records, true);
+                if (started) endObservers(observers, records, true);
                 throw IoError(std::string(io.what()) + " (dopo l'errore del calcolo: " + computation + ")");
             }
         }
-        endObservers(observers, records, true);
+        if (started) endObservers(observers, records, true);
         // A failure of the temporary file (gone now; the previous result
         // file stays) passes as it is, as does an error before the first step.
         if (fileFailed || step == 0) throw;

@@ -20,8 +20,11 @@ constexpr double stepLength = 1.0 / 36000.0;  // dt [s]
 // complete records written before it); a failure of the file itself leaves
 // the previous result file as it was. An empty resultFile writes nothing.
 // An error of the computation names the step and the time [ms] at which it
-// happened. Returns true when all steps ran, false when a stop request
-// ended the run.
+// happened, as the same error class. The solver's warnings go to the
+// observers' onWarning with their step, and to the warning sink the caller
+// installed on its thread, if any. Every observer gets onStart, onStep once
+// per step after the step's record, and onEnd on every path after onStart.
+// Returns true when all steps ran, false when a stop request ended the run.
 bool runSimulation(const RunInputs& inputs, const RunOptions& options = {});
 
 // The same run from positional inputs: gasFlag 1 air, 0 exhaust gas; V [m3],

@@ -85,9 +85,9 @@ std::string commandLineFault(int argc, char** argv) {
     std::vector<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.size() < 2 || arg[0] != '-' || parseNumber(arg)) {
-            return "l'argomento \"" + arg + "\" non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.";
-        }
+        if (arg.size() < 2 || arg[0] != '-' || parseNumber(arg))
+            return "l'argomento \"" + arg +
+                   "\" non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.";
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         if (isFlag(name) && equals == std::string::npos) continue;

@@ -182,26 +182,99 @@ TEST_F(ResultFileTest, RoundTripOfASmallDuct) {
     EXPECT_EQ(reader.next(record), ReadStatus::end);
 }
 
-TEST_F(ResultFileTest, CreatingEmptiesAnOlderFile) {
+// The records go to a temporary file beside the result file; close()
+// renames it over the older file, a file never closed leaves the older one
+// and no temporary file.
+TEST_F(ResultFileTest, TheOlderFileStaysUntilClose) {
+    namespace fs = std::filesystem;
     const std::string file = path("condotto.cnd");
     std::ofstream(file) << "an older run";
-    ResultFile out(file);
-    out.close();
-    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto entries = [&] { return std::distance(fs::directory_iterator(path("")), fs::directory_iterator()); };
+    {
+        ResultFile out(file);
+        out.write("new\r\n", 5);
+        EXPECT_EQ(fs::path(out.writtenPath()).parent_path(), fs::path(file).parent_path());
+        EXPECT_NE(out.writtenPath(), file);
+        EXPECT_EQ(entries(), 2);
+        EXPECT_EQ(contents(file), "an older run");
+    }
+    EXPECT_EQ(contents(file), "an older run");
+    EXPECT_EQ(entries(), 1);
+    {
+        ResultFile out(file);
+        out.write("new\r\n", 5);
+        out.close();
+        EXPECT_NO_THROW(out.close());  // a second close does nothing
+    }
+    EXPECT_EQ(contents(file), "new\r\n");
+    EXPECT_EQ(entries(), 1);
+    // The new file keeps the older one's permissions.
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Through a link, the file it points to is replaced and the link stays.
+    const std::string link = path("link.cnd");
+    fs::create_symlink(file, link);
+    {
+        ResultFile out(link);
+        out.write("linked", 6);
+        out.close();
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contents(file), "linked");
 }
 
-TEST_F(ResultFileTest, AFileThatCannotBeCreatedIsAnIoError) {
-    const std::string file = path("missing/condotto.cnd");
-    try {
+// After an error inside a record the file keeps the complete records only,
+// whether the partial one is still in the buffer or reached the file.
+TEST_F(ResultFileTest, APartialRecordIsDropped) {
+    const std::string file = path("condotto.cnd");
+    for (const std::size_t partial : {std::size_t{7}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(partial);
         ResultFile out(file);
-        FAIL() << "created " << file;
-    } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()), "Impossibile creare il file \"" + file + "\": file o cartella inesistente");
+        out.write("record\r\n", 8);
+        out.endRecord();
+        const std::string part(partial, 'x');
+        out.write(part.data(), part.size());
+        out.dropPartialRecord();
+        out.close();
+        EXPECT_EQ(contents(file), "record\r\n");
     }
 }
 
-// A full device: the write that flushes the buffer, or close(), raises; the
-// destructor does not.
+// Two files of one name at once: each writes its own temporary file, and
+// the one closed last is the result.
+TEST_F(ResultFileTest, TwoWritersOfOneFile) {
+    const std::string file = path("condotto.cnd");
+    ResultFile first(file), second(file);
+    EXPECT_NE(first.writtenPath(), second.writtenPath());
+    first.write("first", 5);
+    second.write("second", 6);
+    second.close();
+    EXPECT_EQ(contents(file), "second");
+    first.close();
+    EXPECT_EQ(contents(file), "first");
+}
+
+TEST_F(ResultFileTest, AFileThatCannotBeCreatedIsAnIoError) {
+    struct Case { const char* what; std::string file; const char* reason; };
+    std::ofstream(path("plain")) << "x";
+    const Case cases[] = {{"missing directory", path("missing/condotto.cnd"), "file o cartella inesistente"},
+                          {"a directory", path(""), "è una cartella"},
+                          {"below a file", path("plain/condotto.cnd"), "un elemento del percorso non è una cartella"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ResultFile out(c.file);
+            ADD_FAILURE() << "created " << c.file;
+        } catch (const IoError& e) {
+            EXPECT_EQ(std::string(e.what()), "Impossibile creare il file \"" + c.file + "\": " + c.reason);
+        }
+    }
+}
+
+// A full device, written in place: the write that flushes the buffer, or
+// close(), raises; the destructor does not.
 TEST_F(ResultFileTest, AFailedWriteIsAnIoError) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
     {
@@ -211,8 +284,7 @@ TEST_F(ResultFileTest, AFailedWriteIsAnIoError) {
             out.close();
             FAIL() << "close succeeded on a full device";
         } catch (const IoError& e) {
-            EXPECT_NE(std::string(e.what()).find("Impossibile scrivere il file \"/dev/full\": "), std::string::npos)
-                << e.what();
+            EXPECT_EQ(std::string(e.what()), "Impossibile scrivere il file \"/dev/full\": spazio esaurito sul dispositivo");
         }
     }
     {

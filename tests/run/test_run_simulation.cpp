@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +18,8 @@
 #include <vector>
 
 #include "numeric/errors.h"
+#include "duct/condotto.h"
+#include "run/plenum.h"
 #include "run/run_simulation.h"
 #include "tests/support/fixtures.h"
 
@@ -86,6 +96,48 @@ double firstAbove(const std::vector<Record>& records, int field, double level) {
     return -1.0;
 }
 
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What an observer saw of one step.
+struct StepSeen {
+    int step;
+    double time, plenumPressure, plenumMass, sensor1, sensor2, meshPLeft1, meshPLeft2;
+    double valveArea, valveMass, boundMass;
+};
+
+// Logs what the run shows; space for every step taken in onStart. Sets
+// *stop at step stopAt.
+class ObserverLog final : public RunObserver {
+public:
+    void onStart(const RunInputs& inputs, const Tcondotto& duct) override {
+        ++starts;
+        meshes = duct.nMesh;
+        initialMass = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure).mass;
+        steps.reserve(stepCount);
+        warnings.reserve(100000);
+    }
+    void onStep(const StepView& v) override {
+        steps.push_back({v.step, v.time, v.plenum->pressure, v.plenum->mass, v.sensor1, v.sensor2,
+                         v.duct->mesh[v.sensorMesh1].pLeft, v.duct->mesh[v.sensorMesh2].pLeft, v.valveArea,
+                         v.valveMass, v.duct->bound[0].dMass});
+        sensorMeshes = {v.sensorMesh1, v.sensorMesh2};
+        if (v.step == stopAt) stop->store(true);
+    }
+    void onWarning(int step, WarningKind kind) override { warnings.emplace_back(step, kind); }
+    void onEnd(int records) override { ends.push_back(records); }
+
+    int starts = 0, meshes = 0, stopAt = 0;
+    double initialMass = 0;
+    std::atomic<bool>* stop = nullptr;
+    std::vector<StepSeen> steps;
+    std::vector<std::pair<int, WarningKind>> warnings;
+    std::vector<int> ends;
+    std::pair<int, int> sensorMeshes;
+};
+
 constexpr double areaStep = 0.025 * 0.025 * M_PI / 4.0 * 0.7 / 150.0;  // [m2]
 
 } // namespace
@@ -154,38 +206,253 @@ TEST(RunSimulation, WideDuctHoldsTheLargestValveArea) {
 }
 
 // Inputs that cannot give a meaningful run are refused before the result
-// file is touched: the previous file stays byte for byte.
+// file is touched: the previous file stays byte for byte, and nothing else
+// appears beside it. (The messages are checked with checkInputs.)
 TEST(RunSimulation, RefusedInputsLeaveThePreviousFile) {
-    struct Case { const char* what; Inputs in; const char* field; };
-    Inputs atValve, negative, tooShort, tooLong, beyond, beyondSlots;
-    atValve.x1 = 0.0;   // mesh 0
+    struct Case { const char* what; RunInputs in; const char* key; };
+    RunInputs atValve, negative, tooShort, tooLong, beyond, beyondSlots, noVolume, noPressure, noDiameter;
+    atValve.x1 = 0.0;  // mesh 0
     negative.x2 = -1.0;
-    tooShort.L = 0.02;  // no mesh
-    tooLong.L = 18.03;  // 601 meshes
-    beyond.x2 = 5.1;    // mesh 169 of 166
-    beyondSlots.x2 = 18.2;  // mesh 604 of a 600-mesh duct
-    beyondSlots.L = 18.0;
+    tooShort.length = 0.02;  // no mesh
+    tooLong.length = 18.03;  // 601 meshes
+    beyond.x2 = 5.1;         // mesh 169 of 166
+    beyondSlots.x2 = 18.2;   // mesh 604 of a 600-mesh duct
+    beyondSlots.length = 18.0;
+    noVolume.volume = -0.000912;
+    noPressure.pressure = 0.0;
+    noDiameter.diameter = std::nan("");
     const Case cases[] = {{"sensor at the valve", atValve, "x1_mm"},
                           {"negative sensor", negative, "x2_mm"},
                           {"duct too short", tooShort, "length_mm"},
                           {"duct too long", tooLong, "length_mm"},
                           {"sensor beyond the last mesh", beyond, "x2_mm"},
-                          {"sensor beyond slot 600", beyondSlots, "x2_mm"}};
+                          {"sensor beyond slot 600", beyondSlots, "x2_mm"},
+                          {"negative volume", noVolume, "volume_l"},
+                          {"no pressure", noPressure, "pressure_atm"},
+                          {"no diameter", noDiameter, "diameter_mm"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const std::string path = dir.file("condotto.cnd");
-        std::ofstream(path) << "an older result";
+        RunInputs in = c.in;
+        in.resultFile = dir.file("condotto.cnd");
+        std::ofstream(in.resultFile) << "an older result";
+        ObserverLog log;
+        RunObserver* const observers[] = {&log};
         try {
-            runSimulation(path, 1, c.in.V, c.in.D, c.in.L, c.in.p, c.in.x1, c.in.x2);
+            runSimulation(in, RunOptions{.observers = observers});
             ADD_FAILURE() << "ran";
         } catch (const InputError& e) {
-            EXPECT_EQ(e.key(), c.field) << e.what();
+            EXPECT_EQ(e.key(), c.key) << e.what();
         }
-        std::ifstream in(path);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older result");
+        EXPECT_EQ(contents(in.resultFile), "an older result");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+        EXPECT_EQ(log.starts + log.ends.size(), 0u);  // no observer was called
+    }
+}
+
+// Every step reaches the observers once, after its record, with the state
+// the record holds; onEnd closes the run.
+TEST(RunSimulation, ObserversSeeEveryStep) {
+    TempDir dir;
+    RunInputs in;
+    in.resultFile = dir.file("condotto.cnd");
+    ObserverLog first, second;
+    RunObserver* const observers[] = {&first, &second};
+    EXPECT_TRUE(runSimulation(in, RunOptions{.observers = observers}));
+    for (const ObserverLog* log : {&first, &second}) {
+        EXPECT_EQ(log->starts, 1);
+        EXPECT_EQ(log->ends, std::vector<int>{2500});
+        ASSERT_EQ(log->steps.size(), 2500u);
+    }
+    EXPECT_EQ(first.meshes, 166);
+    const std::vector<Record> records = readResult(in.resultFile);
+    ASSERT_EQ(records.size(), 2500u);
+    double mass = first.initialMass;  // [kg]
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const StepSeen& s = first.steps[k];
+        ASSERT_EQ(s.step, int(k + 1));
+        ASSERT_EQ(s.time, (k + 1) * stepLength);
+        // The time line holds the view's plenum and sensors (15 digits).
+        ASSERT_NEAR(records[k].timeLine[2], s.plenumPressure, 1e-14 * s.plenumPressure);
+        ASSERT_NEAR(records[k].timeLine[4], s.sensor1, 1e-14 * s.sensor1);
+        ASSERT_NEAR(records[k].timeLine[5], s.sensor2, 1e-14 * s.sensor2);
+        ASSERT_EQ(s.sensor1, s.meshPLeft1);  // pLeft of meshes 3 and 100
+        ASSERT_EQ(s.sensor2, s.meshPLeft2);
+        ASSERT_EQ(s.valveMass, s.boundMass);
+        ASSERT_NEAR(records[k].header[0], s.valveArea, 1e-14 * s.valveArea);
+        // The plenum loses what crossed the valve: m' = m - dM.
+        mass -= s.valveMass;
+        ASSERT_EQ(s.plenumMass, mass) << "step " << k + 1;
+        ASSERT_EQ(second.steps[k].step, s.step);
+    }
+    EXPECT_EQ(first.sensorMeshes, (std::pair<int, int>{3, 100}));
+}
+
+// An error of the computation names the step and the time, keeps its class,
+// and the records before it replace the previous file; the observers saw
+// the steps before and onEnd.
+TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
+    TempDir dir;
+    RunInputs in;
+    in.volume = 1e-12;  // the plenum empties in the first step [m3]
+    in.resultFile = dir.file("condotto.cnd");
+    std::ofstream(in.resultFile) << "an older result";
+    ObserverLog log;
+    RunObserver* const observers[] = {&log};
+    try {
+        runSimulation(in, RunOptions{.observers = observers});
+        FAIL() << "ran";
+    } catch (const FloatError& e) {
+        EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
+        const std::string message = e.what();
+        EXPECT_NE(message.find("al passo 2 (t = 0.056 ms)."), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("Operazione in virgola mobile non valida", 0), 0u) << message;
+    }
+    EXPECT_EQ(readResult(in.resultFile).size(), 1u);
+    EXPECT_EQ(log.steps.size(), 1u);
+    EXPECT_EQ(log.ends, std::vector<int>{1});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+
+    // The positional form with a summary fills it on the way out.
+    RunSummary summary;
+    EXPECT_THROW(runSimulation(in.resultFile, 1, in.volume, in.diameter, in.length, in.pressure, in.x1, in.x2, summary),
+                 FloatError);
+    EXPECT_EQ(summary.records, 1);
+    EXPECT_NE(summary.error.find("al passo 2"), std::string::npos) << summary.error;
+}
+
+// Warnings reach the observers with the step being computed, and the sink
+// the caller installed.
+TEST(RunSimulation, WarningsReachObserversWithTheirStep) {
+    RunInputs in;
+    in.pressure = 100.0;  // sonic flow from the first steps, then a fault
+    in.resultFile.clear();
+    ObserverLog log;
+    RunObserver* const observers[] = {&log};
+    fixtures::BeepCounter beeps;
+    EXPECT_THROW(runSimulation(in, RunOptions{.observers = observers}), FloatError);
+    ASSERT_FALSE(log.warnings.empty());
+    EXPECT_EQ(beeps.count(), int(log.warnings.size()));
+    int previous = 1;
+    for (const auto& [step, kind] : log.warnings) {
+        EXPECT_GE(step, previous);
+        EXPECT_LE(step, int(log.steps.size()) + 1);  // the failing step may warn too
+        previous = step;
+    }
+}
+
+// A stop request ends the run after the record of the step in which it was
+// set; the file holds those records.
+TEST(RunSimulation, StopRequest) {
+    TempDir dir;
+    RunInputs in;
+    in.resultFile = dir.file("condotto.cnd");
+    std::atomic<bool> stop{false};
+    ObserverLog log;
+    log.stopAt = 10;
+    log.stop = &stop;
+    RunObserver* const observers[] = {&log};
+    EXPECT_FALSE(runSimulation(in, RunOptions{.observers = observers, .stopRequest = &stop}));
+    EXPECT_EQ(log.steps.size(), 10u);
+    EXPECT_EQ(log.ends, std::vector<int>{10});
+    EXPECT_EQ(readResult(in.resultFile).size(), 10u);
+}
+
+// An empty file name runs without writing anything.
+TEST(RunSimulation, NoResultFile) {
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path);
+    RunInputs in;
+    in.resultFile.clear();
+    ObserverLog log;
+    RunObserver* const observers[] = {&log};
+    const bool done = runSimulation(in, RunOptions{.observers = observers});
+    fs::current_path(before);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(log.steps.size(), 2500u);
+    EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
+// A write that fails (a file-size limit in a child process: tests run as
+// root, so a read-only directory would not fail) leaves the previous file
+// and deletes the temporary one.
+TEST(RunSimulation, AFailedWriteLeavesThePreviousFile) {
+    for (const bool writerThread : {false, true}) {
+        SCOPED_TRACE(writerThread ? "writer thread" : "one thread");
+        TempDir dir;
+        const std::string path = dir.file("condotto.cnd");
+        std::ofstream(path) << "an older result";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+            const rlimit limit{4 << 20, 4 << 20};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            RunInputs in;
+            in.resultFile = path;
+            RunOptions options;
+            options.writerThread = writerThread;
+            try {
+                runSimulation(in, options);
+            } catch (const IoError& e) {
+                const std::string expected = "Impossibile scrivere il file \"" + path + "\": file troppo grande";
+                _exit(std::string(e.what()) == expected ? 3 : 4);
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_EQ(contents(path), "an older result");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
     }
+}
+
+// A second thread writing the file gives the same bytes, also for the
+// records before an error of the computation.
+TEST(RunSimulation, WriterThreadWritesTheSameBytes) {
+    TempDir dir;
+    RunInputs plain, failing;
+    failing.pressure = 100.0;  // fails in step 39
+    RunOptions threaded;
+    threaded.writerThread = true;
+    for (RunInputs* in : {&plain, &failing}) {
+        SCOPED_TRACE(in == &plain ? "complete run" : "failed run");
+        in->resultFile = dir.file("one.cnd");
+        try {
+            runSimulation(*in);
+        } catch (const FloatError&) {
+        }
+        in->resultFile = dir.file("two.cnd");
+        try {
+            runSimulation(*in, threaded);
+        } catch (const FloatError&) {
+        }
+        EXPECT_EQ(contents(dir.file("one.cnd")), contents(dir.file("two.cnd")));
+    }
+    EXPECT_EQ(readResult(dir.file("two.cnd")).size(), 38u);
+}
+
+// Two runs writing one file at once leave one complete file of one of them.
+TEST(RunSimulation, TwoRunsOfOneFile) {
+    TempDir dir;
+    RunInputs air, exhaust;
+    air.resultFile = dir.file("air.cnd");
+    exhaust.gasFlag = 0;
+    exhaust.resultFile = dir.file("exhaust.cnd");
+    runSimulation(air);
+    runSimulation(exhaust);
+    air.resultFile = exhaust.resultFile = dir.file("condotto.cnd");
+    std::thread other([&] { runSimulation(exhaust); });
+    runSimulation(air);
+    other.join();
+    const std::string result = contents(dir.file("condotto.cnd"));
+    EXPECT_TRUE(result == contents(dir.file("air.cnd")) || result == contents(dir.file("exhaust.cnd")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
 }
 
 TEST(RunSimulation, FileErrors) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,41 +44,131 @@ TEST(CondottoRun, DefaultRunPrintsItsSummary) {
     TempDir dir;
     const Outcome o = runTool(dir, "");
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("2500 record scritti in condotto.cnd, 166 mesh"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("avvisi acustici"), std::string::npos);
+    EXPECT_NE(o.out.find("2500 record scritti in condotto.cnd, 166 mesh, 0 avvisi acustici, plenum finale 1.16387 atm"),
+              std::string::npos)
+        << o.out;
     EXPECT_GT(fs::file_size(dir.path / "condotto.cnd"), 17'000'000u);
 }
 
+// Every refusal exits 2, names the option as typed and leaves the result
+// file as it was, with nothing beside it.
 TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
-    const char* cases[] = {"--volume abc", "--lunghezza 5000mm", "--diametro 2,5", "--pressione", "--gas metano",
-                           "--nonesiste 1", "--sensore1 1e999"};
-    for (const char* args : cases) {
-        SCOPED_TRACE(args);
+    struct Case { const char* args; const char* named; const char* says; };
+    const Case cases[] = {
+        {"--volume ''", "(--volume)", "valore letto 0 l"},
+        {"--volume=", "(--volume)", "valore letto 0 l"},
+        {"--volume -1", "(--volume)", "maggiori di 0 l"},
+        {"--volume abc", "--volume", "\"abc\" non è un numero"},
+        {"--volume 0,912", "--volume", "punto come separatore decimale"},
+        {"--lunghezza 29", "(--lunghezza)", "da 30 a 18029.99 mm"},
+        {"--lunghezza 18030", "(--lunghezza)", "valore letto 18030 mm"},
+        {"--lunghezza 5000mm", "--lunghezza", "\"5000mm\" non è un numero"},
+        {"--diametro 0", "(--diametro)", "maggiori di 0 mm"},
+        {"--diametro -25", "(--diametro)", "valore letto -25 mm"},
+        {"--pressione 0", "(--pressione)", "maggiori di 0 atm"},
+        {"--pressione -2", "(--pressione)", "valore letto -2 atm"},
+        {"--pressione 1e999", "--pressione", "non è un numero"},
+        {"--sensore1 ''", "(--sensore1)", "da 15.07 a 5000 mm"},
+        {"--sensore1 15.06", "(--sensore1)", "valore letto 15.06 mm"},
+        {"--sensore2 5000.5", "(--sensore2)", "da 15.07 a 5000 mm"},
+        {"--lunghezza 1000 --sensore2 3000", "(--sensore2)", "da 15.16 a 1000 mm"},
+        {"--gas metano", "--gas", "\"metano\""},
+        {"--file '' --file r.cnd", "\"--file\"", "ripetuta"},
+        {"--file ''", "--file", "vuoto"},
+        {"--volume 1 --volume 2", "\"--volume\"", "ripetuta"},
+        {"--nonesiste 1", "\"--nonesiste\"", "non esiste"},
+        {"--pressione", "\"--pressione\"", "manca il valore"},
+        {"--pressione --volume 1", "\"--pressione\"", "manca il valore"},
+        {"tre", "\"tre\"", "non è atteso"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
         TempDir dir;
         std::ofstream(dir.path / "r.cnd") << "old";
-        const Outcome o = runTool(dir, std::string("--file r.cnd ") + args);
+        const std::string args = std::string(c.args).find("--file") == std::string::npos
+                                     ? std::string("--file r.cnd ") + c.args
+                                     : c.args;
+        const Outcome o = runTool(dir, args);
         EXPECT_EQ(o.status, 2);
-        EXPECT_FALSE(o.err.empty());
+        EXPECT_EQ(o.err.rfind("condotto-run: ", 0), 0u) << o.err;
+        EXPECT_NE(o.err.find(c.named), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_EQ(slurp(dir.path / "r.cnd"), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);  // and out, err
     }
-    TempDir dir;
-    const Outcome o = runTool(dir, "--volume abc");
-    EXPECT_NE(o.err.find("--volume"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("abc"), std::string::npos);
 }
 
-TEST(CondottoRun, ARefusedSensorExitsTwo) {
+// A failed run prints its summary beside the error, which names the step,
+// and exits 1; the file holds the records before the error.
+TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     TempDir dir;
-    const Outcome o = runTool(dir, "--sensore1 0 --file r.cnd");
-    EXPECT_EQ(o.status, 2);
-    EXPECT_NE(o.err.find("primo sensore"), std::string::npos) << o.err;
-    EXPECT_FALSE(fs::exists(dir.path / "r.cnd"));
+    std::ofstream(dir.path / "r.cnd") << "old";
+    const Outcome o = runTool(dir, "--volume 1e-9 --file r.cnd");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("al passo 2 (t = 0.056 ms)"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("1 record scritti in r.cnd, 166 mesh, 0 avvisi acustici"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
+    EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
+
+    const Outcome warned = runTool(dir, "--pressione 100 --file r.cnd");
+    EXPECT_EQ(warned.status, 1);
+    EXPECT_NE(warned.out.find("38 record scritti in r.cnd, 166 mesh, "), std::string::npos) << warned.out;
+    EXPECT_NE(warned.out.find("(passo troppo lungo per la mesh: "), std::string::npos) << warned.out;
 }
 
-TEST(CondottoRun, HelpIsItalian) {
+TEST(CondottoRun, HelpAndVersion) {
     TempDir dir;
     const Outcome o = runTool(dir, "--help");
     EXPECT_EQ(o.status, 0);
-    EXPECT_NE(o.out.find("volume del plenum [litri]"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("OPZIONI"), std::string::npos);
+    for (const char* text : {"Uso: condotto-run [OPZIONI]", "Opzioni:", "volume del plenum [litri]",
+                             "--pressione ATM", "pressione iniziale nel plenum [atm]", "--version"})
+        EXPECT_NE(o.out.find(text), std::string::npos) << text << "\n" << o.out;
+    EXPECT_EQ(o.out.find("bar"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("Options"), std::string::npos) << o.out;
+
+    const Outcome v = runTool(dir, "--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "condotto-run 0.1\n");
+}
+
+// A run killed while it writes leaves the previous result file as it was:
+// a 600-mesh run (some 60 MB) in a child process, killed once its temporary
+// file holds more than 4 MB.
+TEST(CondottoRun, AKilledRunLeavesThePreviousFile) {
+    TempDir dir;
+    const fs::path result = dir.path / "r.cnd";
+    std::ofstream(result) << "old";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(dir.path.c_str()) != 0) _exit(127);
+        execl(CONDOTTO_BIN_DIR "/condotto-run", "condotto-run", "--lunghezza", "18000", "--file", "r.cnd",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Poll the temporary file's size; give up after a minute.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    fs::path temporary;
+    std::uintmax_t size = 0;
+    while (size <= 4'000'000 && std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path, error)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("r.cnd.", 0) == 0 && name.size() > 4 && name.ends_with(".tmp")) {
+                temporary = e.path();
+                size = fs::file_size(temporary, error);
+                if (error) size = 0;
+            }
+        }
+        std::this_thread::yield();
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    EXPECT_GT(size, 4'000'000u);
+    EXPECT_EQ(slurp(result), "old");
+    // The killed run's temporary file stays behind, beside the intact result.
+    EXPECT_TRUE(fs::exists(temporary));
 }

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "duct/condotto.h"
+#include "numeric/errors.h"
+#include "run/run_inputs.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The mesh length of the default duct: 5 m in 166 meshes [m].
+const double defaultDx = 5.0 / 166.0;
+
+// The InputError of inputs, or an empty one with key "-" when they pass.
+InputError refusal(const RunInputs& inputs) {
+    try {
+        checkInputs(inputs);
+    } catch (const InputError& e) {
+        return e;
+    }
+    return InputError("", "-");
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST(RunInputs, KeysInTheWindowsOrderWithTheirUnits) {
+    const char* keys[] = {"volume_l", "length_mm", "diameter_mm", "pressure_atm", "x1_mm", "x2_mm"};
+    for (std::size_t i = 0; i < inputKeys.size(); ++i) {
+        EXPECT_STREQ(inputKeys[i].key, keys[i]);
+        EXPECT_EQ(findInputKey(keys[i]), &inputKeys[i]);
+    }
+    EXPECT_EQ(findInputKey("gas"), nullptr);
+    EXPECT_EQ(findInputKey("volume"), nullptr);
+
+    // The window's texts give the default inputs exactly.
+    RunInputs in;
+    const double typed[] = {0.912, 5000, 25, 2, 100, 3000};
+    for (std::size_t i = 0; i < inputKeys.size(); ++i) setInputValue(in, inputKeys[i], typed[i]);
+    EXPECT_EQ(in, RunInputs{});
+    EXPECT_EQ(inputValue(in, *findInputKey("length_mm")), 5000.0);
+    EXPECT_EQ(inputValue(in, *findInputKey("pressure_atm")), 2.0);
+
+    EXPECT_EQ(gasByName("aria"), 1);
+    EXPECT_EQ(gasByName("scarico"), 0);
+    EXPECT_FALSE(gasByName("gas di scarico").has_value());
+    EXPECT_STREQ(gasName(1), "aria");
+    EXPECT_STREQ(gasName(0), "scarico");
+}
+
+// The longest duct is the last length of 600 meshes as the duct counts them.
+TEST(RunInputs, LongestDuct) {
+    const double longest = longestDuct();
+    EXPECT_EQ(meshCountOf(longest), 600);
+    EXPECT_EQ(meshCountOf(std::nextafter(longest, inf)), 601);
+    EXPECT_EQ(meshCountOf(18.0), 600);
+    EXPECT_EQ(meshCountOf(18.03), 601);
+    EXPECT_GT(longest, 18.0299);
+    EXPECT_LT(longest, 18.03);
+    // The duct itself agrees at the limit.
+    GeometryTable d, x;
+    d[1] = d[2] = 0.025;
+    x[2] = longest;
+    EXPECT_EQ(Tcondotto(d, x, 2, 0.006, 0.03).nMesh, 600);
+}
+
+// Each refusal names the field and its key, the value read in the field's
+// unit and the accepted range with its unit.
+TEST(RunInputs, RefusedInputs) {
+    struct Case {
+        const char* what;
+        const char* key;
+        double value;           // in the key's unit
+        const char* valueText;  // as the message shows it
+        const char* range;      // part of the accepted range in the message
+    };
+    const Case cases[] = {
+        {"empty volume", "volume_l", 0, "valore letto 0 l", "maggiori di 0 l"},
+        {"negative volume", "volume_l", -0.912, "valore letto -0.912 l", "maggiori di 0 l"},
+        {"infinite volume", "volume_l", inf, "valore letto infinito l", "finiti"},
+        {"no volume", "volume_l", notANumber, "valore letto NaN l", "finiti"},
+        {"empty length", "length_mm", 0, "valore letto 0 mm", "da 30 a 18029.99 mm"},
+        {"short duct", "length_mm", 29.99, "valore letto 29.99 mm", "da 30 a 18029.99 mm"},
+        {"601 meshes", "length_mm", 18030, "valore letto 18030 mm", "da 30 a 18029.99 mm"},
+        {"infinite length", "length_mm", inf, "valore letto infinito mm", "da 30 a 18029.99 mm"},
+        {"negative diameter", "diameter_mm", -25, "valore letto -25 mm", "maggiori di 0 mm"},
+        {"empty diameter", "diameter_mm", 0, "valore letto 0 mm", "maggiori di 0 mm"},
+        {"no diameter", "diameter_mm", notANumber, "valore letto NaN mm", "maggiori di 0 mm"},
+        {"empty pressure", "pressure_atm", 0, "valore letto 0 atm", "maggiori di 0 atm"},
+        {"negative pressure", "pressure_atm", -2, "valore letto -2 atm", "maggiori di 0 atm"},
+        {"infinite pressure", "pressure_atm", -inf, "valore letto -infinito atm", "maggiori di 0 atm"},
+        // dx/2 = 15.06 mm: the first position of 2 decimals that reads mesh 1 is 15.07 mm.
+        {"empty sensor", "x1_mm", 0, "valore letto 0 mm", "da 15.07 a 5000 mm"},
+        {"sensor before the valve", "x1_mm", -100, "valore letto -100 mm", "da 15.07 a 5000 mm"},
+        {"sensor within half a mesh", "x1_mm", 15.06, "valore letto 15.06 mm", "da 15.07 a 5000 mm"},
+        {"sensor beyond the duct", "x2_mm", 5000.01, "valore letto 5000.01 mm", "da 15.07 a 5000 mm"},
+        {"sensor beyond slot 600", "x2_mm", 18200, "valore letto 18200 mm", "da 15.07 a 5000 mm"},
+        {"sensor at no position", "x2_mm", notANumber, "valore letto NaN mm", "da 15.07 a 5000 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunInputs in;
+        const InputKey& key = *findInputKey(c.key);
+        setInputValue(in, key, c.value);
+        const InputError e = refusal(in);
+        EXPECT_EQ(e.key(), c.key) << e.what();
+        std::string label = key.label;
+        label[0] = static_cast<char>(label[0] - 'a' + 'A');
+        EXPECT_EQ(std::string(e.what()).rfind(label + ": ", 0), 0u) << e.what();
+        EXPECT_TRUE(contains(e.what(), c.valueText)) << e.what();
+        EXPECT_TRUE(contains(e.what(), c.range)) << e.what();
+    }
+
+    RunInputs gas;
+    gas.gasFlag = 2;
+    EXPECT_EQ(refusal(gas).key(), "gas");
+}
+
+// The bounds of the ranges are values that pass; the sensor rule is the
+// run's rounding of x/dx half to even.
+TEST(RunInputs, AcceptedEdges) {
+    struct Case { const char* what; RunInputs in; };
+    RunInputs shortest, longest, longestTyped, firstSensor, lastSensor, justBeyondHalf, tiny;
+    shortest.length = 0.03;
+    shortest.x1 = shortest.x2 = 0.03;
+    longest.length = longestDuct();
+    longest.x2 = longestDuct();
+    longestTyped.length = 18029.99 / 1000;
+    firstSensor.x1 = 15.07 / 1000;
+    lastSensor.x2 = 5.0;
+    justBeyondHalf.x1 = std::nextafter(defaultDx / 2, inf);
+    tiny.volume = 1e-300;
+    const Case cases[] = {{"one mesh", shortest},        {"600 meshes", longest},
+                          {"18029.99 mm", longestTyped}, {"sensor at 15.07 mm", firstSensor},
+                          {"sensor at the end", lastSensor}, {"sensor just beyond dx/2", justBeyondHalf},
+                          {"tiny volume", tiny},           {"the defaults", RunInputs{}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NO_THROW(checkInputs(c.in));
+    }
+
+    // x = dx/2 exactly: Round(0.5) = 0, no mesh; 1.5 dx rounds to 2, 2.5 dx to 2.
+    RunInputs half;
+    half.x1 = defaultDx / 2;
+    ASSERT_EQ(half.x1 / defaultDx, 0.5);
+    EXPECT_EQ(refusal(half).key(), "x1_mm");
+    EXPECT_EQ(sensorMesh(1.5 * defaultDx, defaultDx), 2);
+    EXPECT_EQ(sensorMesh(2.5 * defaultDx, defaultDx), 2);
+    EXPECT_EQ(sensorMesh(0.1, defaultDx), 3);
+    EXPECT_EQ(sensorMesh(3.0, defaultDx), 100);
+}

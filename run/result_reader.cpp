@@ -62,6 +62,7 @@ struct ResultReader::Impl {
     std::size_t begin = 0;  // unread characters: buffer[begin .. end)
     std::size_t end = 0;
     bool atFileEnd = false;  // nothing more to read from the file
+    bool readWaveTravel = false;
     long long line = 1;      // line of buffer[begin]
 
     ~Impl() {
@@ -145,9 +146,9 @@ struct ResultReader::Impl {
                       " del file \"" + path + "\".");
     }
 
-    bool real(double& value) {
-        // The short form straight from the buffer, when a separator ends it.
-        if (!skipSeparators()) return false;
+    // The short form straight from the buffer at begin, when a separator
+    // ends it; false for anything else, which token() then reads.
+    bool shortReal(double& value) {
         if (end - begin > maxRealLength || atFileEnd) {
             const char* const start = buffer.get() + begin;
             const char* const stop = scanShortNumber(start, buffer.get() + end, value);
@@ -157,6 +158,12 @@ struct ResultReader::Impl {
                 return true;
             }
         }
+        return false;
+    }
+
+    bool real(double& value) {
+        if (!skipSeparators()) return false;
+        if (shortReal(value)) return true;
         // Any other token, the end of the file or an error.
         std::string_view text;
         if (!token(maxRealLength, text)) return false;
@@ -180,6 +187,7 @@ struct ResultReader::Impl {
             }
             if (!refill()) return true;  // the line ends with the file
         }
+        if (shortReal(value)) return true;
         std::string_view text;
         if (!token(maxRealLength, text)) return false;
         if (const auto parsed = parseToken(text)) value = *parsed;
@@ -210,8 +218,9 @@ struct ResultReader::Impl {
     }
 };
 
-ResultReader::ResultReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
+ResultReader::ResultReader(const std::string& path, bool readWaveTravel) : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
+    impl_->readWaveTravel = readWaveTravel;
     errno = 0;
     impl_->file = std::fopen(path.c_str(), "rb");
     if (impl_->file == nullptr)
@@ -258,12 +267,13 @@ ReadStatus ResultReader::next(ResultRecord& record) {
     if (!in.skipLine()) return ReadStatus::truncated;
     record.nMesh = static_cast<int>(n);
 
-    // Mesh lines: left position, pLeft, right position, pRight, waveTravel
-    // when the line holds it.
+    // Mesh lines: left position, pLeft, right position, pRight, and
+    // waveTravel when asked for and the line holds it.
     for (long long i = 0; i < n; ++i) {
         MeshSample m;
+        m.waveTravel = std::numeric_limits<double>::quiet_NaN();
         if (!in.real(m.left) || !in.real(m.pLeft) || !in.real(m.right) || !in.real(m.pRight) ||
-            !in.optionalReal(m.waveTravel) || !in.skipLine())
+            (in.readWaveTravel && !in.optionalReal(m.waveTravel)) || !in.skipLine())
             return ReadStatus::truncated;
         record.meshes.push_back(m);
     }

@@ -14,8 +14,9 @@ struct MeshSample {
     double pLeft;   // superposition pressure ratio there
     double right;   // position of the mesh's right end [mm]
     double pRight;  // superposition pressure ratio there
-    double waveTravel;  // fifth value of the line [mm]; NaN when the line ends
-                        //   after pRight or the value does not convert
+    double waveTravel;  // fifth value of the line [mm], when the reader reads it;
+                        //   NaN otherwise, or when the line ends after pRight
+                        //   or the value does not convert
 };
 
 // What the window keeps of one record.
@@ -46,8 +47,10 @@ constexpr int maxRecordMeshes = 10000000;
 
 class ResultReader {
 public:
-    // Opens the file for reading; IoError when it cannot be opened.
-    explicit ResultReader(const std::string& path);
+    // Opens the file for reading; IoError when it cannot be opened. The
+    // waveTravel column, which the reading rules skip, is read only when
+    // asked for (it costs about a fifth of the reading time).
+    explicit ResultReader(const std::string& path, bool readWaveTravel = false);
     ~ResultReader();
     ResultReader(const ResultReader&) = delete;
     ResultReader& operator=(const ResultReader&) = delete;

@@ -246,7 +246,7 @@ void HistoryRecorder::onWarning(int step, WarningKind kind) { history_.warnings.
 // ---------------------------------------------------------------- reading
 
 RunHistory readHistory(const std::string& path) {
-    ResultReader reader(path);
+    ResultReader reader(path, true);
     RunHistory h;
     h.inputs.resultFile = path;
     h.inputs.gasFlag = -1;

@@ -21,6 +21,41 @@ constexpr std::size_t maxMeshLine =
 
 constexpr int positionWidth = 10;  // F10.2
 
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes whole.cents [mm] in F10.2, "-" before the digits when minus: the
+// text backwards from the end of a field of blanks, widened when longer.
+char* writeHundredths(char* out, bool minus, std::uint64_t whole, unsigned cents) {
+    char digits[32];
+    char* const stop = digits + sizeof digits;
+    char* q = stop - 3;
+    std::memcpy(q + 1, digitPairs + 2 * cents, 2);
+    *q = '.';
+    while (whole >= 100) {
+        q -= 2;
+        std::memcpy(q, digitPairs + 2 * (whole % 100), 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        q -= 2;
+        std::memcpy(q, digitPairs + 2 * whole, 2);
+    } else {
+        *--q = static_cast<char>('0' + whole);
+    }
+    if (minus) *--q = '-';
+    const auto length = static_cast<std::size_t>(stop - q);
+    if (length <= positionWidth) [[likely]] {
+        std::memset(out, ' ', positionWidth);
+        std::memcpy(out + positionWidth - length, q, length);
+        return out + positionWidth;
+    }
+    std::memcpy(out, q, length);
+    return out + length;
+}
+
 // Form F10.2 of a position v [mm] held in extended precision: the exact value
 // of v rounded to 2 decimals, a 5 or more in the third rounding away from
 // zero, as every other F value is rounded, but without rounding v to a
@@ -29,44 +64,56 @@ constexpr int positionWidth = 10;  // F10.2
 //   differs from 100 f by at most half an ulp of p (<= 2^-58), and 1/2 is a
 //   multiple of that ulp, so p - trunc(p) above 1/2 rounds up and below 1/2
 //   down; at exactly 1/2 the sign of 100 f - p, exact from one fma, decides.
-char* writePosition(char* out, long double v) {
+[[gnu::noinline]] char* writeExtendedPosition(char* out, long double v) {
     if (!std::isfinite(v)) [[unlikely]]
         raiseNonFinite(static_cast<double>(v), "scrittura del file dei risultati");
     const bool negative = std::signbit(v);
     const long double a = std::fabs(v);
-    char digits[32];
-    char* q = digits;
     if (a >= 0x1p63L) [[unlikely]] {
         // Integral already: the digits of a, then ".00".
-        q = std::to_chars(q, digits + sizeof digits, a, std::chars_format::fixed, 0).ptr;
+        char digits[8000];
+        char* q = std::to_chars(digits, digits + sizeof digits, a, std::chars_format::fixed, 0).ptr;
         std::memcpy(q, ".00", 3);
         q += 3;
-    } else {
-        std::uint64_t whole = static_cast<std::uint64_t>(a);
-        const long double f = a - static_cast<long double>(whole);
-        const long double p = f * 100.0L;
-        auto cents = static_cast<std::uint64_t>(p);
-        const long double rest = p - static_cast<long double>(cents);
-        if (rest > 0.5L || (rest == 0.5L && std::fma(f, 100.0L, -p) >= 0.0L)) ++cents;
-        if (cents == 100) {
-            cents = 0;
-            ++whole;
+        const auto length = static_cast<std::size_t>(q - digits);
+        if (negative) *out++ = '-';
+        std::memcpy(out, digits, length);
+        return out + length;
+    }
+    std::uint64_t whole = static_cast<std::uint64_t>(a);
+    const long double f = a - static_cast<long double>(whole);
+    const long double p = f * 100.0L;
+    auto cents = static_cast<unsigned>(p);
+    const long double rest = p - static_cast<long double>(cents);
+    if (rest > 0.5L || (rest == 0.5L && std::fma(f, 100.0L, -p) >= 0.0L)) ++cents;
+    if (cents == 100) {
+        cents = 0;
+        ++whole;
+    }
+    return writeHundredths(out, negative && (whole != 0 || cents != 0), whole, cents);
+}
+
+// The position (s + add) 1000 [mm] of a mesh end, s and add [m], evaluated
+// in extended precision and written in F10.2 (see writeExtendedPosition).
+// The hundredths q = (s + add) 100000 in double differ from the extended
+// value's by less than 1e-7 while q < 2^29 (ulp(q)/2 <= 2^-25, and the
+// rounding of s + add, ulp/2 <= 2^-41 m, gives at most 5e-8); where q lies
+// farther than 1e-6 from a half, the rounding of q to the nearest integer is
+// then the same. The extended evaluation is left for the rare values near a
+// half.
+char* writePosition(char* out, double s, double add) {
+    const double q = (s + add) * 100000.0;
+    const double a = std::fabs(q);
+    if (a < 0x1p29) {
+        const double whole = std::trunc(a);
+        const double frac = a - whole;
+        if (std::fabs(frac - 0.5) > 1e-6) {
+            const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+            return writeHundredths(out, q < 0.0 && n != 0, n / 100, static_cast<unsigned>(n % 100));
         }
-        q = std::to_chars(q, digits + sizeof digits, whole).ptr;
-        *q++ = '.';
-        *q++ = static_cast<char>('0' + cents / 10);
-        *q++ = static_cast<char>('0' + cents % 10);
     }
-    const std::size_t length = static_cast<std::size_t>(q - digits);
-    const bool minus = negative && std::any_of(digits, q, [](char c) { return c > '0' && c <= '9'; });
-    const std::size_t total = length + (minus ? 1 : 0);
-    if (total < positionWidth) {
-        std::memset(out, ' ', positionWidth - total);
-        out += positionWidth - total;
-    }
-    if (minus) *out++ = '-';
-    std::memcpy(out, digits, length);
-    return out + length;
+    if (add == 0.0) return writeExtendedPosition(out, static_cast<long double>(s) * 1000.0L);
+    return writeExtendedPosition(out, (static_cast<long double>(s) + add) * 1000.0L);
 }
 
 } // namespace
@@ -104,11 +151,11 @@ void writeSnapshot(const Tcondotto& duct, ResultFile& file) {
     for (int i = 1; i <= duct.nMesh; ++i) {
         const Tmesh& m = duct.mesh[i];
         char* const line = file.reserve(maxMeshLine);
-        q = writePosition(line, static_cast<long double>(s) * 1000.0L);
+        q = writePosition(line, s, 0.0);
         *q++ = ' ';
         q = writeFixed<3>(q, m.pLeft, 5);
         *q++ = ' ';
-        q = writePosition(q, (static_cast<long double>(s) + duct.dx) * 1000.0L);
+        q = writePosition(q, s, duct.dx);
         *q++ = ' ';
         q = writeFixed<3>(q, m.pRight, 5);
         *q++ = ' ';

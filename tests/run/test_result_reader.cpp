@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,4 +225,44 @@ TEST_F(ResultReaderTest, ReadsAcrossBufferRefills) {
         ASSERT_EQ(record.meshes[165].right, 5000.0);
     }
     EXPECT_EQ(reader.next(record), ReadStatus::end);
+}
+
+// An over-long token is an error wherever it lies against the reader's
+// blocks, also where it starts just before the end of the buffered data or
+// runs past it: never taken for a file cut there.
+TEST_F(ResultReaderTest, AnOverLongTokenAtTheEndOfABlockIsAnError) {
+    auto duct = straightDuct(5.0);
+    const std::string good = path("good.cnd");
+    writeRun(good, *duct, 150);
+    // The records up to a little beyond the first block are enough: the
+    // error comes before the reader gets further.
+    const std::string text = contents(good).substr(0, resultReaderBlock + 4096);
+    const std::string longToken = "0." + std::string(63, '0');  // 65 characters
+
+    const std::string bad = path("bad.cnd");
+    for (std::size_t at = resultReaderBlock - 70; at <= resultReaderBlock + 2; ++at) {
+        SCOPED_TRACE("token at " + std::to_string(at));
+        // A mesh line (41 characters) that starts 100 to 300 characters
+        // before the place: blanks up to it, then the long token in place of
+        // the line's first value.
+        std::size_t line = text.rfind('\n', at - 100) + 1;
+        while (text.find('\n', line) - line != 40) line = text.rfind('\n', line - 2) + 1;
+        ASSERT_GE(line + 300, at);
+        const std::size_t value = text.find_first_not_of(' ', line);
+        const std::size_t valueEnd = text.find(' ', value);
+        store(bad, text.substr(0, line) + std::string(at - line, ' ') + longToken + text.substr(valueEnd));
+        const long long lineNumber = std::count(text.begin(), text.begin() + static_cast<long>(line), '\n') + 1;
+        try {
+            readAll(bad);
+            ADD_FAILURE() << "read without error";
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find("oltre 64 caratteri alla riga " + std::to_string(lineNumber) + " "),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+
+    // At the very end of a file too: the 65 characters are there.
+    store(bad, contents(good) + longToken);
+    EXPECT_THROW(readAll(bad), IoError);
 }

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -83,6 +84,7 @@ private slots:
     void garbageFileChangesNothing();
     void scrubAndStep();
     void keysMoveTheCursorOutsideInputFields();
+    void replaySpeeds();
     void probesTraceTheHistory();
     void hoverReadOut();
     void zoomAndReset();
@@ -216,6 +218,57 @@ void TestWorkbench::scrubAndStep() {
     QVERIFY(w->player().playing());
     QTRY_VERIFY_WITH_TIMEOUT(!w->player().playing(), runTimeout);
     QCOMPARE(w->cursor(), 59);
+}
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// 1/4x paints every record in four frames, 4x moves four records a frame,
+// "tempo reale x10" lasts at least ten times the simulated time.
+void TestWorkbench::replaySpeeds() {
+    Fixture f;
+    f.records = 41;
+    auto w = openFixture(f);
+    QVERIFY(w);
+    PaintCounter paints;
+    w->Chart1->viewport()->installEventFilter(&paints);
+    int moves = 0;
+    const auto moved = w->player().moved;
+    w->player().moved = [&moves, moved](int k) {
+        ++moves;
+        moved(k);
+    };
+    w->ReplayBar1->speedBox->setCurrentIndex(0);  // 1/4x
+    QCOMPARE(w->player().speed().recordsPerFrame, 0.25);
+    w->player().play();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->player().playing(), runTimeout);
+    QCOMPARE(moves, 40);
+    QVERIFY2(paints.paints >= 4 * 40 - 4, qPrintable(QString::number(paints.paints)));
+
+    moves = 0;
+    w->ReplayBar1->speedBox->setCurrentIndex(4);  // 4x
+    w->player().play();  // from the start again
+    QTRY_VERIFY_WITH_TIMEOUT(!w->player().playing(), runTimeout);
+    QCOMPARE(w->cursor(), 40);
+    QCOMPARE(moves, 1 + 10);  // back to the start, then 4 records a frame
+
+    Fixture whole;
+    whole.records = 2500;
+    w->ReplayBar1->speedBox->setCurrentIndex(5);  // tempo reale x10
+    QCOMPARE(w->player().speed().realTimeFactor, 10);
+    whole.write("whole.cnd");
+    QVERIFY(w->openResultFile("whole.cnd"));
+    QElapsedTimer clock;
+    clock.start();
+    w->player().play();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->player().playing(), runTimeout);
+    QVERIFY(clock.elapsed() >= 10 * 69);
+    QCOMPARE(w->cursor(), 2499);
 }
 
 void TestWorkbench::keysMoveTheCursorOutsideInputFields() {

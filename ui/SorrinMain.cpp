@@ -6,6 +6,7 @@
 #include "ui/history_views.h"
 #include "ui/position_time_map.h"
 #include "ui/probe_list.h"
+#include "ui/read_outs.h"
 #include "ui/radio_group.h"
 #include "ui/read_edit_value.h"
 #include "ui/replay_bar.h"
@@ -491,38 +492,13 @@ void TDulvaneMainW::updateMarkers() {
 }
 
 QString TDulvaneMainW::ductReadOut(double x) const {
-    if (!history_ || history_->steps == 0) return QString::fromUtf8("x = %1 mm").arg(x, 0, 'f', 1);
-    const int k = player_.index();
-    QString text = QString::fromUtf8("x = %1 mm\nt = %2 ms (passo %3)")
-                       .arg(x, 0, 'f', 1)
-                       .arg(recordTimeMs(*history_, k), 0, 'f', 3)
-                       .arg(k + 1);
-    if (holdsQuantity(*history_, quantity_) && x >= 0 && x <= history_->right.back())
-        text += QString::fromUtf8("\n%1 = %2 %3")
-                    .arg(quantityName(quantity_))
-                    .arg(history_->valueAt(quantity_, k, x), 0, 'g', 5)
-                    .arg(quantityUnit(quantity_));
-    return text;
+    return ::ductReadOut(history_.get(), quantity_, player_.index(), x);
 }
 
 QString TDulvaneMainW::timeReadOut(double tMs) const {
-    if (!history_ || history_->steps == 0) return QString::fromUtf8("t = %1 ms").arg(tMs, 0, 'f', 3);
-    const int k = history_->recordNearest(tMs / 1000.0);
-    QString text =
-        QString::fromUtf8("t = %1 ms (passo %2)").arg(recordTimeMs(*history_, k), 0, 'f', 3).arg(k + 1);
-    auto line = [&](const QString& name, const std::vector<double>& v, const char* unit) {
-        if (k < static_cast<int>(v.size())) text += QString("\n%1 = %2 %3").arg(name).arg(v[k], 0, 'g', 5).arg(unit);
-    };
-    line("plenum", history_->plenumPressure, "atm");
-    line("primo sensore", history_->sensor1, "atm");
-    line("secondo sensore", history_->sensor2, "atm");
-    line("temperatura plenum", history_->plenumTemperature, "K");
-    const auto& probes = ProbeList1->probes();
-    for (std::size_t i = 0; i < probes.size(); ++i)
-        text += QString::fromUtf8("\nsonda %1 = %2 atm")
-                    .arg(i + 1)
-                    .arg(history_->valueAt(Quantity::pressure, k, probes[i].xMm), 0, 'g', 5);
-    return text;
+    std::vector<double> probes;
+    for (const ProbeList::Probe& p : ProbeList1->probes()) probes.push_back(p.xMm);
+    return ::timeReadOut(history_.get(), tMs, probes);
 }
 
 // Panel2 (the time chart) takes half of the height below the input panel,

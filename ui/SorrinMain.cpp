@@ -382,9 +382,9 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     std::unique_ptr<RunHistory> history;
     try {
         history = std::make_unique<RunHistory>(readHistory(path.toStdString()));
-        if (history->steps == 0) throw IoError("il file non contiene alcun passo completo di un file di risultati");
+        if (history->steps == 0) throw IoError("Il file \"" + path.toStdString() + "\" non contiene alcun passo completo.");
     } catch (const std::exception& error) {
-        showError_(QString::fromUtf8("Impossibile aprire \"%1\": %2").arg(path, QString::fromUtf8(error.what())));
+        showError_(QString::fromUtf8("Impossibile aprire il risultato. %1").arg(QString::fromUtf8(error.what())));
         return false;
     }
     const bool truncated = history->truncated;

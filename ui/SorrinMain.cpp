@@ -396,6 +396,10 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     return true;
 }
 
+void TDulvaneMainW::openArguments(const QStringList& arguments) {
+    if (arguments.size() > 1) openResultFile(arguments.at(1));
+}
+
 void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     history_ = std::move(history);
     const RunHistory* h = history_.get();

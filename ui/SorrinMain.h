@@ -75,6 +75,9 @@ public:
     // Shows a saved result file; a file that cannot be read changes nothing
     // and its error is shown. False when it was refused.
     bool openResultFile(const QString& path);
+    // The program's arguments (the program's name first): a result file
+    // given after it is opened; with none the window starts empty.
+    void openArguments(const QStringList& arguments);
 
     // The run shown (nullptr before the first one) and the cursor on it.
     const RunHistory* history() const { return history_.get(); }

@@ -4,14 +4,12 @@
 #include "ui/SorrinMain.h"
 
 #include <QApplication>
-#include <QStringList>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     TDulvaneMainW DulvaneMainW;
     DulvaneMainW.show();
     // Qt has taken its own options out; what is left is the file, if any.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) DulvaneMainW.openResultFile(arguments.at(1));
+    DulvaneMainW.openArguments(QApplication::arguments());
     return application.exec();
 }

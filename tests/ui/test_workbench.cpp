@@ -79,6 +79,7 @@ private slots:
     void init();
 
     void opensAGoodFile();
+    void commandLineFile();
     void opensATruncatedFile();
     void garbageFileChangesNothing_data();
     void garbageFileChangesNothing();
@@ -136,6 +137,20 @@ void TestWorkbench::opensAGoodFile() {
     QVERIFY(w->StatusLabel->text().contains("saved.cnd"));
     QVERIFY(!w->StatusLabel->text().contains("troncato"));
     QCOMPARE(w->Chart1->bottomAxis().axis()->max(), 1000.0);
+}
+
+// `condotto` starts empty, `condotto FILE.cnd` with that file.
+void TestWorkbench::commandLineFile() {
+    Fixture{}.write("argument.cnd");
+    TDulvaneMainW empty;
+    empty.setErrorDisplay([this](const QString& message) { errors_ << message; });
+    empty.openArguments({"condotto"});
+    QVERIFY(empty.history() == nullptr);
+    TDulvaneMainW w;
+    w.setErrorDisplay([this](const QString& message) { errors_ << message; });
+    w.openArguments({"condotto", "argument.cnd"});
+    QCOMPARE(errors_, QStringList());
+    QVERIFY(w.history() && w.history()->steps == Fixture{}.records);
 }
 
 void TestWorkbench::opensATruncatedFile() {

@@ -106,7 +106,7 @@ struct StepWork {
 
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
-// One duct, built once per run and stepped once per time step. About 480 kB:
+// One duct, built once per run and stepped once per time step. About 500 kB:
 // the run driver holds it on the heap.
 class Tcondotto {
 public:
@@ -128,7 +128,7 @@ public:
     // wave transport (see WaveAmplitudes); not part of the duct's state.
     RangeArray<WaveAmplitudes, 1, maxMeshes> amplitudes;
 
-    // Working space of the time step's passes (about 290 kB).
+    // Working space of the time step's passes (about 270 kB).
     StepWork work;
 };
 

@@ -45,6 +45,23 @@ constexpr double closedValveArea = 1e-10;  // below this the valve counts as shu
 // A value of a batch that the scalar power refused (see power_batch.h).
 inline bool faulted(double v) { return v != v; }
 
+// 1/g7 as quot(1, g7) gives it, for a run of meshes that mostly share their
+// g7 (the same division is not repeated when g7 is the one before).
+class InverseG7 {
+public:
+    double operator()(double g7) {
+        if (g7 != g7_) {
+            inv_ = quot(1.0, g7);
+            g7_ = g7;
+        }
+        return inv_;
+    }
+
+private:
+    double g7_ = 0.0;  // quot(1, 0) raises, so 0 is never kept
+    double inv_ = 0.0;
+};
+
 // Counts the warnings of the transport pass instead of passing them on.
 class WarningCounter final : public WarningSink {
 public:
@@ -109,6 +126,7 @@ void transportAndFrictionPasses(Tcondotto& duct, double dt) {
     }
     powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, static_cast<std::size_t>(n));
 
+    InverseG7 inverse;
     // 2. p = p0 S^g7 [Pa], rho = rhoRef S^g5 [kg/m3], u = g5 aRef (A - B) [m/s],
     //    dp = |2 f rho u^3 dt/d| [Pa], p' = p - dp;  X' = (p'/p0)^(1/g7).
     for (int i = 1; i <= n; ++i) {
@@ -136,7 +154,7 @@ void transportAndFrictionPasses(Tcondotto& duct, double dt) {
             w.u3[i] = u3;
             w.pc[i] = pc;
             w.x[i - 1] = pc / p0;
-            w.y[i - 1] = quot(1.0, m.g7);
+            w.y[i - 1] = inverse(m.g7);
         } catch (...) {
             w.scalar[i] = 1;
         }
@@ -211,6 +229,7 @@ void boundaryPasses(Tcondotto& duct, double dt) {
     auto upstream = [&](int i) -> const Tmesh& { return w.kind[i] == leftward ? duct.mesh[i + 1] : duct.mesh[i]; };
 
     // 1. Xi[U] = Pi[U]^(1/g7),  Xi[D] = Pi[D]^(1/g7),  r = A[D]/A[U]
+    InverseG7 inverse;
     for (int i = 1; i <= nb; ++i) {
         const Tmesh& left = duct.mesh[i];
         const Tmesh& right = duct.mesh[i + 1];
@@ -225,7 +244,7 @@ void boundaryPasses(Tcondotto& duct, double dt) {
         }
         w.kind[i] = a > b ? rightward : leftward;
         try {
-            const double invG7 = quot(1.0, upstream(i).g7);
+            const double invG7 = inverse(upstream(i).g7);
             const bool right_ = w.kind[i] == rightward;
             w.x[l] = right_ ? a : b;      // upstream incident wave
             w.x[l + 1] = right_ ? b : a;  // downstream incident wave
@@ -383,6 +402,7 @@ void meshUpdatePasses(Tcondotto& duct) {
     // Balances and the gas of the new purity (see mesh_update.cpp):
     //   m = m0 + dM_L - dM_R,  k = (k_L + k_R)/2,  E = frictionHeat + dE_L - dE_R,
     //   T = (E - (m k - m0 k0) + cv m0 T0)/(cv m),  x = (m0 x0 + dMa_L - dMa_R)/m.
+    InverseG7 inverse;
     for (int i = 1; i <= n; ++i) {
         const Tmesh& m = duct.mesh[i];
         const Tboundary& bl = duct.bound[i - 1];
@@ -399,7 +419,7 @@ void meshUpdatePasses(Tcondotto& duct) {
             const double purity = quot(m0 * x0 + bl.dAirMass - br.dAirMass, mass);
             const GasProperties gas = mixtureLaw(purity);
             const WaveConstants c = waveConstants(gas.gamma);
-            const double inv = quot(1.0, c.g7);
+            const double inv = inverse(c.g7);
             w.mass[i] = mass;
             w.kinEnergy[i] = kin;
             w.temperature[i] = temperature;

@@ -4,7 +4,8 @@
 // than a portable vector library: every operation of the scalar power
 // (fast_exp_log.h: powLogOfBits, powOfLog, scaleNear) appears here once, in
 // the same order, as one plain vector add, subtract, multiply, compare,
-// bit operation or table gather, so the lanes round exactly as the scalar
+// bit operation or table look-up (a gather, or whole rows loaded and
+// transposed), so the lanes round exactly as the scalar
 // code does; the target attributes name AVX2 and AVX-512 F/DQ only, never FMA,
 // so the compiler has no fused multiply-add to emit, and with
 // -ffp-contract=off it contracts nothing. The one integer-to-double
@@ -94,6 +95,12 @@ struct Log8 {
     __mmask8 ok;  // a positive normal base other than 1
 };
 
+// Rows row[k] and row[k + 4] of the power's logarithm table in one register.
+CONDOTTO_AVX512 inline __m512d tableRows(const std::uint64_t* row, int k) {
+    return _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(&kPowLogTable[row[k]].invcS)),
+                              _mm256_loadu_pd(&kPowLogTable[row[k + 4]].invcS), 1);
+}
+
 CONDOTTO_AVX512 inline Log8 log8(__m512d x) {
     const __m512i ix = _mm512_castpd_si512(x);
     const __mmask8 positive = _mm512_cmplt_epu64_mask(_mm512_sub_epi64(ix, _mm512_set1_epi64(kMinNormal)),
@@ -103,11 +110,21 @@ CONDOTTO_AVX512 inline Log8 log8(__m512d x) {
     const __m512i tmp = _mm512_sub_epi64(ix, _mm512_set1_epi64(static_cast<long long>(kLogOffset)));
     const __m512d z = _mm512_castsi512_pd(_mm512_sub_epi64(ix, _mm512_and_si512(tmp, _mm512_set1_epi64(kExpField))));
     const __m512d k128 = _mm512_mul_pd(_mm512_cvtepi64_pd(_mm512_srai_epi64(tmp, 52)), _mm512_set1_pd(128.0));
-    const __m512i idx = _mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(tmp, 45), _mm512_set1_epi64(127)), 2);
-    const __m512d invcS = _mm512_i64gather_pd(idx, powLogBase, 8);
-    const __m512d c = _mm512_i64gather_pd(idx, powLogBase + 1, 8);
-    const __m512d khi = _mm512_i64gather_pd(idx, powLogBase + 2, 8);
-    const __m512d klo = _mm512_i64gather_pd(idx, powLogBase + 3, 8);
+    // The 8 table rows {invcS, c, khi, klo}, loaded whole and transposed
+    // (cheaper than four gathers): rows k and k + 4 share a register, the
+    // unpacks pair the even and the odd columns of rows (0, 1), (2, 3), ...,
+    // and one two-source permutation per column puts the rows in order.
+    alignas(64) std::uint64_t row[8];
+    _mm512_store_si512(row, _mm512_and_si512(_mm512_srli_epi64(tmp, 45), _mm512_set1_epi64(127)));
+    const __m512d a0 = tableRows(row, 0), a1 = tableRows(row, 1), a2 = tableRows(row, 2), a3 = tableRows(row, 3);
+    const __m512d even01 = _mm512_unpacklo_pd(a0, a1), odd01 = _mm512_unpackhi_pd(a0, a1);
+    const __m512d even23 = _mm512_unpacklo_pd(a2, a3), odd23 = _mm512_unpackhi_pd(a2, a3);
+    const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+    const __m512i second = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+    const __m512d invcS = _mm512_permutex2var_pd(even01, first, even23);
+    const __m512d c = _mm512_permutex2var_pd(odd01, first, odd23);
+    const __m512d khi = _mm512_permutex2var_pd(even01, second, even23);
+    const __m512d klo = _mm512_permutex2var_pd(odd01, second, odd23);
     // r = (z - c) invcS;  poly = r2 (B0 + r B1) + r4 ((B2 + r B3) + r2 B4)
     const __m512d r = _mm512_mul_pd(_mm512_sub_pd(z, c), invcS);
     const __m512d r2 = _mm512_mul_pd(r, r);
@@ -252,12 +269,18 @@ CONDOTTO_AVX2 inline Log4 log4(__m256d x) {
     const __m256d k = _mm256_sub_pd(
         u, _mm256_and_pd(_mm256_cmp_pd(u, _mm256_set1_pd(2048.0), _CMP_GE_OQ), _mm256_set1_pd(4096.0)));
     const __m256d k128 = _mm256_mul_pd(k, _mm256_set1_pd(128.0));
-    const __m256i idx =
-        _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(tmp, 45), _mm256_set1_epi64x(127)), 2);
-    const __m256d invcS = _mm256_i64gather_pd(powLogBase, idx, 8);
-    const __m256d c = _mm256_i64gather_pd(powLogBase + 1, idx, 8);
-    const __m256d khi = _mm256_i64gather_pd(powLogBase + 2, idx, 8);
-    const __m256d klo = _mm256_i64gather_pd(powLogBase + 3, idx, 8);
+    // The 4 table rows {invcS, c, khi, klo}, loaded whole and transposed.
+    alignas(32) std::uint64_t row[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(row),
+                       _mm256_and_si256(_mm256_srli_epi64(tmp, 45), _mm256_set1_epi64x(127)));
+    const __m256d q0 = _mm256_loadu_pd(&kPowLogTable[row[0]].invcS), q1 = _mm256_loadu_pd(&kPowLogTable[row[1]].invcS);
+    const __m256d q2 = _mm256_loadu_pd(&kPowLogTable[row[2]].invcS), q3 = _mm256_loadu_pd(&kPowLogTable[row[3]].invcS);
+    const __m256d even01 = _mm256_unpacklo_pd(q0, q1), odd01 = _mm256_unpackhi_pd(q0, q1);
+    const __m256d even23 = _mm256_unpacklo_pd(q2, q3), odd23 = _mm256_unpackhi_pd(q2, q3);
+    const __m256d invcS = _mm256_permute2f128_pd(even01, even23, 0x20);
+    const __m256d c = _mm256_permute2f128_pd(odd01, odd23, 0x20);
+    const __m256d khi = _mm256_permute2f128_pd(even01, even23, 0x31);
+    const __m256d klo = _mm256_permute2f128_pd(odd01, odd23, 0x31);
     const __m256d r = _mm256_mul_pd(_mm256_sub_pd(z, c), invcS);
     const __m256d r2 = _mm256_mul_pd(r, r);
     const __m256d r4 = _mm256_mul_pd(r2, r2);

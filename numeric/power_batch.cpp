@@ -72,8 +72,7 @@ std::size_t scalarPairBatch(const double* x, const double* y1, const double* y2,
 
 #ifdef CONDOTTO_X86
 
-// The gathered tables, as arrays of doubles (gather indices count doubles).
-const double* const powLogBase = &kPowLogTable[0].invcS;  // entries of 4 doubles: invcS, c, khi, klo
+// The gathered table, as an array of doubles (gather indices count doubles).
 const double* const expScaleBase = &kExpScale[0].tail;    // entries of 2 words: tail, bits
 static_assert(sizeof(PowLogEntry) == 4 * sizeof(double));
 static_assert(sizeof(ExpScale) == 2 * sizeof(double));

@@ -166,7 +166,7 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
         }
         if (g.fails)
             EXPECT_EQ(error, "Operazione in virgola mobile non valida (potenza di una base negativa con esponente "
-                             "non intero).");
+                             "non intero) al passo 85 (t = 2.361 ms).");
         else
             EXPECT_EQ(error, "");
         EXPECT_EQ(sha256OfFile(file), digests.at(g.name));

@@ -38,7 +38,7 @@ bench: build
 
 # A picture of the window after a default run, rendered under Xvfb.
 screenshot: build
-	bash scripts/screenshot.sh $(BUILD)/bin docs/screenshot.png
+	bash scripts/screenshot.sh $(BUILD)/bin docs/screenshot.png docs/map.png
 
 # The programs, the desktop entry and the Python module under PREFIX
 # (default /usr/local; DESTDIR works as usual).

@@ -1,37 +1,58 @@
 #include "ui/SorrinMain.h"
 
-#include "run/result_reader.h"
+#include "numeric/errors.h"
 #include "run/run_simulation.h"
 #include "ui/chart_layer.h"
+#include "ui/history_views.h"
+#include "ui/position_time_map.h"
+#include "ui/probe_list.h"
+#include "ui/read_outs.h"
 #include "ui/radio_group.h"
 #include "ui/read_edit_value.h"
-#include "ui/warning_beep.h"
+#include "ui/replay_bar.h"
+#include "ui/warning_list.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
-
-bool stopRequested = false;
 
 namespace {
 
 const char* const resultFileName = "condotto.cnd";
-constexpr int inputPanelHeight = 81;  // [px]
+constexpr int inputPanelHeight = 81;    // [px]
+constexpr int narrowWidth = 1000;       // [px] below it the description gives way to the inputs
+const QColor plenumColor(0, 128, 0);
+const QColor sensor1Color(220, 0, 0);
+const QColor sensor2Color(200, 140, 0);  // a dark yellow that reads on white
+const QColor temperatureColor(110, 110, 110);  // grey: another unit, on the right axis
 
 QFrame* newPanel(const char* name, QWidget* parent) {
     auto* panel = new QFrame(parent);
@@ -47,29 +68,22 @@ void fill(QFrame* panel, QWidget* chart) {
     layout->addWidget(chart);
 }
 
-// "calcola" is greyed, and the window knows a command is running, from the
-// start to the end of the command, however it ends.
-class CommandScope {
-public:
-    CommandScope(bool& running, QAction& command) : running_(running), command_(command) {
-        running_ = true;
-        command_.setEnabled(false);
-    }
-    ~CommandScope() {
-        command_.setEnabled(true);
-        running_ = false;
-    }
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
+// The whole run on the time axis [ms]: the full 2500 steps also when the
+// records stop earlier.
+double fullRunMs() { return stepCount * stepLength * 1000.0; }
 
-private:
-    bool& running_;
-    QAction& command_;
-};
+// A field where keys type text rather than move the cursor.
+bool isInputField(const QWidget* w) {
+    if (!w) return false;
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) return true;
+    const auto* text = qobject_cast<const QPlainTextEdit*>(w);
+    return text && !text->isReadOnly();
+}
 
 } // namespace
 
-TDulvaneMainW::TDulvaneMainW(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) {
+TDulvaneMainW::TDulvaneMainW(QWidget* parent)
+    : QMainWindow(parent), client_(new QWidget(this)), beep_(this), worker_(this) {
     setObjectName("DulvaneMainW");
     setWindowTitle("simulazione della propagazione di un gas in un condotto");
     setCentralWidget(client_);
@@ -86,23 +100,46 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent) : QMainWindow(parent), client_(new
     calcola1->setObjectName("calcola1");
     esci1 = MainMenu1->addAction("interrompi calcolo");
     esci1->setObjectName("esci1");
+    apri1 = MainMenu1->addAction("apri risultato...");
+    apri1->setObjectName("apri1");
     connect(calcola1, &QAction::triggered, this, [this] { calcola1Click(); });
     connect(esci1, &QAction::triggered, this, [this] { esci1Click(); });
+    connect(apri1, &QAction::triggered, this, [this] { apri1Click(); });
 
-    run_ = [](const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
-              double x2) { runSimulation(fileName, gasFlag, V, D, L, p, x1, x2); };
+    run_ = [](const RunInputs& inputs, const RunOptions& options) { return runSimulation(inputs, options); };
     showError_ = [this](const QString& message) { QMessageBox::critical(this, "Errore", message); };
-    previousSink_ = setWarningSink(&beep_);
 
-    // The client area is the window below its menu: its height is the one
-    // that the panels share.
+    buildWorkbench();
+
+    // The client area is the window below its menu and tool bar: its height
+    // is the one that the panels share.
     client_->installEventFilter(this);
-    resize(1225, 833);
-    move(10, 121);
+    qApp->installEventFilter(this);
+    placeOnScreen();
     FormResize();
 }
 
-TDulvaneMainW::~TDulvaneMainW() { setWarningSink(previousSink_); }
+TDulvaneMainW::~TDulvaneMainW() {
+    qApp->removeEventFilter(this);
+    worker_.requestStop();
+}
+
+QRect TDulvaneMainW::startGeometry(const QRect& available) {
+    QRect wanted(10, 121, 1225, 833);
+    constexpr int frame = 40;  // room for the title bar and borders [px]
+    if (available.isEmpty() || available.contains(wanted.adjusted(0, 0, 0, frame))) return wanted;
+    wanted.setSize(wanted.size().boundedTo(available.size() - QSize(frame / 2, frame)));
+    wanted.moveLeft(std::clamp(wanted.left(), available.left(), available.right() + 1 - wanted.width()));
+    wanted.moveTop(std::clamp(wanted.top(), available.top(), available.bottom() + 1 - frame - wanted.height()));
+    return wanted;
+}
+
+void TDulvaneMainW::placeOnScreen() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect g = startGeometry(s ? s->availableGeometry() : QRect());
+    resize(g.size());
+    move(g.topLeft());
+}
 
 void TDulvaneMainW::buildInputPanel() {
     Memo1 = new QPlainTextEdit(Panel1);
@@ -134,12 +171,11 @@ void TDulvaneMainW::buildInputPanel() {
         return edit;
     };
     Edit2 = field(0, 0, "volume del plenum [litri]", "Edit2", "0.912");
-    Edit4 = field(0, 1, "pressione iniziale nel plenum [bar]", "Edit4", "2");
+    Edit4 = field(0, 1, "pressione iniziale nel plenum [atm]", "Edit4", "2");
     Edit3 = field(1, 0, "lunghezza del condotto [mm]", "Edit3", "5000");
     Edit1 = field(1, 1, "diametro del condotto [mm]", "Edit1", "25");
     Edit5 = field(2, 0, "posizione primo sensore [mm]", "Edit5", "100");
     Edit6 = field(2, 1, "posizione secondo sensore [mm]", "Edit6", "3000");
-    grid->setColumnMinimumWidth(2, 200);
 
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(6, 6, 6, 6);
@@ -153,144 +189,329 @@ void TDulvaneMainW::buildInputPanel() {
 void TDulvaneMainW::buildCharts() {
     Chart2 = new TChart("pressione nel plenum e  nelle due stazioni di misura", Panel2);
     Chart2->setObjectName("Chart2");
-    Chart2->bottomAxis().axis()->setTitleText("tempo [m sec]");
-    Chart2->bottomAxis().setMaximum(0.06);
-    Chart2->bottomAxis().setMinimum(0.0);
-    Chart2->leftAxis().axis()->setTitleText("pressione [bar]");
-    Chart2->leftAxis().setMaximum(10.0);
-    Chart2->leftAxis().setMinimum(0.5);
-    Chart2->leftAxis().setAutomatic(true);
+    Chart2->bottomAxis().axis()->setTitleText("tempo [ms]");
+    Chart2->leftAxis().axis()->setTitleText("pressione [atm]");
+    Chart2->rightAxis("temperatura [K]");
     Chart2->setLegendVisible(true);
-    Chart2->setRubberBand(QChartView::RectangleRubberBand);
-    FastLineSeries6 = &Chart2->addSeries("plenum", QColor(0, 128, 0));
-    FastLineSeries7 = &Chart2->addSeries("primo sensore", QColor(255, 0, 0));
-    FastLineSeries8 = &Chart2->addSeries("secondo sensore", QColor(255, 255, 0));
+    FastLineSeries6 = &Chart2->addSeries("plenum", plenumColor);
+    FastLineSeries7 = &Chart2->addSeries("primo sensore", sensor1Color);
+    FastLineSeries8 = &Chart2->addSeries("secondo sensore", sensor2Color);
+    FastLineSeries9 = &Chart2->addRightSeries("temperatura plenum", temperatureColor);
+    Chart2->setHome(0.0, fullRunMs(), 0.5, 2.5);
+    Chart2->setRightHome(250.0, 800.0);
+    Chart2->readOut = [this](double x, double) { return timeReadOut(x); };
+    Chart2->clicked = [this](double x, double) {
+        if (history_) player_.seek(history_->recordNearest(x / 1000.0));
+    };
     fill(Panel2, Chart2);
 
     Chart1 = new TChart("pressione nel condotto", Panel3);
     Chart1->setObjectName("Chart1");
     Chart1->bottomAxis().axis()->setTitleText("posizione sul condotto [mm]");
-    Chart1->bottomAxis().setMaximum(6000.0);
-    Chart1->bottomAxis().setMinimum(0.0);
     Chart1->bottomAxis().axis()->setGridLineVisible(false);
-    Chart1->leftAxis().axis()->setTitleText("pressione [bar]");
-    Chart1->leftAxis().setMaximum(10.0);
-    Chart1->leftAxis().setMinimum(0.5);
+    Chart1->leftAxis().axis()->setTitleText("pressione [atm]");
     Chart1->leftAxis().axis()->setGridLineVisible(false);
     Chart1->setLegendVisible(false);
-    Chart1->setRubberBand(QChartView::RectangleRubberBand);
-    Chart1->chart()->setAnimationOptions(QChart::GridAxisAnimations);
-    FastLineSeries3 = &Chart1->addSeries("condotto", QColor(0, 128, 0));
+    FastLineSeries3 = &Chart1->addSeries("condotto", plenumColor);
+    Chart1->setHome(0.0, 5000.0, 0.5, 2.5);
+    Chart1->readOut = [this](double x, double) { return ductReadOut(x); };
+    Chart1->clicked = [this](double x, double) { addProbe(x); };
     fill(Panel3, Chart1);
+
+    // Each painted frame of the duct chart lets the replay move on.
+    Chart1->viewport()->installEventFilter(this);
+}
+
+void TDulvaneMainW::buildWorkbench() {
+    ReplayBar1 = new ReplayBar(this);
+    addToolBar(Qt::TopToolBarArea, ReplayBar1);
+    connect(ReplayBar1->startAction, &QAction::triggered, this, [this] { player_.toStart(); });
+    connect(ReplayBar1->backAction, &QAction::triggered, this, [this] { player_.pause(), player_.step(-1); });
+    connect(ReplayBar1->playAction, &QAction::triggered, this, [this] { player_.togglePlay(); });
+    connect(ReplayBar1->forwardAction, &QAction::triggered, this, [this] { player_.pause(), player_.step(1); });
+    connect(ReplayBar1->endAction, &QAction::triggered, this, [this] { player_.toEnd(); });
+    connect(ReplayBar1->slider, &QSlider::valueChanged, this, [this](int k) { player_.seek(k); });
+    connect(ReplayBar1->speedBox, &QComboBox::currentIndexChanged, this,
+            [this] { player_.setSpeed(ReplayBar1->speed()); });
+    connect(ReplayBar1->quantityBox, &QComboBox::currentIndexChanged, this,
+            [this] { setQuantity(ReplayBar1->quantity()); });
+    connect(ReplayBar1->resetZoomAction, &QAction::triggered, this, [this] {
+        Chart1->resetZoom();
+        Chart2->resetZoom();
+        Map1->resetZoom();
+    });
+
+    player_.moved = [this](int k) { showRecord(k); };
+    player_.stateChanged = [this](bool playing) { ReplayBar1->setPlaying(playing); };
+    player_.painting = [this] { return Chart1->isVisible() && !Chart1->visibleRegion().isEmpty(); };
+    player_.repaint = [this] { Chart1->viewport()->update(); };
+
+    auto dock = [this](const char* title, const char* name, QWidget* content, Qt::DockWidgetArea area) {
+        auto* d = new QDockWidget(QString::fromUtf8(title), this);
+        d->setObjectName(name);
+        d->setWidget(content);
+        addDockWidget(area, d);
+        d->hide();  // the workbench's docks start closed
+        ReplayBar1->addAction(d->toggleViewAction());
+        return d;
+    };
+    ReplayBar1->addSeparator();
+    Map1 = new PositionTimeMap(this);
+    Map1->clicked = [this](int k, double x) {
+        player_.pause();
+        player_.seek(k);
+        addProbe(x);
+    };
+    MapDock = dock("mappa posizione-tempo", "MapDock", Map1, Qt::RightDockWidgetArea);
+    WarningList1 = new WarningList(this);
+    WarningList1->stepChosen = [this](int step) {
+        if (step > 0) player_.pause(), player_.seek(step - 1);
+    };
+    WarningDock = dock("avvisi", "WarningDock", WarningList1, Qt::RightDockWidgetArea);
+    ProbeList1 = new ProbeList(*Chart2, this);
+    ProbeList1->changed = [this] { updateMarkers(); };
+    ProbeDock = dock("sonde", "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
+    MapDock->resize(520, 400);
+
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName("StatusLabel1");
+    WarningCount = new QLabel(WarningList::countText(nullptr), this);
+    WarningCount->setObjectName("WarningCount1");
+    Progress1 = new QProgressBar(this);
+    Progress1->setRange(0, stepCount);
+    Progress1->setMaximumWidth(200);
+    Progress1->setFormat(QString::fromUtf8("passo %v / %m"));
+    Progress1->hide();
+    statusBar()->addWidget(StatusLabel, 1);
+    statusBar()->addPermanentWidget(Progress1);
+    statusBar()->addPermanentWidget(WarningCount);
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(50);
+    connect(progressTimer_, &QTimer::timeout, this, [this] {
+        Progress1->setValue(worker_.stepsDone());
+        StatusLabel->setText(QString::fromUtf8("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(stepCount));
+    });
 }
 
 int TDulvaneMainW::gasFlag() const { return RadioGroup1->itemIndex() == 1 ? 0 : 1; }
 
+RunInputs TDulvaneMainW::readInputs() const {
+    RunInputs in;
+    in.volume = readEditValue(*Edit2) / 1000.0;    // l -> m3
+    in.diameter = readEditValue(*Edit1) / 1000.0;  // mm -> m
+    in.length = readEditValue(*Edit3) / 1000.0;    // mm -> m
+    in.pressure = readEditValue(*Edit4);            // ratio to 101325 Pa [atm]
+    in.x1 = readEditValue(*Edit5) / 1000.0;        // mm -> m
+    in.x2 = readEditValue(*Edit6) / 1000.0;        // mm -> m
+    in.gasFlag = gasFlag();
+    in.resultFile = resultFileName;
+    return in;
+}
+
+// Checks the inputs (nothing runs when one is refused), then starts the run
+// on the worker thread; the views show the progress until runDone.
 void TDulvaneMainW::calcola1Click() {
-    // A command started from inside the replay would rewrite the file that
-    // the replay is reading.
-    if (commandRunning_) return;
-    {
-        CommandScope scope(commandRunning_, *calcola1);
-        try {
-            command();
-        } catch (const std::exception& error) {
-            showError_(QString::fromUtf8(error.what()));
-        } catch (...) {
-            showError_("Errore sconosciuto.");
-        }
+    if (worker_.running()) return;
+    RunInputs inputs;
+    try {
+        inputs = readInputs();
+        checkInputs(inputs);
+    } catch (const std::exception& error) {
+        showError_(QString::fromUtf8(error.what()));
+        return;
     }
+    player_.pause();
+    recording_ = std::make_unique<RunHistory>();
+    recorder_ = std::make_unique<HistoryRecorder>(*recording_);
+    calcola1->setEnabled(false);
+    apri1->setEnabled(false);
+    Progress1->setValue(0);
+    Progress1->show();
+    progressTimer_->start();
+    StatusLabel->setText(QString::fromUtf8("calcolo in corso: passo 0 / %1").arg(stepCount));
+    worker_.start(run_, inputs, {recorder_.get(), &beep_}, [this](const RunOutcome& outcome) { runDone(outcome); });
+}
+
+// The run has ended: its records (all, or those before a stop or an error)
+// go on the views. A complete run is replayed from its first record; a
+// stopped or failed one shows its last record, where it ended.
+void TDulvaneMainW::runDone(const RunOutcome& outcome) {
+    progressTimer_->stop();
+    Progress1->hide();
+    calcola1->setEnabled(true);
+    apri1->setEnabled(true);
+    recorder_.reset();
     if (closePending_) {
         closePending_ = false;
         close();
+        return;
+    }
+    std::unique_ptr<RunHistory> history = std::move(recording_);
+    const int records = history ? history->steps : 0;
+    showHistory(std::move(history));
+    if (!outcome.error.isEmpty()) {
+        StatusLabel->setText(QString::fromUtf8("calcolo fallito dopo %1 passi").arg(records));
+        player_.toEnd();
+        showError_(outcome.error);
+    } else if (outcome.stopped) {
+        StatusLabel->setText(QString::fromUtf8("calcolo interrotto dopo %1 passi").arg(records));
+        player_.toEnd();
+    } else {
+        StatusLabel->setText(QString::fromUtf8("calcolo completato: %1 passi, risultato in %2")
+                                 .arg(records)
+                                 .arg(QString::fromUtf8(resultFileName)));
+        Chart1->setFocus();  // the replay keys act at once
+        player_.play();
     }
 }
 
-// Reads and converts the inputs, sets the axes, runs the simulation and
-// replays its file whether or not the run failed; the replay's error, or
-// else the run's, reaches the caller.
-void TDulvaneMainW::command() {
-    stopRequested = false;
-    const double V = readEditValue(*Edit2) / 1000.0;  // l -> m3
-    const double D = readEditValue(*Edit1) / 1000.0;  // mm -> m
-    const double L = readEditValue(*Edit3) / 1000.0;  // mm -> m
-    const double p = readEditValue(*Edit4);            // ratio to 101325 Pa
-    const double x1 = readEditValue(*Edit5) / 1000.0;  // mm -> m
-    const double x2 = readEditValue(*Edit6) / 1000.0;  // mm -> m
+void TDulvaneMainW::esci1Click() {
+    if (worker_.running()) worker_.requestStop();
+    else player_.pause();
+}
 
-    double ductMaximum = p / 1.2;
-    if (p > 5) ductMaximum = 5;
-    Chart1->leftAxis().setMaximum(ductMaximum);
-    Chart1->leftAxis().setMinimum(0.5);
-    Chart2->leftAxis().setMaximum(p * 1.15);
-    Chart2->leftAxis().setMinimum(0.5);
-    Chart1->bottomAxis().setMaximum(L * 1000.0);  // [mm]
+void TDulvaneMainW::apri1Click() {
+    const QString path = QFileDialog::getOpenFileName(this, QString::fromUtf8("apri un file di risultati"), QString(),
+                                                      QString::fromUtf8("risultati (*.cnd);;tutti i file (*)"));
+    if (!path.isEmpty()) openResultFile(path);
+}
 
-    const int gas = gasFlag();
-    std::exception_ptr runError;
+bool TDulvaneMainW::openResultFile(const QString& path) {
+    if (worker_.running()) return false;
+    std::unique_ptr<RunHistory> history;
     try {
-        run_(resultFileName, gas, V, D, L, p, x1, x2);
-    } catch (...) {
-        runError = std::current_exception();
+        history = std::make_unique<RunHistory>(readHistory(path.toStdString()));
+        if (history->steps == 0) throw IoError("Il file \"" + path.toStdString() + "\" non contiene alcun passo completo.");
+    } catch (const std::exception& error) {
+        showError_(QString::fromUtf8("Impossibile aprire il risultato. %1").arg(QString::fromUtf8(error.what())));
+        return false;
     }
-    replay();
-    if (runError) std::rethrow_exception(runError);
+    const bool truncated = history->truncated;
+    const int steps = history->steps;
+    player_.pause();
+    showHistory(std::move(history));
+    StatusLabel->setText(truncated ? QString::fromUtf8("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
+                                   : QString::fromUtf8("%1: %2 passi").arg(path).arg(steps));
+    return true;
 }
 
-// Feeds the charts from the result file, one record at a time, and lets the
-// window repaint and carry out menu commands after each record. A record cut
-// short by the end of the file (a run that stopped inside it) shows what it
-// holds and ends the replay.
-void TDulvaneMainW::replay() {
-    FastLineSeries6->clear();
-    FastLineSeries7->clear();
-    FastLineSeries8->clear();
-    // No profile of an earlier run stays beside this run's time chart.
-    FastLineSeries3->clear();
-    ResultReader reader(resultFileName);
-
-    ResultRecord record;
-    QList<QPointF> profile;
-    for (;;) {
-        record.hasTimeLine = false;
-        record.nMesh = 0;
-        record.meshes.clear();
-        const ReadStatus status = reader.next(record);
-        if (status == ReadStatus::end) break;
-
-        if (record.hasTimeLine) {
-            FastLineSeries6->addXY(record.time, record.plenumPressure);
-            FastLineSeries7->addXY(record.time, record.sensor1);
-            FastLineSeries8->addXY(record.time, record.sensor2);
-        }
-        if (status == ReadStatus::record || record.nMesh > 0 || !record.meshes.empty()) {
-            // Two points per mesh: neighbouring meshes give two points at
-            // their common position, one for each side of the boundary.
-            profile.clear();
-            profile.reserve(2 * static_cast<qsizetype>(record.meshes.size()));
-            for (const MeshSample& m : record.meshes) {
-                profile.append(QPointF(m.left, m.pLeft));
-                profile.append(QPointF(m.right, m.pRight));
-            }
-            FastLineSeries3->replace(profile);
-        }
-        // The charts learn of their changes through queued calls; delivering
-        // them first makes this record's frame part of the message
-        // processing that follows, so every record is painted.
-        QCoreApplication::sendPostedEvents(Chart1->scene(), QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(Chart2->scene(), QEvent::MetaCall);
-        QCoreApplication::processEvents();
-        if (status == ReadStatus::truncated || stopRequested) break;
-    }
+void TDulvaneMainW::openArguments(const QStringList& arguments) {
+    if (arguments.size() > 1) openResultFile(arguments.at(1));
 }
 
-void TDulvaneMainW::esci1Click() { stopRequested = true; }
+void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
+    history_ = std::move(history);
+    const RunHistory* h = history_.get();
+    FastLineSeries6->replace(h ? tracePoints(*h, h->plenumPressure) : QList<QPointF>());
+    FastLineSeries7->replace(h ? tracePoints(*h, h->sensor1) : QList<QPointF>());
+    FastLineSeries8->replace(h ? tracePoints(*h, h->sensor2) : QList<QPointF>());
+    FastLineSeries9->replace(h ? tracePoints(*h, h->plenumTemperature) : QList<QPointF>());
+    FastLineSeries9->line()->setVisible(h && !h->plenumTemperature.empty());
+    ProbeList1->setHistory(h);
+    sensorMesh1_ = h ? sensorMesh(*h, h->inputs.x1, h->sensor1) : 0;
+    sensorMesh2_ = h ? sensorMesh(*h, h->inputs.x2, h->sensor2) : 0;
+
+    // The time chart: the whole run; pressures of the plenum and the sensors.
+    double lo = 1, hi = 1;
+    if (h)
+        for (const auto* v : {&h->plenumPressure, &h->sensor1, &h->sensor2})
+            for (double x : *v) lo = std::min(lo, x), hi = std::max(hi, x);
+    Chart2->setRightHome(250.0, 800.0);
+    if (h && !h->plenumTemperature.empty()) {
+        const auto [t0, t1] = std::minmax_element(h->plenumTemperature.begin(), h->plenumTemperature.end());
+        Chart2->setRightHome(*t0, *t1);
+    }
+    Chart2->setHome(0.0, std::max(fullRunMs(), h ? runEndMs(*h) : 0.0), lo, hi);
+    Chart2->setCursorX(std::nan(""));
+    showDuctHome();
+    Map1->setHistory(h, quantity_);
+    WarningList1->setHistory(h);
+    WarningCount->setText(WarningList::countText(h));
+    updateMarkers();
+    player_.setRecords(h ? h->steps : 0, stepLength);
+    ReplayBar1->setRecords(h ? h->steps : 0);
+    if (h && h->steps > 0) showRecord(0);
+    else FastLineSeries3->clear();
+}
+
+// The duct chart's axes: the duct and the whole run's range of the quantity.
+void TDulvaneMainW::showDuctHome() {
+    const RunHistory* h = history_.get();
+    Chart1->chart()->setTitle(quantityName(quantity_) + QString::fromUtf8(" nel condotto"));
+    Chart1->leftAxis().axis()->setTitleText(quantityTitle(quantity_));
+    const double length = h && !h->right.empty() ? h->right.back() : 5000.0;
+    if (h && !holdsQuantity(*h, quantity_))
+        Chart1->chart()->setTitle(quantityName(quantity_) + QString::fromUtf8(": grandezza non presente nel file"));
+    const auto [lo, hi] = h ? profileRange(*h, quantity_) : std::pair<double, double>(0.5, 2.5);
+    Chart1->setHome(0.0, length, lo, hi);
+}
+
+void TDulvaneMainW::setQuantity(Quantity q) {
+    quantity_ = q;
+    const int i = static_cast<int>(std::find(shownQuantities.begin(), shownQuantities.end(), q) - shownQuantities.begin());
+    if (i < static_cast<int>(shownQuantities.size()) && ReplayBar1->quantityBox->currentIndex() != i)
+        ReplayBar1->quantityBox->setCurrentIndex(i);  // comes back here once
+    showDuctHome();
+    Map1->setHistory(history_.get(), quantity_);
+    Map1->setCursorRecord(player_.index());
+    if (history_) showRecord(player_.index());
+}
+
+// Every view at record k: the duct profile, the time cursor, the map's
+// cursor, the tool bar's time and step.
+void TDulvaneMainW::showRecord(int k) {
+    if (!history_ || history_->steps == 0) return;
+    profilePoints(*history_, quantity_, k, profile_);
+    FastLineSeries3->replace(profile_);
+    const double t = recordTimeMs(*history_, k);
+    Chart2->setCursorX(t);
+    Map1->setCursorRecord(k);
+    ReplayBar1->showRecord(k, t, history_->steps);
+    // The chart learns of its new points through a queued call; delivering
+    // it now makes this record's frame the next one painted.
+    QCoreApplication::sendPostedEvents(Chart1->scene(), QEvent::MetaCall);
+}
+
+void TDulvaneMainW::addProbe(double xMm) {
+    if (!history_ || history_->right.empty()) return;
+    ProbeList1->add(std::clamp(xMm, 0.0, history_->right.back()));
+}
+
+// The sensors where they read (the left end of their mesh) and the probes.
+void TDulvaneMainW::updateMarkers() {
+    std::vector<TChart::Marker> markers;
+    const RunHistory* h = history_.get();
+    if (h && h->nMesh > 0) {
+        for (int s = 0; s < 2; ++s) {
+            const int mesh = s == 0 ? sensorMesh1_ : sensorMesh2_;
+            if (mesh >= 1 && mesh <= h->nMesh)
+                markers.push_back({h->left[mesh - 1], QString("S%1").arg(s + 1), s == 0 ? sensor1Color : sensor2Color});
+        }
+    }
+    const auto& probes = ProbeList1->probes();
+    for (std::size_t i = 0; i < probes.size(); ++i)
+        markers.push_back({probes[i].xMm, QString("P%1").arg(i + 1), probes[i].color});
+    Chart1->setMarkers(std::move(markers));
+}
+
+QString TDulvaneMainW::ductReadOut(double x) const {
+    return ::ductReadOut(history_.get(), quantity_, player_.index(), x);
+}
+
+QString TDulvaneMainW::timeReadOut(double tMs) const {
+    std::vector<double> probes;
+    for (const ProbeList::Probe& p : ProbeList1->probes()) probes.push_back(p.xMm);
+    return ::timeReadOut(history_.get(), tMs, probes);
+}
 
 // Panel2 (the time chart) takes half of the height below the input panel,
-// rounded down; Panel3 (the duct chart) the rest.
+// rounded down; Panel3 (the duct chart) the rest. A narrow window leaves out
+// the description so the inputs keep their room.
 void TDulvaneMainW::FormResize() {
     const int width = client_->width();
     const int height = client_->height();
+    Memo1->setVisible(width >= narrowWidth);
     const int timeChartHeight = std::max(0, (height - inputPanelHeight) / 2);
     Panel1->setGeometry(0, 0, width, inputPanelHeight);
     Panel2->setGeometry(0, inputPanelHeight, width, timeChartHeight);
@@ -298,19 +519,49 @@ void TDulvaneMainW::FormResize() {
                         std::max(0, height - inputPanelHeight - timeChartHeight));
 }
 
+// Space, left/right, Home/End move the replay from anywhere in the window
+// except an input field, where they edit the text.
+bool TDulvaneMainW::handleKey(QKeyEvent* event) {
+    if (isInputField(QApplication::focusWidget())) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (event->key()) {
+    case Qt::Key_Space: player_.togglePlay(); return true;
+    case Qt::Key_Left: player_.pause(), player_.step(-1); return true;
+    case Qt::Key_Right: player_.pause(), player_.step(1); return true;
+    case Qt::Key_Home: player_.toStart(); return true;
+    case Qt::Key_End: player_.toEnd(); return true;
+    default: return false;
+    }
+}
+
 bool TDulvaneMainW::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) FormResize();
+    if (watched == Chart1->viewport() && event->type() == QEvent::Paint) {
+        // The player's next tick is a zero timer: it runs after this paint.
+        player_.framePainted();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (w && w->window() == this && (w == focus || (!focus && w == this))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::ShortcutOverride) return false;
+            if (handleKey(key)) return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Closing during a command ends the replay after the current record; the
-// window closes when the command has ended (after its error box, if any).
+// Closing during a computation stops it; the window closes when the run
+// has ended (the worker delivers its outcome).
 void TDulvaneMainW::closeEvent(QCloseEvent* event) {
-    if (!commandRunning_) {
+    player_.pause();
+    if (!worker_.running()) {
         event->accept();
         return;
     }
-    stopRequested = true;
+    worker_.requestStop();
     closePending_ = true;
     event->ignore();
 }

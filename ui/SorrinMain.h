@@ -1,39 +1,51 @@
 // The main window DulvaneMainW: the six inputs and the gas choice, the
-// commands "calcola" and "interrompi calcolo", the time chart (plenum and
-// two sensors) and the duct chart (pressure along the duct, one profile per
-// step). "calcola" converts the inputs to SI units, runs one simulation,
-// which writes "condotto.cnd", and replays that file into the charts,
-// letting the window process its messages once per record.
+// commands "calcola", "interrompi calcolo" and "apri risultato", the time
+// chart (plenum, two sensors, probes; plenum temperature on the right axis)
+// and the duct chart (the chosen quantity along the duct at the cursor's
+// record), with the replay tool bar and three docks that start closed: the
+// position-time map, the warnings and the probes.
+//
+// "calcola" checks the inputs, runs one simulation on a worker thread (which
+// writes "condotto.cnd" and records the run in memory) and then replays the
+// recorded run, one record per painted frame. "interrompi calcolo" stops a
+// computation (the records so far are kept and shown) and pauses a replay.
+// A saved result file can be opened instead of running.
 #pragma once
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "run/run_history.h"
+#include "ui/replay_player.h"
+#include "ui/run_worker.h"
 #include "ui/warning_beep.h"
 
 class QAction;
+class QDockWidget;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
+class QTimer;
+class PositionTimeMap;
+class ProbeList;
+class ReplayBar;
 class TChart;
 class TFastLineSeries;
 class TRadioGroup;
-
-// Set by "interrompi calcolo", cleared by "calcola", tested by the replay
-// after each record.
-extern bool stopRequested;
+class WarningList;
 
 class TDulvaneMainW : public QMainWindow {
 public:
-    // The run and the display of an error that reaches a command; tests
-    // replace them (a short result file, a message read instead of a modal
-    // box). The run takes: file name, gas flag (1 air, 0 exhaust gas),
-    // V [m3], D [m], L [m], p (ratio to 101325 Pa), x1 [m], x2 [m].
-    using RunFunction =
-        std::function<void(const std::string&, int, double, double, double, double, double, double)>;
+    // The run, called on the worker thread, and the display of an error that
+    // reaches a command; tests replace them (a run with an observer of their
+    // own, a message read instead of a modal box).
+    using RunFunction = RunWorker::RunFunction;
     using ErrorDisplay = std::function<void(const QString& message)>;
 
     explicit TDulvaneMainW(QWidget* parent = nullptr);
@@ -44,12 +56,36 @@ public:
 
     // Gas flag of the choice: 0 for "gas di scarico", 1 otherwise.
     int gasFlag() const;
-    // True from the start to the end of "calcola".
-    bool commandRunning() const { return commandRunning_; }
+    // The inputs of the fields in SI units (an InputError for text that is
+    // not a number); not yet checked.
+    RunInputs readInputs() const;
+    // True while a computation runs on the worker thread.
+    bool computing() const { return worker_.running(); }
+    // Steps completed by the current computation.
+    int progress() const { return worker_.stepsDone(); }
 
     void calcola1Click();
     void esci1Click();
+    void apri1Click();
     void FormResize();
+    // Where the window starts on a screen whose free area is available:
+    // 1225 x 833 at (10, 121) when that fits, else shrunk and moved onto it.
+    static QRect startGeometry(const QRect& available);
+
+    // Shows a saved result file; a file that cannot be read changes nothing
+    // and its error is shown. False when it was refused.
+    bool openResultFile(const QString& path);
+    // The program's arguments (the program's name first): a result file
+    // given after it is opened; with none the window starts empty.
+    void openArguments(const QStringList& arguments);
+
+    // The run shown (nullptr before the first one) and the cursor on it.
+    const RunHistory* history() const { return history_.get(); }
+    ReplayPlayer& player() { return player_; }
+    int cursor() const { return player_.index(); }
+    void setQuantity(Quantity q);
+    Quantity quantity() const { return quantity_; }
+    void addProbe(double xMm);
 
     QFrame* Panel1;
     QFrame* Panel2;
@@ -59,18 +95,30 @@ public:
     QLineEdit* Edit1;  // duct diameter [mm]
     QLineEdit* Edit2;  // plenum volume [l]
     QLineEdit* Edit3;  // duct length [mm]
-    QLineEdit* Edit4;  // initial plenum pressure, ratio to 101325 Pa
+    QLineEdit* Edit4;  // initial plenum pressure, ratio to 101325 Pa [atm]
     QLineEdit* Edit5;  // first sensor position [mm]
     QLineEdit* Edit6;  // second sensor position [mm]
     QMenuBar* MainMenu1;
     QAction* calcola1;
     QAction* esci1;
-    TChart* Chart1;  // pressure along the duct
+    QAction* apri1;
+    TChart* Chart1;  // the chosen quantity along the duct
     TChart* Chart2;  // pressure against time
     TFastLineSeries* FastLineSeries3;  // "condotto"
     TFastLineSeries* FastLineSeries6;  // "plenum"
     TFastLineSeries* FastLineSeries7;  // "primo sensore"
     TFastLineSeries* FastLineSeries8;  // "secondo sensore"
+    TFastLineSeries* FastLineSeries9;  // "temperatura plenum" (right axis)
+    ReplayBar* ReplayBar1;
+    PositionTimeMap* Map1;
+    WarningList* WarningList1;
+    ProbeList* ProbeList1;
+    QDockWidget* MapDock;
+    QDockWidget* WarningDock;
+    QDockWidget* ProbeDock;
+    QLabel* StatusLabel;    // progress, file and truncation notes
+    QLabel* WarningCount;   // "avvisi: N"
+    QProgressBar* Progress1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,14 +127,31 @@ protected:
 private:
     void buildInputPanel();
     void buildCharts();
-    void command();
-    void replay();
+    void buildWorkbench();
+    void placeOnScreen();
+    void runDone(const RunOutcome& outcome);
+    // Puts history on every view: axes fitted to the whole run, zoom reset,
+    // cursor at record 0, paused.
+    void showHistory(std::unique_ptr<RunHistory> history);
+    void showRecord(int k);
+    void showDuctHome();
+    void updateMarkers();
+    bool handleKey(QKeyEvent* event);
+    QString ductReadOut(double x) const;
+    QString timeReadOut(double tMs) const;
 
     QWidget* client_;
     RunFunction run_;
     ErrorDisplay showError_;
-    WindowBeep beep_;
-    WarningSink* previousSink_;
-    bool commandRunning_ = false;
+    std::unique_ptr<RunHistory> history_;    // shown
+    std::unique_ptr<RunHistory> recording_;  // filled by the running computation
+    std::unique_ptr<HistoryRecorder> recorder_;
+    BeepObserver beep_;
+    ReplayPlayer player_;
+    Quantity quantity_ = Quantity::pressure;
+    int sensorMesh1_ = 0, sensorMesh2_ = 0;  // where the sensors read (1-based; 0: unknown)
+    QTimer* progressTimer_;
     bool closePending_ = false;
+    QList<QPointF> profile_;
+    RunWorker worker_;  // last: destroyed first, it stops and joins a running computation
 };

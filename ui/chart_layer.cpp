@@ -1,13 +1,23 @@
 #include "ui/chart_layer.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QValueAxis>
 
+#include "ui/nice_axis.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QPainter>
+#include <QWheelEvent>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 TChartAxis::TChartAxis(QValueAxis* axis, double minimum, double maximum)
@@ -24,6 +34,13 @@ void TChartAxis::setMinimum(double value) {
 void TChartAxis::setMaximum(double value) {
     if (value < minimum_) throw ChartAxisError("Axis Maximum Value must be >= Minimum");
     maximum_ = value;
+    show();
+}
+
+void TChartAxis::setRange(double minimum, double maximum) {
+    if (maximum < minimum) throw ChartAxisError("Axis Maximum Value must be >= Minimum");
+    minimum_ = minimum;
+    maximum_ = maximum;
     show();
 }
 
@@ -76,21 +93,31 @@ void TChartAxis::show() {
     axis_->setRange(std::clamp(shownMinimum(), -largest, largest), std::clamp(shownMaximum(), -largest, largest));
 }
 
-TFastLineSeries::TFastLineSeries(TChart& chart, const QString& title, const QColor& color)
-    : chart_(chart), title_(title), color_(color) {
+TFastLineSeries::TFastLineSeries(TChart& chart, const QString& title, const QColor& color, QValueAxis* vertical)
+    : chart_(chart), title_(title), color_(color), vertical_(vertical ? vertical : chart.leftAxis().axis()) {
     pieces_.push_back(newPiece());
+}
+
+TFastLineSeries::~TFastLineSeries() {
+    for (QLineSeries* piece : pieces_) {
+        chart_.chart()->removeSeries(piece);
+        delete piece;
+    }
 }
 
 QLineSeries* TFastLineSeries::newPiece() {
     auto* piece = new QLineSeries;
     piece->setName(title_);
+    // Cosmetic (drawn without a stroker), one logical pixel wide: as many
+    // device pixels as the screen's device-pixel ratio.
     QPen pen(color_);
-    pen.setWidth(0);  // cosmetic: one pixel wide, drawn without a stroker
+    pen.setCosmetic(true);
+    pen.setWidthF(std::max(1.0, chart_.devicePixelRatioF()));
     piece->setPen(pen);
     QChart* chart = chart_.chart();
     chart->addSeries(piece);
     piece->attachAxis(chart_.bottomAxis().axis());
-    piece->attachAxis(chart_.leftAxis().axis());
+    piece->attachAxis(vertical_);
     if (!pieces_.empty())
         for (QLegendMarker* marker : chart->legend()->markers(piece)) marker->setVisible(false);
     return piece;
@@ -109,7 +136,7 @@ void TFastLineSeries::clear() {
     pieces_.front()->clear();
     count_ = 0;
     TChartAxis& left = chart_.leftAxis();
-    if (!left.automatic()) return;
+    if (!left.automatic() || vertical_ != left.axis()) return;
     left.forgetData();
     for (const auto& s : chart_.seriesList()) left.includeData(s->points());
     left.dataDone();
@@ -117,7 +144,7 @@ void TFastLineSeries::clear() {
 
 void TFastLineSeries::addXY(double x, double y) {
     TChartAxis& left = chart_.leftAxis();
-    if (left.automatic()) {
+    if (left.automatic() && vertical_ == left.axis()) {
         left.includeData(y);
         left.dataDone();
     }
@@ -134,7 +161,7 @@ void TFastLineSeries::addXY(double x, double y) {
 
 void TFastLineSeries::replace(const QList<QPointF>& points) {
     TChartAxis& left = chart_.leftAxis();
-    if (left.automatic()) {
+    if (left.automatic() && vertical_ == left.axis()) {
         left.forgetData();
         for (const auto& s : chart_.seriesList())
             if (s.get() == this) left.includeData(points);
@@ -178,23 +205,272 @@ namespace {
 QValueAxis* newAxis(QChart* chart, Qt::Alignment where) {
     auto* axis = new QValueAxis;
     chart->addAxis(axis, where);
+    // Round ticks for whatever range is shown: after a fit, a zoom or a pan.
+    QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis](qreal lo, qreal hi) {
+        const double tick = niceTick(hi - lo);
+        // The first round value in the range, rounded to the label's
+        // decimals so that 3 x 0.2 reads and lies at 0.6.
+        const double scale = std::pow(10.0, tickDecimals(tick));
+        const double anchor = std::round(std::ceil(lo / tick - 1e-9) * tick * scale) / scale;
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(anchor);
+        axis->setTickInterval(tick);
+        axis->setLabelFormat(QString("%.%1f").arg(tickDecimals(tick)));
+    });
     return axis;
 }
 
+constexpr int dragThreshold = 4;  // [px] a press that moves less is a click
+
 } // namespace
 
-TChart::TChart(const QString& title, QWidget* parent) : QChartView(new QChart, parent) {
+TChart::TChart(const QString& title, QWidget* parent)
+    : QChartView(new QChart, parent), cursorX_(std::nan("")) {
     chart()->setTitle(title);
+    // Room for the plot rather than for frames: a chart may be a few
+    // hundred pixels high in a small window.
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setMargins(QMargins(6, 2, 6, 2));
+    chart()->setBackgroundRoundness(0);
     bottom_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignBottom), 0.0, 1.0);
     left_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignLeft), 0.0, 1.0);
+    setRubberBand(QChartView::NoRubberBand);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    clickTimer_ = new QTimer(this);
+    clickTimer_->setSingleShot(true);
+    clickTimer_->setInterval(QApplication::doubleClickInterval());
+    connect(clickTimer_, &QTimer::timeout, this, [this] {
+        if (clicked) clicked(clickValue_.x(), clickValue_.y());
+    });
 }
 
-TChart::~TChart() = default;
+TChart::~TChart() {
+    series_.clear();  // before the QChart that holds their pieces
+}
+
+QValueAxis* TChart::rightAxis(const QString& title) {
+    if (!right_) {
+        right_ = newAxis(chart(), Qt::AlignRight);
+        right_->setGridLineVisible(false);
+    }
+    right_->setTitleText(title);
+    return right_;
+}
+
+TFastLineSeries& TChart::addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical) {
+    series_.push_back(std::make_unique<TFastLineSeries>(*this, title, color, vertical));
+    return *series_.back();
+}
 
 TFastLineSeries& TChart::addSeries(const QString& title, const QColor& color) {
-    series_.push_back(std::make_unique<TFastLineSeries>(*this, title, color));
-    return *series_.back();
+    return addSeriesOn(title, color, nullptr);
+}
+
+TFastLineSeries& TChart::addRightSeries(const QString& title, const QColor& color) {
+    return addSeriesOn(title, color, rightAxis(right_ ? right_->titleText() : QString()));
+}
+
+void TChart::removeSeries(TFastLineSeries& series) {
+    std::erase_if(series_, [&](const auto& s) { return s.get() == &series; });
 }
 
 void TChart::setLegendVisible(bool on) { chart()->legend()->setVisible(on); }
 bool TChart::legendVisible() const { return chart()->legend()->isVisible(); }
+
+void TChart::setHome(double xMin, double xMax, double yMin, double yMax) {
+    const AxisRange x = niceRange(xMin, xMax);
+    const AxisRange y = niceRange(yMin, yMax);
+    homeX0_ = x.minimum, homeX1_ = x.maximum, homeY0_ = y.minimum, homeY1_ = y.maximum;
+    hasHome_ = true;
+    bottom_->setAutomatic(false);
+    left_->setAutomatic(false);
+    bottom_->setRange(homeX0_, homeX1_);
+    left_->setRange(homeY0_, homeY1_);
+    if (right_) right_->setRange(homeR0_, homeR1_);
+}
+
+void TChart::setRightHome(double yMin, double yMax) {
+    const AxisRange r = niceRange(yMin, yMax);
+    homeR0_ = r.minimum, homeR1_ = r.maximum;
+    if (right_) right_->setRange(homeR0_, homeR1_);
+}
+
+void TChart::resetZoom() {
+    if (!hasHome_) return;
+    showRange(homeX0_, homeX1_, homeY0_, homeY1_);
+    if (right_) right_->setRange(homeR0_, homeR1_);
+}
+
+void TChart::showRange(double xMin, double xMax, double yMin, double yMax) {
+    if (!(xMax > xMin) || !(yMax > yMin)) return;
+    QValueAxis* x = bottom_->axis();
+    QValueAxis* y = left_->axis();
+    if (right_) {
+        // The right axis keeps its place against the left one.
+        const double l0 = y->min(), l1 = y->max(), r0 = right_->min(), r1 = right_->max();
+        const double scale = (r1 - r0) / (l1 - l0);
+        right_->setRange(r0 + (yMin - l0) * scale, r0 + (yMax - l0) * scale);
+    }
+    x->setRange(xMin, xMax);
+    y->setRange(yMin, yMax);
+    viewport()->update();
+}
+
+void TChart::setCursorX(double x) {
+    if (x == cursorX_ || (std::isnan(x) && std::isnan(cursorX_))) return;
+    cursorX_ = x;
+    viewport()->update();
+}
+
+void TChart::setMarkers(std::vector<Marker> markers) {
+    markers_ = std::move(markers);
+    viewport()->update();
+}
+
+QPointF TChart::toView(QPointF value) const {
+    const QRectF plot = chart()->plotArea();
+    const QValueAxis* x = bottom_->axis();
+    const QValueAxis* y = left_->axis();
+    const double px = plot.left() + (value.x() - x->min()) / (x->max() - x->min()) * plot.width();
+    const double py = plot.bottom() - (value.y() - y->min()) / (y->max() - y->min()) * plot.height();
+    return mapFromScene(chart()->mapToScene(QPointF(px, py)));
+}
+
+QPointF TChart::toValue(QPointF viewPoint) const {
+    const QPointF p = chart()->mapFromScene(mapToScene(viewPoint.toPoint()));
+    const QRectF plot = chart()->plotArea();
+    const QValueAxis* x = bottom_->axis();
+    const QValueAxis* y = left_->axis();
+    return {x->min() + (p.x() - plot.left()) / plot.width() * (x->max() - x->min()),
+            y->min() + (plot.bottom() - p.y()) / plot.height() * (y->max() - y->min())};
+}
+
+void TChart::mousePressEvent(QMouseEvent* event) {
+    pressPoint_ = lastPoint_ = event->pos();
+    if (event->button() == Qt::LeftButton) drag_ = Drag::zoom;
+    else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) drag_ = Drag::pan;
+    event->accept();
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_ == Drag::pan) {
+        const QPointF a = toValue(lastPoint_), b = toValue(event->pos());
+        const QValueAxis* x = bottom_->axis();
+        const QValueAxis* y = left_->axis();
+        const double dx = a.x() - b.x(), dy = a.y() - b.y();
+        showRange(x->min() + dx, x->max() + dx, y->min() + dy, y->max() + dy);
+    }
+    lastPoint_ = event->pos();
+    hover(event->position());
+    event->accept();
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event) {
+    const Drag drag = drag_;
+    drag_ = Drag::none;
+    const QPoint moved = event->pos() - pressPoint_;
+    const bool click = std::abs(moved.x()) < dragThreshold && std::abs(moved.y()) < dragThreshold;
+    if (drag == Drag::zoom) {
+        if (click) {
+            if (chart()->plotArea().contains(chart()->mapFromScene(mapToScene(event->pos())))) {
+                clickValue_ = toValue(event->position());
+                clickTimer_->start();
+            }
+        } else {
+            const QPointF a = toValue(pressPoint_), b = toValue(event->pos());
+            showRange(std::min(a.x(), b.x()), std::max(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+        }
+    }
+    viewport()->update();
+    event->accept();
+}
+
+void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    clickTimer_->stop();
+    resetZoom();
+    event->accept();
+}
+
+// One notch (120 units) shows 0.8 of the range, about the pointer.
+void TChart::wheelEvent(QWheelEvent* event) {
+    const double factor = std::pow(0.8, event->angleDelta().y() / 120.0);
+    const QPointF c = toValue(event->position());
+    const QValueAxis* x = bottom_->axis();
+    const QValueAxis* y = left_->axis();
+    showRange(c.x() + (x->min() - c.x()) * factor, c.x() + (x->max() - c.x()) * factor,
+              c.y() + (y->min() - c.y()) * factor, c.y() + (y->max() - c.y()) * factor);
+    event->accept();
+}
+
+void TChart::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    hoverText_.clear();
+    viewport()->update();
+    QChartView::leaveEvent(event);
+}
+
+void TChart::hover(QPointF viewPoint) {
+    const bool inside = chart()->plotArea().contains(chart()->mapFromScene(mapToScene(viewPoint.toPoint())));
+    hovering_ = inside;
+    hoverPoint_ = viewPoint;
+    hoverText_.clear();
+    if (inside) {
+        const QPointF v = toValue(viewPoint);
+        hoverText_ = readOut ? readOut(v.x(), v.y()) : QString("%1, %2").arg(v.x()).arg(v.y());
+    }
+    viewport()->update();
+}
+
+void TChart::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    painter->save();
+    painter->setClipRect(plot.adjusted(-1, -20, 1, 1));
+    const double width = std::max(1.0, devicePixelRatioF());
+    auto sceneX = [&](double x) { return mapToScene(toView(QPointF(x, 0)).toPoint()).x(); };
+    for (const Marker& m : markers_) {
+        QPen pen(m.color, width, Qt::DashLine);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        const double x = sceneX(m.x);
+        painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        painter->drawText(QPointF(x + 3, plot.top() + 12), m.label);
+    }
+    if (!std::isnan(cursorX_)) {
+        QPen pen(QColor(40, 40, 40), width);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        const double x = sceneX(cursorX_);
+        painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
+    if (drag_ == Drag::zoom && (lastPoint_ - pressPoint_).manhattanLength() >= dragThreshold) {
+        QPen pen(QColor(0, 90, 200), width);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        painter->setBrush(QColor(0, 90, 200, 40));
+        painter->drawRect(QRectF(mapToScene(pressPoint_), mapToScene(lastPoint_)).normalized());
+        painter->setBrush(Qt::NoBrush);
+    }
+    if (hovering_ && drag_ == Drag::none) {
+        const QPointF p = mapToScene(hoverPoint_.toPoint());
+        QPen pen(QColor(120, 120, 120), width, Qt::DotLine);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        painter->drawLine(QPointF(plot.left(), p.y()), QPointF(plot.right(), p.y()));
+        painter->drawLine(QPointF(p.x(), plot.top()), QPointF(p.x(), plot.bottom()));
+        painter->setClipping(false);
+        const QRectF box = painter->fontMetrics().boundingRect(QRect(0, 0, 400, 200), Qt::AlignLeft, hoverText_)
+                               .adjusted(-4, -2, 4, 2);
+        QPointF at = p + QPointF(12, 12);
+        if (at.x() + box.width() > plot.right()) at.setX(p.x() - 12 - box.width());
+        if (at.y() + box.height() > plot.bottom()) at.setY(p.y() - 12 - box.height());
+        const QRectF shown = box.translated(at - box.topLeft());
+        painter->setPen(QColor(60, 60, 60));
+        painter->setBrush(QColor(255, 255, 240, 230));
+        painter->drawRect(shown);
+        painter->drawText(shown.adjusted(4, 2, -4, -2), Qt::AlignLeft, hoverText_);
+    }
+    painter->restore();
+}

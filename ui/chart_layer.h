@@ -16,11 +16,13 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 class QChart;
+class QTimer;
 class QLineSeries;
 class QValueAxis;
 class TChart;
@@ -42,6 +44,7 @@ public:
     double maximum() const { return maximum_; }
     void setMinimum(double value);  // refused when value > maximum()
     void setMaximum(double value);  // refused when value < minimum()
+    void setRange(double minimum, double maximum);  // refused when maximum < minimum
 
     bool automatic() const { return automatic_; }
     void setAutomatic(bool on);
@@ -86,7 +89,8 @@ class TFastLineSeries {
 public:
     static constexpr int pieceLength = 100;  // points per piece, shared point included
 
-    TFastLineSeries(TChart& chart, const QString& title, const QColor& color);
+    TFastLineSeries(TChart& chart, const QString& title, const QColor& color, QValueAxis* vertical = nullptr);
+    ~TFastLineSeries();
 
     void clear();
     void addXY(double x, double y);
@@ -110,12 +114,23 @@ private:
     TChart& chart_;
     QString title_;
     QColor color_;
+    QValueAxis* vertical_;  // the left axis unless another was given
     std::vector<QLineSeries*> pieces_;  // owned by the QChart
     int count_ = 0;
 };
 
 // A chart with a title, a bottom and a left value axis (no top and right
-// axes) and its line series.
+// axes unless asked for) and its line series, with the workbench's handling
+// of the mouse:
+//   wheel                 zoom about the pointer;
+//   left drag             zoom to the rectangle drawn;
+//   left click            clicked(x, y) in axis units (a probe, a cursor),
+//                         once the double-click interval has passed;
+//   right or middle drag  pan;
+//   double-click          back to the home range (resetZoom).
+// Hovering draws a cross-hair with the text of readOut(x, y). A vertical
+// cursor line and markers (sensors, probes) are drawn over the plot. Ticks
+// are round numbers for whatever range is shown.
 class TChart : public QChartView {
 public:
     explicit TChart(const QString& title, QWidget* parent = nullptr);
@@ -125,15 +140,73 @@ public:
     TChartAxis& leftAxis() { return *left_; }
     const TChartAxis& bottomAxis() const { return *bottom_; }
     const TChartAxis& leftAxis() const { return *left_; }
+    // A value axis on the right for series of another unit (created once).
+    QValueAxis* rightAxis(const QString& title);
 
     TFastLineSeries& addSeries(const QString& title, const QColor& color);
+    TFastLineSeries& addRightSeries(const QString& title, const QColor& color);
+    void removeSeries(TFastLineSeries& series);
     const std::vector<std::unique_ptr<TFastLineSeries>>& seriesList() const { return series_; }
 
     void setLegendVisible(bool on);
     bool legendVisible() const;
 
+    // The range the chart returns to on a double-click or resetZoom; the
+    // bottom and left axes show it at once, with round ticks.
+    void setHome(double xMin, double xMax, double yMin, double yMax);
+    void setRightHome(double yMin, double yMax);
+    void resetZoom();
+    // Shows [xMin, xMax] x [yMin, yMax] on the bottom and left axes (the
+    // right axis follows the left proportionally).
+    void showRange(double xMin, double xMax, double yMin, double yMax);
+
+    // Vertical line at x (in bottom-axis units); NaN hides it.
+    void setCursorX(double x);
+    double cursorX() const { return cursorX_; }
+    struct Marker {
+        double x;
+        QString label;
+        QColor color;
+    };
+    void setMarkers(std::vector<Marker> markers);
+    const std::vector<Marker>& markers() const { return markers_; }
+
+    // Plot-area position of a value and back, in view coordinates.
+    QPointF toView(QPointF value) const;
+    QPointF toValue(QPointF viewPoint) const;
+
+    std::function<void(double x, double y)> clicked;
+    std::function<QString(double x, double y)> readOut;
+    // The last hover read-out (empty when the pointer is off the plot).
+    QString hoverText() const { return hoverText_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
 private:
+    void hover(QPointF viewPoint);
+    TFastLineSeries& addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical);
+
     std::unique_ptr<TChartAxis> bottom_;
     std::unique_ptr<TChartAxis> left_;
+    QValueAxis* right_ = nullptr;
     std::vector<std::unique_ptr<TFastLineSeries>> series_;
+    double homeX0_ = 0, homeX1_ = 1, homeY0_ = 0, homeY1_ = 1;
+    double homeR0_ = 0, homeR1_ = 1;
+    bool hasHome_ = false;
+    double cursorX_;
+    std::vector<Marker> markers_;
+    enum class Drag { none, zoom, pan } drag_ = Drag::none;
+    QPoint pressPoint_, lastPoint_;
+    bool hovering_ = false;
+    QPointF hoverPoint_;
+    QString hoverText_;
+    QTimer* clickTimer_;  // a click counts once no double-click follows it
+    QPointF clickValue_;
 };

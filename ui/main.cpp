@@ -1,5 +1,6 @@
-// condotto: the program entry. It takes no arguments: the application, the
-// main window and the message loop until the window is closed.
+// condotto: the program entry. With no argument it starts with no result, as
+// always; `condotto FILE.cnd` opens that saved result file. The message loop
+// runs until the window is closed.
 #include "ui/SorrinMain.h"
 
 #include <QApplication>
@@ -8,5 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     TDulvaneMainW DulvaneMainW;
     DulvaneMainW.show();
+    // Qt has taken its own options out; what is left is the file, if any.
+    DulvaneMainW.openArguments(QApplication::arguments());
     return application.exec();
 }

@@ -1,6 +1,7 @@
 #include "ui/warning_beep.h"
 
 #include <QApplication>
+#include <QMetaObject>
 
 bool BeepLimiter::due(Clock::time_point now) {
     if (sounded_ && now - last_ < interval) return false;
@@ -9,6 +10,13 @@ bool BeepLimiter::due(Clock::time_point now) {
     return true;
 }
 
-void WindowBeep::warn(WarningKind) {
-    if (limiter_.due(BeepLimiter::Clock::now())) QApplication::beep();
+void BeepObserver::onWarning(int, WarningKind) {
+    if (!limiter_.due(BeepLimiter::Clock::now())) return;
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+            ++beeps_;
+            QApplication::beep();
+        },
+        Qt::QueuedConnection);
 }

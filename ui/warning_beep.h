@@ -1,10 +1,14 @@
-// The window's audible warning: the solver's warning hook sounds the
-// platform beep. A run can warn thousands of times within a second; the
-// beeps are limited to one per interval so the sound stays a signal and the
-// run is not slowed by the platform's bell.
+// The window's audible warning: a run observer that sounds the platform
+// beep for the solver's warnings. A run can warn thousands of times within a
+// second; the beeps are limited to one per interval so the sound stays a
+// signal and the run is not slowed by the platform's bell. The run calls
+// the observer on its own thread; the beep itself is sounded on the window's
+// thread, where QApplication::beep() may be called.
 #pragma once
 
 #include <chrono>
+
+#include "run/run_observer.h"
 
 class BeepLimiter {
 public:
@@ -20,14 +24,20 @@ private:
     Clock::time_point last_{};
 };
 
-#include "duct/warning.h"
+class QObject;
 
-// The warning sink of the window: QApplication::beep(), at most once per
-// BeepLimiter::interval. No allocation.
-class WindowBeep final : public WarningSink {
+// Beeps at most once per BeepLimiter::interval, delivered through the event
+// loop of context's thread. No allocation on the run's thread beyond the
+// queued call of a due beep.
+class BeepObserver final : public RunObserver {
 public:
-    void warn(WarningKind kind) override;
+    explicit BeepObserver(QObject* context) : context_(context) {}
+    void onStep(const StepView&) override {}
+    void onWarning(int step, WarningKind kind) override;
+    int beeps() const { return beeps_; }  // beeps sounded (on the window's thread)
 
 private:
+    QObject* context_;
     BeepLimiter limiter_;
+    int beeps_ = 0;
 };

@@ -1,6 +1,7 @@
 // The window's small parts: reading a field, the beep limiter, the radio
-// group's item index.
+// group's item index, the round axis ranges.
 #include "ui/radio_group.h"
+#include "ui/nice_axis.h"
 #include "ui/read_edit_value.h"
 #include "ui/warning_beep.h"
 
@@ -23,7 +24,35 @@ private slots:
     void refusesText();
     void beepsAtMostOncePerInterval();
     void radioGroupItemIndex();
+    void niceRanges_data();
+    void niceRanges();
 };
+
+void TestWindowParts::niceRanges_data() {
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("tick");
+    QTest::newRow("the whole run in ms") << 0.0 << 2500 / 36.0 << 0.0 << 70.0 << 10.0;
+    QTest::newRow("duct pressures, ends as labelled") << 0.66 << 1.5 << 0.6 << 1.6 << 0.2;
+    QTest::newRow("duct length in mm") << 0.0 << 5000.0 << 0.0 << 5000.0 << 1000.0;
+    QTest::newRow("plenum below ambient") << 0.42 << 1.0 << 0.4 << 1.0 << 0.1;
+    QTest::newRow("reversed") << 1.0 << 0.42 << 0.4 << 1.0 << 0.1;
+    QTest::newRow("velocities of both signs") << -37.0 << 212.0 << -50.0 << 250.0 << 50.0;
+}
+
+void TestWindowParts::niceRanges() {
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, tick);
+    const AxisRange r = niceRange(lo, hi);
+    QCOMPARE(r.minimum, minimum);  // exactly: the first tick lies on it
+    QCOMPARE(r.maximum, maximum);
+    QCOMPARE(r.tick, tick);
+}
 
 void TestWindowParts::readsNumbers_data() {
     QTest::addColumn<QString>("text");

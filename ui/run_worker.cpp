@@ -1,0 +1,52 @@
+#include "ui/run_worker.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <exception>
+
+RunWorker::RunWorker(QObject* context) : context_(context) {}
+
+RunWorker::~RunWorker() {
+    stop_ = true;
+    join();
+}
+
+void RunWorker::join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void RunWorker::start(RunFunction run, RunInputs inputs, std::vector<RunObserver*> observers, Done done) {
+    join();  // a previous run that has already delivered its outcome
+    stop_ = false;
+    progress_.steps = 0;
+    observers_ = std::move(observers);
+    observers_.push_back(&progress_);
+    running_ = true;
+    thread_ = std::thread([this, run = std::move(run), inputs = std::move(inputs), done = std::move(done)] {
+        RunOutcome outcome;
+        RunOptions options;
+        options.observers = observers_;
+        options.stopRequest = &stop_;
+        try {
+            outcome.completed = run(inputs, options);
+            outcome.stopped = !outcome.completed;
+        } catch (const std::exception& error) {
+            outcome.error = QString::fromUtf8(error.what());
+        } catch (...) {
+            outcome.error = QString::fromUtf8("Errore sconosciuto.");
+        }
+        outcome.records = progress_.steps.load();
+        // Delivered through the context's event loop. The context outlives
+        // this thread (the worker, its member, joins it on destruction), and
+        // an event still queued when it is destroyed is dropped with it.
+        QMetaObject::invokeMethod(
+                context_,
+                [this, done, outcome] {
+                    join();
+                    running_ = false;
+                    done(outcome);
+                },
+                Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,34 @@
+#include "ui/warning_list.h"
+
+#include "duct/warning.h"
+#include "run/run_simulation.h"
+
+WarningList::WarningList(QWidget* parent) : QListWidget(parent) {
+    setObjectName("WarningList1");
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (stepChosen) stepChosen(item->data(Qt::UserRole).toInt());
+    });
+}
+
+void WarningList::setHistory(const RunHistory* history) {
+    clear();
+    if (!history) return;
+    const int n = static_cast<int>(history->warnings.size());
+    const int shown = std::min(n, shownAtMost);
+    setUpdatesEnabled(false);
+    for (int i = 0; i < shown; ++i) {
+        const RecordedWarning& w = history->warnings[i];
+        auto* item = new QListWidgetItem(QString::fromUtf8("passo %1   t = %2 ms   %3")
+                                             .arg(w.step)
+                                             .arg(w.step * stepLength * 1000.0, 0, 'f', 3)
+                                             .arg(QString::fromUtf8(warningKindName(w.kind))));
+        item->setData(Qt::UserRole, w.step);
+        addItem(item);
+    }
+    if (n > shown) addItem(QString::fromUtf8("... altri %1 avvisi non elencati").arg(n - shown));
+    setUpdatesEnabled(true);
+}
+
+QString WarningList::countText(const RunHistory* history) {
+    return QString::fromUtf8("avvisi: %1").arg(history ? static_cast<long long>(history->warnings.size()) : 0);
+}

@@ -31,15 +31,15 @@
         <translation>%1 at step %2 (t = %3 ms).</translation>
     </message>
     <message>
-        <source>%1 (dopo l'errore del calcolo: %2)</source>
+        <source>%1 (dopo l&apos;errore del calcolo: %2)</source>
         <translation>%1 (after the computation error: %2)</translation>
     </message>
 </context>
 <context>
     <name>casi</name>
     <message>
-        <source>Il valore "%1" di %2 non è ammesso: %3. Si scrive un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5).</source>
-        <translation>The value "%1" of %2 is not accepted: %3. Write a value (25), a list (1000,2000,5000) or a range start:end:step (1:5:0.5).</translation>
+        <source>Il valore &quot;%1&quot; di %2 non è ammesso: %3. Si scrive un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5).</source>
+        <translation>The value &quot;%1&quot; of %2 is not accepted: %3. Write a value (25), a list (1000,2000,5000) or a range start:end:step (1:5:0.5).</translation>
     </message>
     <message>
         <source>un intervallo ha tre numeri</source>
@@ -62,7 +62,7 @@
         <translation>too many digits</translation>
     </message>
     <message>
-        <source>la fine precede l'inizio</source>
+        <source>la fine precede l&apos;inizio</source>
         <translation>the end comes before the start</translation>
     </message>
     <message>
@@ -70,56 +70,56 @@
         <translation>more than %1 values</translation>
     </message>
     <message>
-        <source>"%1" non è un numero</source>
-        <translation>"%1" is not a number</translation>
+        <source>&quot;%1&quot; non è un numero</source>
+        <translation>&quot;%1&quot; is not a number</translation>
     </message>
     <message>
         <source>troppi valori</source>
         <translation>too many values</translation>
     </message>
     <message>
-        <source>Il gas "%1" di %2 non è ammesso: scegliere aria, scarico o aria,scarico.</source>
-        <translation>The gas "%1" of %2 is not accepted: choose aria (air), scarico (exhaust gas) or aria,scarico.</translation>
+        <source>Il gas &quot;%1&quot; di %2 non è ammesso: scegliere aria, scarico o aria,scarico.</source>
+        <translation>The gas &quot;%1&quot; of %2 is not accepted: choose aria (air), scarico (exhaust gas) or aria,scarico.</translation>
     </message>
     <message>
         <source>La griglia dà %1 casi, più dei %2 ammessi.</source>
         <translation>The grid gives %1 cases, more than the %2 allowed.</translation>
     </message>
     <message>
-        <source>Colonna sconosciuta "%1" nella riga %2 del file dei casi: le colonne sono le chiavi degli ingressi (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</source>
-        <translation>Unknown column "%1" in line %2 of the case file: the columns are the input keys (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</translation>
+        <source>Colonna sconosciuta &quot;%1&quot; nella riga %2 del file dei casi: le colonne sono le chiavi degli ingressi (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</source>
+        <translation>Unknown column &quot;%1&quot; in line %2 of the case file: the columns are the input keys (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</translation>
     </message>
     <message>
-        <source>La colonna "%1" è ripetuta nella riga %2 del file dei casi.</source>
-        <translation>The column "%1" is repeated in line %2 of the case file.</translation>
+        <source>La colonna &quot;%1&quot; è ripetuta nella riga %2 del file dei casi.</source>
+        <translation>The column &quot;%1&quot; is repeated in line %2 of the case file.</translation>
     </message>
     <message>
         <source>La riga %1 del file dei casi ha %2 campi invece di %3.</source>
         <translation>Line %1 of the case file has %2 fields instead of %3.</translation>
     </message>
     <message>
-        <source>Il gas "%1" della riga %2 del file dei casi non è ammesso: scegliere aria o scarico.</source>
-        <translation>The gas "%1" in line %2 of the case file is not accepted: choose aria (air) or scarico (exhaust gas).</translation>
+        <source>Il gas &quot;%1&quot; della riga %2 del file dei casi non è ammesso: scegliere aria o scarico.</source>
+        <translation>The gas &quot;%1&quot; in line %2 of the case file is not accepted: choose aria (air) or scarico (exhaust gas).</translation>
     </message>
     <message>
-        <source>Il valore "%1" della colonna %2 nella riga %3 del file dei casi non è un numero.</source>
-        <translation>The value "%1" of column %2 in line %3 of the case file is not a number.</translation>
+        <source>Il valore &quot;%1&quot; della colonna %2 nella riga %3 del file dei casi non è un numero.</source>
+        <translation>The value &quot;%1&quot; of column %2 in line %3 of the case file is not a number.</translation>
     </message>
     <message>
-        <source>Impossibile aprire il file dei casi "%1".</source>
-        <translation>Cannot open the case file "%1".</translation>
+        <source>Impossibile aprire il file dei casi &quot;%1&quot;.</source>
+        <translation>Cannot open the case file &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Impossibile leggere il file dei casi "%1".</source>
-        <translation>Cannot read the case file "%1".</translation>
+        <source>Impossibile leggere il file dei casi &quot;%1&quot;.</source>
+        <translation>Cannot read the case file &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Impossibile creare il riepilogo "%1".</source>
-        <translation>Cannot create the summary "%1".</translation>
+        <source>Impossibile creare il riepilogo &quot;%1&quot;.</source>
+        <translation>Cannot create the summary &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Impossibile scrivere il riepilogo "%1".</source>
-        <translation>Cannot write the summary "%1".</translation>
+        <source>Impossibile scrivere il riepilogo &quot;%1&quot;.</source>
+        <translation>Cannot write the summary &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -157,7 +157,7 @@
         <translation>Unrecognised arguments</translation>
     </message>
     <message>
-        <source>Un'opzione non ha il numero di valori richiesto</source>
+        <source>Un&apos;opzione non ha il numero di valori richiesto</source>
         <translation>An option does not have the required number of values</translation>
     </message>
     <message>
@@ -169,7 +169,7 @@
         <translation>Value not accepted</translation>
     </message>
     <message>
-        <source> Usare --help per l'elenco delle opzioni.</source>
+        <source> Usare --help per l&apos;elenco delle opzioni.</source>
         <translation> Use --help for the list of options.</translation>
     </message>
     <message>
@@ -275,24 +275,24 @@
         <translation>measurements: only the pressure column NAME (default: all)</translation>
     </message>
     <message>
-        <source>misure: unità del tempo, se l'intestazione non la dice</source>
+        <source>misure: unità del tempo, se l&apos;intestazione non la dice</source>
         <translation>measurements: time unit, when the header does not state it</translation>
     </message>
     <message>
-        <source>misure: unità di pressione, se l'intestazione non la dice</source>
+        <source>misure: unità di pressione, se l&apos;intestazione non la dice</source>
         <translation>measurements: pressure unit, when the header does not state it</translation>
     </message>
     <message>
-        <source>misure: pressioni relative all'ambiente (si aggiungono 101325 Pa)</source>
+        <source>misure: pressioni relative all&apos;ambiente (si aggiungono 101325 Pa)</source>
         <translation>measurements: gauge pressures relative to ambient (101325 Pa is added)</translation>
     </message>
     <message>
-        <source>unità del tempo "%1" sconosciuta: ammesse s e ms.</source>
-        <translation>unknown time unit "%1": s and ms are accepted.</translation>
+        <source>unità del tempo &quot;%1&quot; sconosciuta: ammesse s e ms.</source>
+        <translation>unknown time unit &quot;%1&quot;: s and ms are accepted.</translation>
     </message>
     <message>
-        <source>unità di pressione "%1" sconosciuta: ammesse atm, bar, kPa e Pa.</source>
-        <translation>unknown pressure unit "%1": atm, bar, kPa and Pa are accepted.</translation>
+        <source>unità di pressione &quot;%1&quot; sconosciuta: ammesse atm, bar, kPa e Pa.</source>
+        <translation>unknown pressure unit &quot;%1&quot;: atm, bar, kPa and Pa are accepted.</translation>
     </message>
     <message>
         <source>--colonna, --unita-tempo, --unita-pressione e --relativa valgono solo per un file di misure (.csv).</source>
@@ -322,7 +322,7 @@
         <translation>writes the profile along the duct of every quantity at the record nearest to T_MS [ms]</translation>
     </message>
     <message>
-        <source>scrive l'intero campo posizione-tempo, una riga per mesh e passo</source>
+        <source>scrive l&apos;intero campo posizione-tempo, una riga per mesh e passo</source>
         <translation>writes the whole position-time field, one row per mesh and step</translation>
     </message>
     <message>
@@ -330,8 +330,8 @@
         <translation>adds the pressure at position MM [mm] to the traces (repeatable)</translation>
     </message>
     <message>
-        <source>il tempo "%1" di --profilo non è un numero (ms, punto decimale).</source>
-        <translation>the time "%1" of --profilo is not a number (ms, decimal point).</translation>
+        <source>il tempo &quot;%1&quot; di --profilo non è un numero (ms, punto decimale).</source>
+        <translation>the time &quot;%1&quot; of --profilo is not a number (ms, decimal point).</translation>
     </message>
     <message>
         <source>nessuna uscita richiesta: indicare --tracce, --profilo o --campo.</source>
@@ -346,8 +346,8 @@
         <translation>profile at record %1, t = %2 ms</translation>
     </message>
     <message>
-        <source>il file "%1" termina dentro un record: esportati i %2 record completi.</source>
-        <translation>the file "%1" ends inside a record: the %2 complete records were exported.</translation>
+        <source>il file &quot;%1&quot; termina dentro un record: esportati i %2 record completi.</source>
+        <translation>the file &quot;%1&quot; ends inside a record: the %2 complete records were exported.</translation>
     </message>
 </context>
 <context>
@@ -361,20 +361,20 @@
         <translation>[litres]</translation>
     </message>
     <message>
-        <source>l'argomento "%1" non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.</source>
-        <translation>the argument "%1" is not expected: every value follows its option, as in --volume 0.912.</translation>
+        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.</source>
+        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in --volume 0.912.</translation>
     </message>
     <message>
-        <source>l'opzione "%1" non esiste.</source>
-        <translation>the option "%1" does not exist.</translation>
+        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
+        <translation>the option &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
-        <source>l'opzione "%1" è ripetuta: ognuna si indica al più una volta.</source>
-        <translation>the option "%1" is repeated: each may be given at most once.</translation>
+        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
+        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
     </message>
     <message>
-        <source>all'opzione "%1" manca il valore.</source>
-        <translation>the option "%1" has no value.</translation>
+        <source>all&apos;opzione &quot;%1&quot; manca il valore.</source>
+        <translation>the option &quot;%1&quot; has no value.</translation>
     </message>
     <message>
         <source>riga di comando non valida (%1).</source>
@@ -385,8 +385,8 @@
         <translation>%1 audible warnings</translation>
     </message>
     <message>
-        <source>Impossibile creare la cartella "%1" per le tabelle CSV.</source>
-        <translation>Cannot create the folder "%1" for the CSV tables.</translation>
+        <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV.</source>
+        <translation>Cannot create the folder &quot;%1&quot; for the CSV tables.</translation>
     </message>
     <message>
         <source>verifiche:</source>
@@ -441,12 +441,12 @@
         <translation>prints the physics checks of the computation (balances, choked flow, shock)</translation>
     </message>
     <message>
-        <source>%1: il valore "%2" non è un numero valido. Scrivere un numero con il punto come separatore decimale, per esempio 0.912 oppure 1.5E-3.</source>
-        <translation>%1: the value "%2" is not a valid number. Write a number with a point as decimal separator, for example 0.912 or 1.5E-3.</translation>
+        <source>%1: il valore &quot;%2&quot; non è un numero valido. Scrivere un numero con il punto come separatore decimale, per esempio 0.912 oppure 1.5E-3.</source>
+        <translation>%1: the value &quot;%2&quot; is not a valid number. Write a number with a point as decimal separator, for example 0.912 or 1.5E-3.</translation>
     </message>
     <message>
-        <source>--gas: il gas "%1" non è ammesso: scegliere aria o scarico.</source>
-        <translation>--gas: the gas "%1" is not accepted: choose aria (air) or scarico (exhaust gas).</translation>
+        <source>--gas: il gas &quot;%1&quot; non è ammesso: scegliere aria o scarico.</source>
+        <translation>--gas: the gas &quot;%1&quot; is not accepted: choose aria (air) or scarico (exhaust gas).</translation>
     </message>
     <message>
         <source>--file: il nome del file dei risultati è vuoto.</source>
@@ -472,7 +472,7 @@
 <context>
     <name>condotto-sweep</name>
     <message>
-        <source>Un'opzione non ha il valore richiesto</source>
+        <source>Un&apos;opzione non ha il valore richiesto</source>
         <translation>An option does not have the required value</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>second sensor position [mm]</translation>
     </message>
     <message>
-        <source>Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5, valori arrotondati ai decimali scritti); i casi sono il prodotto degli ingressi nell'ordine di questo aiuto, l'ultimo che varia più in fretta. Scrive una riga di riepilogo per caso.</source>
+        <source>Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5, valori arrotondati ai decimali scritti); i casi sono il prodotto degli ingressi nell&apos;ordine di questo aiuto, l&apos;ultimo che varia più in fretta. Scrive una riga di riepilogo per caso.</source>
         <translation>Runs many computations in parallel: every input is a value (25), a list (1000,2000,5000) or a range start:end:step (1:5:0.5, values rounded to the decimals written); the cases are the product of the inputs in the order of this help, the last one varying fastest. Writes one summary row per case.</translation>
     </message>
     <message>
@@ -528,7 +528,7 @@
         <translation>computations in parallel (default: one per core)</translation>
     </message>
     <message>
-        <source>file CSV del riepilogo, una riga per caso (predefinito: sull'uscita standard)</source>
+        <source>file CSV del riepilogo, una riga per caso (predefinito: sull&apos;uscita standard)</source>
         <translation>CSV file of the summary, one row per case (default: standard output)</translation>
     </message>
     <message>
@@ -544,11 +544,11 @@
         <translation>the number of parallel computations (-j) must be positive.</translation>
     </message>
     <message>
-        <source>Con --casi l'opzione della chiave %1 ammette un solo valore.</source>
+        <source>Con --casi l&apos;opzione della chiave %1 ammette un solo valore.</source>
         <translation>With --casi the option of the key %1 accepts a single value.</translation>
     </message>
     <message>
-        <source>Con --casi l'opzione --gas ammette un solo gas.</source>
+        <source>Con --casi l&apos;opzione --gas ammette un solo gas.</source>
         <translation>With --casi the option --gas accepts a single gas.</translation>
     </message>
     <message>
@@ -556,8 +556,8 @@
         <translation>no case to compute.</translation>
     </message>
     <message>
-        <source>impossibile creare la cartella "%1".</source>
-        <translation>cannot create the folder "%1".</translation>
+        <source>impossibile creare la cartella &quot;%1&quot;.</source>
+        <translation>cannot create the folder &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>interrotto, %1 casi su %2 calcolati.</source>
@@ -598,81 +598,81 @@
         <translation>floating-point error</translation>
     </message>
     <message>
-        <source>Indice %1 fuori dall'intervallo ammesso %2..%3.</source>
+        <source>Indice %1 fuori dall&apos;intervallo ammesso %2..%3.</source>
         <translation>Index %1 outside the allowed range %2..%3.</translation>
     </message>
 </context>
 <context>
     <name>esportazione</name>
     <message>
-        <source>Il file di uscita "%1" non è un nome di file valido.</source>
-        <translation>The output file "%1" is not a valid file name.</translation>
+        <source>Il file di uscita &quot;%1&quot; non è un nome di file valido.</source>
+        <translation>The output file &quot;%1&quot; is not a valid file name.</translation>
     </message>
 </context>
 <context>
     <name>file dei risultati</name>
     <message>
-        <source>Valore di oltre %1 caratteri alla riga %2 del file "%3".</source>
-        <translation>Value of more than %1 characters at line %2 of the file "%3".</translation>
+        <source>Valore di oltre %1 caratteri alla riga %2 del file &quot;%3&quot;.</source>
+        <translation>Value of more than %1 characters at line %2 of the file &quot;%3&quot;.</translation>
     </message>
     <message>
-        <source>Valore non valido "%1" alla riga %2 del file "%3".</source>
-        <translation>Invalid value "%1" at line %2 of the file "%3".</translation>
+        <source>Valore non valido &quot;%1&quot; alla riga %2 del file &quot;%3&quot;.</source>
+        <translation>Invalid value &quot;%1&quot; at line %2 of the file &quot;%3&quot;.</translation>
     </message>
     <message>
-        <source>Numero di mesh non valido (%1) alla riga %2 del file "%3".</source>
-        <translation>Invalid mesh count (%1) at line %2 of the file "%3".</translation>
+        <source>Numero di mesh non valido (%1) alla riga %2 del file &quot;%3&quot;.</source>
+        <translation>Invalid mesh count (%1) at line %2 of the file &quot;%3&quot;.</translation>
     </message>
     <message>
-        <source>Il record %1 del file "%2" ha %3 mesh invece di %4: non è un file dei risultati.</source>
-        <translation>Record %1 of the file "%2" has %3 meshes instead of %4: not a result file.</translation>
+        <source>Il record %1 del file &quot;%2&quot; ha %3 mesh invece di %4: non è un file dei risultati.</source>
+        <translation>Record %1 of the file &quot;%2&quot; has %3 meshes instead of %4: not a result file.</translation>
     </message>
     <message>
-        <source>Il file "%1" non contiene alcun record completo: finisce a metà del primo.</source>
-        <translation>The file "%1" holds no complete record: it ends in the middle of the first.</translation>
+        <source>Il file &quot;%1&quot; non contiene alcun record completo: finisce a metà del primo.</source>
+        <translation>The file &quot;%1&quot; holds no complete record: it ends in the middle of the first.</translation>
     </message>
     <message>
-        <source>Il file "%1" non contiene alcun record completo.</source>
-        <translation>The file "%1" holds no complete record.</translation>
+        <source>Il file &quot;%1&quot; non contiene alcun record completo.</source>
+        <translation>The file &quot;%1&quot; holds no complete record.</translation>
     </message>
 </context>
 <context>
     <name>ingressi</name>
     <message>
-        <source>L'insieme di ingressi non è un testo JSON valido (carattere %1).</source>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido (carattere %1).</source>
         <translation>The input set is not valid JSON text (character %1).</translation>
     </message>
     <message>
-        <source>L'insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi.</source>
+        <source>L&apos;insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi.</source>
         <translation>The input set must be a JSON object with the input keys.</translation>
     </message>
     <message>
-        <source>La chiave "%1" dell'insieme di ingressi deve essere un testo.</source>
-        <translation>The key "%1" of the input set must be a string.</translation>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi deve essere un testo.</source>
+        <translation>The key &quot;%1&quot; of the input set must be a string.</translation>
     </message>
     <message>
-        <source>Il gas dell'insieme di ingressi deve essere "aria" o "scarico" (letto %1).</source>
-        <translation>The gas of the input set must be "aria" (air) or "scarico" (exhaust gas) (read %1).</translation>
+        <source>Il gas dell&apos;insieme di ingressi deve essere &quot;aria&quot; o &quot;scarico&quot; (letto %1).</source>
+        <translation>The gas of the input set must be &quot;aria&quot; (air) or &quot;scarico&quot; (exhaust gas) (read %1).</translation>
     </message>
     <message>
-        <source>Chiave sconosciuta nell'insieme di ingressi: "%1".</source>
-        <translation>Unknown key in the input set: "%1".</translation>
+        <source>Chiave sconosciuta nell&apos;insieme di ingressi: &quot;%1&quot;.</source>
+        <translation>Unknown key in the input set: &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Il valore di "%1" (%2) deve essere un numero in %3 (letto %4).</source>
-        <translation>The value of "%1" (%2) must be a number in %3 (read %4).</translation>
+        <source>Il valore di &quot;%1&quot; (%2) deve essere un numero in %3 (letto %4).</source>
+        <translation>The value of &quot;%1&quot; (%2) must be a number in %3 (read %4).</translation>
     </message>
     <message>
-        <source>Impossibile aprire l'insieme di ingressi "%1".</source>
-        <translation>Cannot open the input set "%1".</translation>
+        <source>Impossibile aprire l&apos;insieme di ingressi &quot;%1&quot;.</source>
+        <translation>Cannot open the input set &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Impossibile leggere l'insieme di ingressi "%1".</source>
-        <translation>Cannot read the input set "%1".</translation>
+        <source>Impossibile leggere l&apos;insieme di ingressi &quot;%1&quot;.</source>
+        <translation>Cannot read the input set &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Impossibile scrivere l'insieme di ingressi "%1".</source>
-        <translation>Cannot write the input set "%1".</translation>
+        <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;.</source>
+        <translation>Cannot write the input set &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>volume del plenum</source>
@@ -730,15 +730,15 @@
 <context>
     <name>luogo</name>
     <message>
-        <source>ampiezza dopo l'urto</source>
+        <source>ampiezza dopo l&apos;urto</source>
         <translation>amplitude behind the shock</translation>
     </message>
     <message>
-        <source>calore d'attrito</source>
+        <source>calore d&apos;attrito</source>
         <translation>friction heat</translation>
     </message>
     <message>
-        <source>costanti d'onda con gamma = 1</source>
+        <source>costanti d&apos;onda con gamma = 1</source>
         <translation>wave constants with gamma = 1</translation>
     </message>
     <message>
@@ -750,7 +750,7 @@
         <translation>energy at the boundary</translation>
     </message>
     <message>
-        <source>energia all'uscita</source>
+        <source>energia all&apos;uscita</source>
         <translation>energy at the open end</translation>
     </message>
     <message>
@@ -758,7 +758,7 @@
         <translation>kinetic energy at the boundary</translation>
     </message>
     <message>
-        <source>energia cinetica all'uscita</source>
+        <source>energia cinetica all&apos;uscita</source>
         <translation>kinetic energy at the open end</translation>
     </message>
     <message>
@@ -786,15 +786,15 @@
         <translation>mass at the boundary</translation>
     </message>
     <message>
-        <source>massa all'uscita</source>
+        <source>massa all&apos;uscita</source>
         <translation>mass at the open end</translation>
     </message>
     <message>
-        <source>massa d'aria al confine</source>
+        <source>massa d&apos;aria al confine</source>
         <translation>air mass at the boundary</translation>
     </message>
     <message>
-        <source>massa d'aria all'uscita</source>
+        <source>massa d&apos;aria all&apos;uscita</source>
         <translation>air mass at the open end</translation>
     </message>
     <message>
@@ -810,7 +810,7 @@
         <translation>transported wave B</translation>
     </message>
     <message>
-        <source>percorso d'onda</source>
+        <source>percorso d&apos;onda</source>
         <translation>wave travel</translation>
     </message>
     <message>
@@ -842,39 +842,39 @@
         <translation>square root of a negative number</translation>
     </message>
     <message>
-        <source>velocita' con attrito</source>
+        <source>velocita&apos; con attrito</source>
         <translation>velocity with friction</translation>
     </message>
 </context>
 <context>
     <name>misure</name>
     <message>
-        <source>alla riga %1, colonna "%2"</source>
-        <translation>at line %1, column "%2"</translation>
+        <source>alla riga %1, colonna &quot;%2&quot;</source>
+        <translation>at line %1, column &quot;%2&quot;</translation>
     </message>
     <message>
-        <source>Misure: il valore "%1" %2 non è un numero.</source>
-        <translation>Measurements: the value "%1" %2 is not a number.</translation>
+        <source>Misure: il valore &quot;%1&quot; %2 non è un numero.</source>
+        <translation>Measurements: the value &quot;%1&quot; %2 is not a number.</translation>
     </message>
     <message>
         <source>Misure: il file è vuoto.</source>
         <translation>Measurements: the file is empty.</translation>
     </message>
     <message>
-        <source>Misure: l'intestazione deve avere una colonna del tempo e almeno una di pressione.</source>
+        <source>Misure: l&apos;intestazione deve avere una colonna del tempo e almeno una di pressione.</source>
         <translation>Measurements: the header must have a time column and at least one pressure column.</translation>
     </message>
     <message>
-        <source>Misure: unità del tempo "%1" della colonna "%2" sconosciuta: ammesse s e ms (opzione --unita-tempo).</source>
-        <translation>Measurements: unknown time unit "%1" of the column "%2": s and ms are accepted (option --unita-tempo).</translation>
+        <source>Misure: unità del tempo &quot;%1&quot; della colonna &quot;%2&quot; sconosciuta: ammesse s e ms (opzione --unita-tempo).</source>
+        <translation>Measurements: unknown time unit &quot;%1&quot; of the column &quot;%2&quot;: s and ms are accepted (option --unita-tempo).</translation>
     </message>
     <message>
-        <source>Misure: unità di pressione "%1" della colonna "%2" sconosciuta: ammesse atm, bar, kPa e Pa (opzione --unita-pressione).</source>
-        <translation>Measurements: unknown pressure unit "%1" of the column "%2": atm, bar, kPa and Pa are accepted (option --unita-pressione).</translation>
+        <source>Misure: unità di pressione &quot;%1&quot; della colonna &quot;%2&quot; sconosciuta: ammesse atm, bar, kPa e Pa (opzione --unita-pressione).</source>
+        <translation>Measurements: unknown pressure unit &quot;%1&quot; of the column &quot;%2&quot;: atm, bar, kPa and Pa are accepted (option --unita-pressione).</translation>
     </message>
     <message>
-        <source>Misure: la colonna "%1" non c'è nel file.</source>
-        <translation>Measurements: the file has no column "%1".</translation>
+        <source>Misure: la colonna &quot;%1&quot; non c&apos;è nel file.</source>
+        <translation>Measurements: the file has no column &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Misure: la riga %1 ha %2 campi invece di %3.</source>
@@ -885,12 +885,12 @@
         <translation>Measurements: the time %1 does not increase over the previous line.</translation>
     </message>
     <message>
-        <source>Misure: il file non contiene campioni dopo l'intestazione.</source>
+        <source>Misure: il file non contiene campioni dopo l&apos;intestazione.</source>
         <translation>Measurements: the file holds no samples after the header.</translation>
     </message>
     <message>
-        <source>Errore di lettura del file delle misure "%1".</source>
-        <translation>Error reading the file of measurements "%1".</translation>
+        <source>Errore di lettura del file delle misure &quot;%1&quot;.</source>
+        <translation>Error reading the file of measurements &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -1016,28 +1016,28 @@
         <translation>system error no. %1</translation>
     </message>
     <message>
-        <source>Impossibile creare il file "%1": %2</source>
-        <translation>Cannot create the file "%1": %2</translation>
+        <source>Impossibile creare il file &quot;%1&quot;: %2</source>
+        <translation>Cannot create the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Impossibile aprire il file "%1": %2</source>
-        <translation>Cannot open the file "%1": %2</translation>
+        <source>Impossibile aprire il file &quot;%1&quot;: %2</source>
+        <translation>Cannot open the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Impossibile scrivere il file "%1": %2</source>
-        <translation>Cannot write the file "%1": %2</translation>
+        <source>Impossibile scrivere il file &quot;%1&quot;: %2</source>
+        <translation>Cannot write the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Impossibile leggere il file "%1": %2</source>
-        <translation>Cannot read the file "%1": %2</translation>
+        <source>Impossibile leggere il file &quot;%1&quot;: %2</source>
+        <translation>Cannot read the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Impossibile chiudere il file "%1": %2</source>
-        <translation>Cannot close the file "%1": %2</translation>
+        <source>Impossibile chiudere il file &quot;%1&quot;: %2</source>
+        <translation>Cannot close the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Impossibile sostituire il file "%1": %2</source>
-        <translation>Cannot replace the file "%1": %2</translation>
+        <source>Impossibile sostituire il file &quot;%1&quot;: %2</source>
+        <translation>Cannot replace the file &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -1067,7 +1067,7 @@
         <translation>speed of the steepest front</translation>
     </message>
     <message>
-        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s dell'urto normale</source>
+        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s dell&apos;urto normale</source>
         <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the normal shock</translation>
     </message>
     <message>
@@ -1079,7 +1079,7 @@
         <translation>energy balance of the whole system</translation>
     </message>
     <message>
-        <source>scarto massimo relativo all'energia iniziale %1 J; calore d'attrito %2 J</source>
+        <source>scarto massimo relativo all&apos;energia iniziale %1 J; calore d&apos;attrito %2 J</source>
         <translation>largest residual relative to the initial energy %1 J; friction heat %2 J</translation>
     </message>
 </context>

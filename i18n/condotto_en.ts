@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>TDulvaneMainW</name>
+    <message>
+        <source>lingua</source>
+        <translation>language</translation>
+    </message>
+</context>
+<context>
     <name>avvisi</name>
     <message>
         <source>passo troppo lungo per la mesh</source>

@@ -12,9 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -224,7 +222,7 @@ TEST_F(LanguageTest, EveryTextOfTheSourcesIsTranslated) {
 // translation.
 TEST_F(LanguageTest, EveryFaultPlaceIsListed) {
     const std::set<std::string> listed(floatPlaces().begin(), floatPlaces().end());
-    const std::regex call(R"re(\b(checked|raiseFloat)\s*\(((?:[^;"]|"[^"]*")*?)"((?:[^"\\]|\\.)+)"\s*\))re");
+    const QRegularExpression call(R"re(\b(checked|raiseFloat)\s*\(((?:[^;"]|"[^"]*")*?)"((?:[^"\\]|\\.)+)"\s*\))re");
     int seen = 0;
     for (const char* folder : {"numeric", "duct", "run", "analysis", "sweep"}) {
         const std::filesystem::path root = std::filesystem::path(CONDOTTO_SOURCE_DIR) / folder;
@@ -232,11 +230,13 @@ TEST_F(LanguageTest, EveryFaultPlaceIsListed) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".cpp" && ext != ".h") continue;
-            std::ifstream in(entry.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), {});
-            for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+            QFile file(QString::fromStdString(entry.path().string()));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (QRegularExpressionMatchIterator m = call.globalMatch(text); m.hasNext();) {
+                const std::string place = m.next().captured(3).toStdString();
                 ++seen;
-                EXPECT_TRUE(listed.count((*m)[3].str())) << entry.path().filename() << ": " << (*m)[3].str();
+                EXPECT_TRUE(listed.count(place)) << entry.path().filename() << ": " << place;
             }
         }
     }

@@ -70,7 +70,12 @@ int writeFully(int fd, const char* data, std::size_t size) {
 // The second buffer and the thread that writes it: the run hands over a
 // full buffer (post) and goes on filling the other; idle() waits until the
 // handed buffer is written and gives the errno of its failure, or 0. After
-// a failure the thread writes nothing more.
+// a failure the thread writes nothing more. Filling 1 MiB takes the run
+// several milliseconds and writing it a fraction of one, so the run finds
+// the writer idle at every hand-over and two buffers are enough. With
+// startWriteback (a temporary file, not a device) the thread also starts
+// the writing back of what it wrote to the disk, so that the sync at close
+// has less left to wait for.
 struct ResultFile::Writer {
     std::unique_ptr<char[]> buffer;
     std::mutex mutex;
@@ -80,10 +85,12 @@ struct ResultFile::Writer {
     bool busy = false, quit = false;
     int error = 0;
     int fd;
+    bool startWriteback;
     std::thread thread;
 
-    explicit Writer(int fd)
-        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), fd(fd), thread([this] { run(); }) {}
+    explicit Writer(int fd, bool startWriteback)
+        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), fd(fd), startWriteback(startWriteback),
+          thread([this] { run(); }) {}
     ~Writer() {
         {
             const std::lock_guard lock(mutex);
@@ -103,6 +110,7 @@ struct ResultFile::Writer {
             const bool write = error == 0;
             lock.unlock();
             const int result = write ? writeFully(fd, d, n) : 0;
+            if (result == 0 && write && startWriteback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
             lock.lock();
             if (result != 0) error = result;
             busy = false;
@@ -138,7 +146,7 @@ ResultFile::ResultFile(const std::string& path, bool writerThread)
         written_ = path;
         fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0) fail("aprire", errno);
-        if (writerThread) writer_ = std::make_unique<Writer>(fd_);
+        if (writerThread) writer_ = std::make_unique<Writer>(fd_, false);
         return;
     }
     struct stat link {};
@@ -156,7 +164,7 @@ ResultFile::ResultFile(const std::string& path, bool writerThread)
     }
     // The new file keeps the permissions of the one it replaces.
     if (exists) ::fchmod(fd_, st.st_mode & 0777);
-    if (writerThread) writer_ = std::make_unique<Writer>(fd_);
+    if (writerThread) writer_ = std::make_unique<Writer>(fd_, true);
 }
 
 ResultFile::~ResultFile() { discard(); }
@@ -191,6 +199,11 @@ void ResultFile::flush() {
     std::swap(buffer_, writer_->buffer);
     writer_->post(writer_->buffer.get(), size);
     flushed_ += size;
+}
+
+void ResultFile::checkWritten() {
+    if (!writer_) return;
+    if (const int error = writer_->idle()) fail("scrivere", error);
 }
 
 void ResultFile::dropPartialRecord() {

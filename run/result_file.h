@@ -31,8 +31,8 @@ class Tcondotto;
 // /dev/null or /dev/stdout, a pipe) is written in place; a directory is
 // refused. A symbolic link is followed: the file it points to is replaced.
 // With writerThread, a second thread writes one full buffer while the run
-// fills the other (the same bytes); its failure is raised by the next flush
-// or by close().
+// fills the other (the same bytes); its failure is raised by the next flush,
+// by checkWritten() or by close().
 class ResultFile {
 public:
     explicit ResultFile(const std::string& path, bool writerThread = false);
@@ -67,6 +67,13 @@ public:
     // the file closed then ends with the last complete record.
     void endRecord() { recordEnd_ = flushed_ + used_; }
     void dropPartialRecord();
+
+    // With a writer thread: waits until it has written what it was handed
+    // and raises its failure as the write itself would have raised it
+    // (IoError, the temporary file deleted), so that a write that failed
+    // before an error of the computation is the error that ends the run, as
+    // it is without the thread. Does nothing without a writer thread.
+    void checkWritten();
 
     const std::string& path() const { return path_; }
     // The file being written: the temporary file, or the path itself when

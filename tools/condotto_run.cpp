@@ -39,7 +39,7 @@ constexpr InputOption inputOptions[] = {
     {"x1_mm", "--sensore1", "MM", "[mm]"},           {"x2_mm", "--sensore2", "MM", "[mm]"},
 };
 constexpr const char* otherValueOptions[] = {"--gas", "--file"};
-constexpr const char* flagOptions[] = {"-h", "--help", "--version"};
+constexpr const char* flagOptions[] = {"-h", "--help", "--version", "--senza-thread-scrittura"};
 
 const char* optionOfKey(const std::string& key) {
     for (const InputOption& o : inputOptions)
@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
     app.add_option("--gas", gas, "composizione del gas: aria o scarico (predefinito aria)")
         ->type_name("aria|scarico");
     app.add_option("--file", fileName, "file dei risultati (predefinito condotto.cnd)")->type_name("NOME");
+    bool oneThread = false;
+    app.add_flag("--senza-thread-scrittura", oneThread,
+                 "scrive il file dei risultati nello stesso thread del calcolo (predefinito: in un secondo "
+                 "thread, mentre il calcolo prosegue)");
 
     bool helpAsked = false;
     for (int i = 1; i < argc; ++i)
@@ -228,7 +232,7 @@ int main(int argc, char** argv) {
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
     try {
-        runSimulation(inputs, RunOptions{.observers = observers});
+        runSimulation(inputs, RunOptions{.observers = observers, .writerThread = !oneThread});
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;

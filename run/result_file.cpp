@@ -164,15 +164,37 @@ ResultFile::ResultFile(const std::string& path, bool writerThread)
     }
     // The new file keeps the permissions of the one it replaces.
     if (exists) ::fchmod(fd_, st.st_mode & 0777);
-    if (writerThread) writer_ = std::make_unique<Writer>(fd_, true);
+    if (writerThread) {
+        writer_ = std::make_unique<Writer>(fd_, true);
+        // Held open, the previous file's blocks are freed when this
+        // descriptor is closed, after the rename and beside the caller,
+        // not inside the rename (several milliseconds for a large file).
+        if (exists) previous_ = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
 }
 
 ResultFile::~ResultFile() { discard(); }
+
+// The previous result file, replaced now, is closed by a thread of its own
+// that nobody waits for: its last reference goes there, and with it the
+// freeing of its blocks. Without a thread it is closed here.
+void ResultFile::releasePrevious() noexcept {
+    const int fd = previous_;
+    previous_ = -1;
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (...) {
+        ::close(fd);
+    }
+}
 
 void ResultFile::discard() noexcept {
     writer_.reset();  // waits for the buffer being written
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (previous_ >= 0) ::close(previous_);
+    previous_ = -1;
     if (!inPlace_ && !written_.empty()) ::unlink(written_.c_str());
     written_.clear();
 }
@@ -246,6 +268,7 @@ void ResultFile::close() {
     if (::close(fd) != 0) fail("chiudere", errno);
     if (::rename(written_.c_str(), target_.c_str()) != 0) fail("sostituire", errno);
     written_.clear();
+    releasePrevious();
     // The rename itself on disk; a directory that cannot be synced changes nothing.
     const std::string directory = directoryOf(target_);
     const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -32,7 +32,8 @@ class Tcondotto;
 // refused. A symbolic link is followed: the file it points to is replaced.
 // With writerThread, a second thread writes one full buffer while the run
 // fills the other (the same bytes); its failure is raised by the next flush,
-// by checkWritten() or by close().
+// by checkWritten() or by close(). The blocks of the file it replaces are
+// then freed on a thread of their own after the rename, not inside it.
 class ResultFile {
 public:
     explicit ResultFile(const std::string& path, bool writerThread = false);
@@ -94,6 +95,7 @@ private:
     [[noreturn]] void raiseOverrun(std::size_t count) const;
     [[noreturn]] void fail(const char* what, int error);
     void discard() noexcept;
+    void releasePrevious() noexcept;
 
     std::string path_;     // as given: the name in messages
     std::string target_;   // the file that close() replaces (a link followed)
@@ -101,6 +103,7 @@ private:
     bool inPlace_ = false;
     bool failed_ = false;
     int fd_ = -1;
+    int previous_ = -1;  // with a writer thread: the file being replaced, held open until close()
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<Writer> writer_;  // with writerThread: the second buffer and its thread
     std::size_t used_ = 0;

@@ -7,6 +7,7 @@
 #include "run/run_simulation.h"
 
 #include <charconv>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -170,6 +171,20 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     } catch (...) {
         const int step = sink.step;
         duct.reset();
+        // A write that the writer thread had failed before this error ends
+        // the run as it would have ended it without the thread.
+        std::exception_ptr writeError;
+        if (file && !file->failed()) {
+            try {
+                file->checkWritten();
+            } catch (const IoError&) {
+                writeError = std::current_exception();
+            }
+        }
+        if (writeError) {
+            if (started) endObservers(observers, records, true);
+            std::rethrow_exception(writeError);
+        }
         const bool fileFailed = file && file->failed();
         if (file && !fileFailed) {
             const std::string computation = currentMessage();

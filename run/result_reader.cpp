@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
 #include "run/number_syntax.h"
 #include "run/number_token.h"
 
@@ -45,8 +46,6 @@ bool isSeparator(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
 }
-
-std::string reasonText(int error) { return error != 0 ? std::strerror(error) : "errore sconosciuto"; }
 
 // An integer token: an optional sign and decimal digits, within the range
 // of a long long.
@@ -124,7 +123,7 @@ struct ResultReader::Impl {
         const std::size_t got = std::fread(buffer.get() + end, 1, bufferSize - end, file);
         end += got;
         if (got == 0) {
-            if (std::ferror(file)) throw IoError("Impossibile leggere il file \"" + path + "\": " + reasonText(errno));
+            if (std::ferror(file)) throw IoError(fileErrorText("leggere", path, errno));
             atFileEnd = true;
         }
         return got > 0;
@@ -288,7 +287,7 @@ ResultReader::ResultReader(const std::string& path, bool readWaveTravel, ReadPat
     errno = 0;
     impl_->file = std::fopen(path.c_str(), "rb");
     if (impl_->file == nullptr)
-        throw IoError("Impossibile aprire il file \"" + path + "\": " + reasonText(errno));
+        throw IoError(fileErrorText("aprire", path, errno));
     std::setvbuf(impl_->file, nullptr, _IONBF, 0);
 }
 

@@ -218,16 +218,25 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     return !stopped;
 }
 
+namespace {
+
+RunInputs positionalInputs(const std::string& fileName, int gasFlag, double V, double D, double L, double p,
+                           double x1, double x2) {
+    return RunInputs{.gasFlag = gasFlag,
+                     .volume = V,
+                     .diameter = D,
+                     .length = L,
+                     .pressure = p,
+                     .x1 = x1,
+                     .x2 = x2,
+                     .resultFile = fileName};
+}
+
+} // namespace
+
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2, RunSummary& summary) {
-    const RunInputs inputs{.gasFlag = gasFlag,
-                           .volume = V,
-                           .diameter = D,
-                           .length = L,
-                           .pressure = p,
-                           .x1 = x1,
-                           .x2 = x2,
-                           .resultFile = fileName};
+    const RunInputs inputs = positionalInputs(fileName, gasFlag, V, D, L, p, x1, x2);
     SummaryRecorder recorder;
     recorder.summary.inputs = inputs;
     RunObserver* const observers[] = {&recorder};
@@ -243,13 +252,5 @@ void runSimulation(const std::string& fileName, int gasFlag, double V, double D,
 
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2) {
-    const RunInputs inputs{.gasFlag = gasFlag,
-                           .volume = V,
-                           .diameter = D,
-                           .length = L,
-                           .pressure = p,
-                           .x1 = x1,
-                           .x2 = x2,
-                           .resultFile = fileName};
-    runSimulation(inputs);
+    runSimulation(positionalInputs(fileName, gasFlag, V, D, L, p, x1, x2));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "duct/condotto.h"
+#include "numeric/system_reason.h"
 #include "numeric/errors.h"
 #include "run/number_format.h"
 #include "run/number_syntax.h"
@@ -98,7 +100,9 @@ TEST_F(ResultReaderTest, AFileThatCannotBeOpenedIsAnIoError) {
         ResultReader reader(file);
         FAIL() << "opened " << file;
     } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Impossibile aprire il file \"" + file + "\": ", 0), 0u) << e.what();
+        // The reason is our own Italian text: the machines have no Italian locale.
+        EXPECT_EQ(std::string(e.what()), "Impossibile aprire il file \"" + file + "\": " + systemReason(ENOENT));
+        EXPECT_EQ(std::string(e.what()).find("No such file"), std::string::npos);
     }
 }
 

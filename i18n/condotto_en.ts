@@ -475,6 +475,10 @@
         <source>, calcolo interrotto</source>
         <translation>, computation stopped</translation>
     </message>
+    <message>
+        <source>scrive il file dei risultati nello stesso thread del calcolo (predefinito: in un secondo thread, mentre il calcolo prosegue)</source>
+        <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on)</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>

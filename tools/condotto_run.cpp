@@ -47,7 +47,7 @@ constexpr InputOption inputOptions[] = {
     {"x1_mm", "--sensore1", "MM", "[mm]"},           {"x2_mm", "--sensore2", "MM", "[mm]"},
 };
 constexpr const char* otherValueOptions[] = {"--gas", "--file", "--csv", "--ingressi"};
-constexpr const char* flagOptions[] = {"-h", "--help", "--version", "--verifica"};
+constexpr const char* flagOptions[] = {"-h", "--help", "--version", "--verifica", "--senza-thread-scrittura"};
 
 const char* optionOfKey(const std::string& key) {
     for (const InputOption& o : inputOptions)
@@ -211,6 +211,10 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_flag("--verifica", verify,
                  coreText("condotto-run", "stampa le verifiche fisiche del calcolo (bilanci, flusso critico, urto)"));
+    bool oneThread = false;
+    app.add_flag("--senza-thread-scrittura", oneThread,
+                 coreText("condotto-run", "scrive il file dei risultati nello stesso thread del calcolo (predefinito: "
+                                          "in un secondo thread, mentre il calcolo prosegue)"));
 
     bool helpAsked = false;
     for (int i = 1; i < argc; ++i)
@@ -307,7 +311,7 @@ int main(int argc, char** argv) {
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
     try {
-        runSimulation(inputs, RunOptions{.observers = observers});
+        runSimulation(inputs, RunOptions{.observers = observers, .writerThread = !oneThread});
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;

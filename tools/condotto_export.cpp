@@ -1,7 +1,12 @@
 // condotto-export: the content of a result file as CSV tables (time traces,
-// the duct profile at one instant, the whole position-time field).
+// the duct profile at one instant, the whole position-time field) and, in
+// the build with the window, as pictures of the window's views (PNG, SVG,
+// PDF) and as the duct animation, one PNG per record. The pictures are
+// drawn offscreen unless QT_QPA_PLATFORM asks for a display.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +14,12 @@
 #include "numeric/errors.h"
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
+
+#ifdef CONDOTTO_PICTURES
+#include <QApplication>
+
+#include "ui/picture_tool.h"
+#endif
 
 namespace {
 
@@ -19,6 +30,63 @@ bool parseMs(const std::string& text, double& value) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value);
 }
+
+struct PictureOptions {
+    std::vector<std::string> picture;  // VIEW OUT
+    std::string animation;             // DIR
+    std::string timeMs, quantity;
+    int stride = 1;
+    bool wanted() const { return !picture.empty() || !animation.empty(); }
+};
+
+#ifdef CONDOTTO_PICTURES
+int writePictures(const std::string& input, const PictureOptions& o, double timeMs, bool hasTime) {
+    PictureJob job;
+    job.resultFile = QString::fromStdString(input);
+    if (hasTime) job.timeMs = timeMs;
+    if (!o.quantity.empty()) {
+        const auto q = shownQuantityByName(o.quantity);
+        if (!q) {
+            std::fprintf(stderr,
+                         "%s: grandezza \"%s\" sconosciuta: pressione, temperatura, velocita, mach o purezza.\n",
+                         program, o.quantity.c_str());
+            return 2;
+        }
+        job.quantity = *q;
+    }
+    if (!o.picture.empty()) {
+        const auto view = pictureViewByName(o.picture[0]);
+        if (!view) {
+            std::fprintf(stderr, "%s: vista \"%s\" sconosciuta per --immagine: tempo, condotto o mappa.\n", program,
+                         o.picture[0].c_str());
+            return 2;
+        }
+        job.view = *view;
+    }
+    // Without a display the window draws offscreen.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "condotto-export";
+    char* argv[] = {name, nullptr};
+    // Qt's notes on the platform (no runtime directory, no window manager)
+    // are no concern of a picture: only its errors reach stderr.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QApplication application(argc, argv);
+    try {
+        if (!o.picture.empty()) writePicture(job, QString::fromStdString(o.picture[1]));
+        if (!o.animation.empty()) {
+            const int frames = writeDuctAnimation(job, QString::fromStdString(o.animation), o.stride);
+            std::fprintf(stderr, "%s: %d fotogrammi scritti in %s\n", program, frames, o.animation.c_str());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 1;
+    }
+    return 0;
+}
+#endif
 
 } // namespace
 
@@ -42,6 +110,24 @@ int main(int argc, char** argv) {
     app.add_option("--sonda", probes, "aggiunge alle tracce la pressione alla posizione MM [mm] (ripetibile)")
         ->type_name("MM");
 
+    PictureOptions pictures;
+    app.add_option("--immagine", pictures.picture,
+                   "salva l'immagine di una vista (tempo, condotto o mappa) in PNG, SVG o PDF secondo l'estensione")
+        ->expected(2)
+        ->type_name("VISTA OUT");
+    app.add_option("--animazione", pictures.animation,
+                   "scrive l'animazione del condotto, un PNG per record: DIR/frame_00001.png, ...")
+        ->type_name("DIR");
+    app.add_option("--tempo", pictures.timeMs,
+                   "istante [ms] del grafico del condotto e della mappa (il record più vicino; predefinito l'ultimo)")
+        ->type_name("T_MS");
+    app.add_option("--grandezza", pictures.quantity,
+                   "grandezza del grafico del condotto e della mappa: pressione, temperatura, velocita, mach, purezza")
+        ->type_name("NOME");
+    app.add_option("--passo", pictures.stride, "con --animazione, un fotogramma ogni N record (predefinito 1)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
     double profileMs = 0;
@@ -50,16 +136,36 @@ int main(int argc, char** argv) {
                      profile[0].c_str());
         return 2;
     }
-    if (traces.empty() && profile.empty() && field.empty()) {
-        std::fprintf(stderr, "%s: nessuna uscita richiesta: indicare --tracce, --profilo o --campo.\n", program);
+    if (traces.empty() && profile.empty() && field.empty() && !pictures.wanted()) {
+        std::fprintf(stderr, "%s: nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --immagine o --animazione.\n",
+                     program);
         return 2;
     }
+    double pictureMs = 0;
+    if (!pictures.timeMs.empty() && !parseMs(pictures.timeMs, pictureMs)) {
+        std::fprintf(stderr, "%s: il tempo \"%s\" di --tempo non è un numero (ms, punto decimale).\n", program,
+                     pictures.timeMs.c_str());
+        return 2;
+    }
+    if (!pictures.wanted() && (!pictures.timeMs.empty() || !pictures.quantity.empty())) {
+        std::fprintf(stderr, "%s: --tempo e --grandezza valgono solo con --immagine o --animazione.\n", program);
+        return 2;
+    }
+#ifndef CONDOTTO_PICTURES
+    if (pictures.wanted()) {
+        std::fprintf(stderr,
+                     "%s: le immagini (--immagine, --animazione) richiedono la versione costruita con la finestra "
+                     "(CONDOTTO_WINDOW).\n",
+                     program);
+        return 2;
+    }
+#endif
     if (!probes.empty() && traces.empty()) {
         std::fprintf(stderr, "%s: --sonda vale solo con --tracce.\n", program);
         return 2;
     }
 
-    try {
+    if (!traces.empty() || !profile.empty() || !field.empty()) try {
         const RunHistory history = readHistory(input);
         if (!traces.empty()) writeTracesCsv(history, traces, probes);
         if (!profile.empty()) {
@@ -77,5 +183,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 1;
     }
+#ifdef CONDOTTO_PICTURES
+    if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
+#endif
+#ifdef CONDOTTO_PICTURES
+    if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
+#endif
     return 0;
 }

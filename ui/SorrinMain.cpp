@@ -3,6 +3,7 @@
 #include "numeric/errors.h"
 #include "run/run_simulation.h"
 #include "ui/chart_layer.h"
+#include "ui/export_menu.h"
 #include "ui/history_views.h"
 #include "ui/position_time_map.h"
 #include "ui/probe_list.h"
@@ -105,6 +106,8 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     connect(calcola1, &QAction::triggered, this, [this] { calcola1Click(); });
     connect(esci1, &QAction::triggered, this, [this] { esci1Click(); });
     connect(apri1, &QAction::triggered, this, [this] { apri1Click(); });
+    Esporta1 = new ExportMenu(*this);
+    MainMenu1->addMenu(Esporta1->menu());
 
     run_ = [](const RunInputs& inputs, const RunOptions& options) { return runSimulation(inputs, options); };
     showError_ = [this](const QString& message) { QMessageBox::critical(this, "Errore", message); };

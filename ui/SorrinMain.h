@@ -24,6 +24,7 @@
 #include "ui/warning_beep.h"
 
 class QAction;
+class ExportMenu;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -53,6 +54,7 @@ public:
 
     void setRunFunction(RunFunction run) { run_ = std::move(run); }
     void setErrorDisplay(ErrorDisplay display) { showError_ = std::move(display); }
+    void showError(const QString& message) { showError_(message); }
 
     // Gas flag of the choice: 0 for "gas di scarico", 1 otherwise.
     int gasFlag() const;
@@ -102,6 +104,7 @@ public:
     QAction* calcola1;
     QAction* esci1;
     QAction* apri1;
+    ExportMenu* Esporta1;  // the menu "esporta": pictures and CSV tables
     TChart* Chart1;  // the chosen quantity along the duct
     TChart* Chart2;  // pressure against time
     TFastLineSeries* FastLineSeries3;  // "condotto"

@@ -11,6 +11,7 @@
 #include "ui/radio_group.h"
 #include "ui/read_edit_value.h"
 #include "ui/replay_bar.h"
+#include "ui/result_files.h"
 #include "ui/warning_list.h"
 
 #include <QAbstractSpinBox>
@@ -47,7 +48,6 @@
 
 namespace {
 
-const char* const resultFileName = "condotto.cnd";
 constexpr int inputPanelHeight = 81;    // [px]
 constexpr int narrowWidth = 1000;       // [px] below it the description gives way to the inputs
 const QColor plenumColor(0, 128, 0);
@@ -106,6 +106,8 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     connect(calcola1, &QAction::triggered, this, [this] { calcola1Click(); });
     connect(esci1, &QAction::triggered, this, [this] { esci1Click(); });
     connect(apri1, &QAction::triggered, this, [this] { apri1Click(); });
+    Files1 = new ResultFiles(*this);
+    MainMenu1->addMenu(Files1->menu());
     Esporta1 = new ExportMenu(*this);
     MainMenu1->addMenu(Esporta1->menu());
 
@@ -308,7 +310,7 @@ RunInputs TDulvaneMainW::readInputs() const {
     in.x1 = readEditValue(*Edit5) / 1000.0;        // mm -> m
     in.x2 = readEditValue(*Edit6) / 1000.0;        // mm -> m
     in.gasFlag = gasFlag();
-    in.resultFile = resultFileName;
+    in.resultFile = Files1->resultFile().toStdString();
     return in;
 }
 
@@ -324,6 +326,7 @@ void TDulvaneMainW::calcola1Click() {
         showError_(QString::fromUtf8(error.what()));
         return;
     }
+    ResultFiles::rememberInputs(inputs);
     player_.pause();
     recording_ = std::make_unique<RunHistory>();
     recorder_ = std::make_unique<HistoryRecorder>(*recording_);
@@ -353,6 +356,7 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
     std::unique_ptr<RunHistory> history = std::move(recording_);
     const int records = history ? history->steps : 0;
     showHistory(std::move(history));
+    if (history_ && outcome.error.isEmpty()) Files1->runEnded(*history_);
     if (!outcome.error.isEmpty()) {
         StatusLabel->setText(QString::fromUtf8("calcolo fallito dopo %1 passi").arg(records));
         player_.toEnd();
@@ -363,7 +367,7 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
     } else {
         StatusLabel->setText(QString::fromUtf8("calcolo completato: %1 passi, risultato in %2")
                                  .arg(records)
-                                 .arg(QString::fromUtf8(resultFileName)));
+                                 .arg(QString::fromStdString(history_->inputs.resultFile)));
         Chart1->setFocus();  // the replay keys act at once
         player_.play();
     }

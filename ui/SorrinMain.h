@@ -25,6 +25,7 @@
 
 class QAction;
 class ExportMenu;
+class ResultFiles;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -104,6 +105,7 @@ public:
     QAction* calcola1;
     QAction* esci1;
     QAction* apri1;
+    ResultFiles* Files1;   // the menu "file": results and inputs saved and loaded
     ExportMenu* Esporta1;  // the menu "esporta": pictures and CSV tables
     TChart* Chart1;  // the chosen quantity along the duct
     TChart* Chart2;  // pressure against time

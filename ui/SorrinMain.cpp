@@ -3,6 +3,7 @@
 #include "numeric/errors.h"
 #include "run/run_simulation.h"
 #include "ui/chart_layer.h"
+#include "ui/compare_panel.h"
 #include "ui/export_menu.h"
 #include "ui/history_views.h"
 #include "ui/position_time_map.h"
@@ -115,6 +116,9 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     showError_ = [this](const QString& message) { QMessageBox::critical(this, "Errore", message); };
 
     buildWorkbench();
+    Compare1 = new ComparePanel(*this);
+    MainMenu1->addMenu(Compare1->menu());
+    CompareDock = addWorkbenchDock(ComparePanel::tr("confronto"), "CompareDock", Compare1);
 
     // The client area is the window below its menu and tool bar: its height
     // is the one that the panels share.
@@ -251,14 +255,8 @@ void TDulvaneMainW::buildWorkbench() {
     player_.painting = [this] { return Chart1->isVisible() && !Chart1->visibleRegion().isEmpty(); };
     player_.repaint = [this] { Chart1->viewport()->update(); };
 
-    auto dock = [this](const char* title, const char* name, QWidget* content, Qt::DockWidgetArea area) {
-        auto* d = new QDockWidget(QString::fromUtf8(title), this);
-        d->setObjectName(name);
-        d->setWidget(content);
-        addDockWidget(area, d);
-        d->hide();  // the workbench's docks start closed
-        ReplayBar1->addAction(d->toggleViewAction());
-        return d;
+    auto dock = [this](const char* title, const char* name, QWidget* content, Qt::DockWidgetArea) {
+        return addWorkbenchDock(QString::fromUtf8(title), name, content);
     };
     ReplayBar1->addSeparator();
     Map1 = new PositionTimeMap(this);
@@ -297,6 +295,16 @@ void TDulvaneMainW::buildWorkbench() {
         Progress1->setValue(worker_.stepsDone());
         StatusLabel->setText(QString::fromUtf8("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(stepCount));
     });
+}
+
+QDockWidget* TDulvaneMainW::addWorkbenchDock(const QString& title, const char* name, QWidget* content) {
+    auto* d = new QDockWidget(title, this);
+    d->setObjectName(name);
+    d->setWidget(content);
+    addDockWidget(Qt::RightDockWidgetArea, d);
+    d->hide();  // the workbench's docks start closed
+    ReplayBar1->addAction(d->toggleViewAction());
+    return d;
 }
 
 int TDulvaneMainW::gasFlag() const { return RadioGroup1->itemIndex() == 1 ? 0 : 1; }
@@ -355,6 +363,7 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
     }
     std::unique_ptr<RunHistory> history = std::move(recording_);
     const int records = history ? history->steps : 0;
+    if (history_ && history) Compare1->keepAsGhost(*history_);  // the previous run, in grey
     showHistory(std::move(history));
     if (history_ && outcome.error.isEmpty()) Files1->runEnded(*history_);
     if (!outcome.error.isEmpty()) {
@@ -440,6 +449,7 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     ReplayBar1->setRecords(h ? h->steps : 0);
     if (h && h->steps > 0) showRecord(0);
     else FastLineSeries3->clear();
+    Compare1->refresh();
 }
 
 // The duct chart's axes: the duct and the whole run's range of the quantity.

@@ -24,6 +24,7 @@
 #include "ui/warning_beep.h"
 
 class QAction;
+class ComparePanel;
 class ExportMenu;
 class ResultFiles;
 class QDockWidget;
@@ -89,6 +90,9 @@ public:
     void setQuantity(Quantity q);
     Quantity quantity() const { return quantity_; }
     void addProbe(double xMm);
+    // A dock of the workbench on the right, closed, with its toggle on the
+    // tool bar.
+    QDockWidget* addWorkbenchDock(const QString& title, const char* name, QWidget* content);
 
     QFrame* Panel1;
     QFrame* Panel2;
@@ -107,6 +111,7 @@ public:
     QAction* apri1;
     ResultFiles* Files1;   // the menu "file": results and inputs saved and loaded
     ExportMenu* Esporta1;  // the menu "esporta": pictures and CSV tables
+    ComparePanel* Compare1;  // the menu "confronto", the ghost traces and the dock "confronto"
     TChart* Chart1;  // the chosen quantity along the duct
     TChart* Chart2;  // pressure against time
     TFastLineSeries* FastLineSeries3;  // "condotto"
@@ -121,6 +126,7 @@ public:
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
+    QDockWidget* CompareDock;
     QLabel* StatusLabel;    // progress, file and truncation notes
     QLabel* WarningCount;   // "avvisi: N"
     QProgressBar* Progress1;

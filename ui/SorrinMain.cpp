@@ -3,6 +3,7 @@
 #include "numeric/errors.h"
 #include "run/run_simulation.h"
 #include "ui/chart_layer.h"
+#include "ui/checks_panel.h"
 #include "ui/compare_panel.h"
 #include "ui/export_menu.h"
 #include "ui/history_views.h"
@@ -119,6 +120,8 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     Compare1 = new ComparePanel(*this);
     MainMenu1->addMenu(Compare1->menu());
     CompareDock = addWorkbenchDock(ComparePanel::tr("confronto"), "CompareDock", Compare1);
+    Checks1 = new ChecksPanel(this);
+    ChecksDock = addWorkbenchDock(ChecksPanel::tr("verifiche"), "ChecksDock", Checks1);
 
     // The client area is the window below its menu and tool bar: its height
     // is the one that the panels share.
@@ -210,6 +213,7 @@ void TDulvaneMainW::buildCharts() {
     Chart2->setRightHome(250.0, 800.0);
     Chart2->readOut = [this](double x, double) { return timeReadOut(x); };
     Chart2->clicked = [this](double x, double) {
+        growing_.finish();
         if (history_) player_.seek(history_->recordNearest(x / 1000.0));
     };
     fill(Panel2, Chart2);
@@ -239,7 +243,10 @@ void TDulvaneMainW::buildWorkbench() {
     connect(ReplayBar1->playAction, &QAction::triggered, this, [this] { player_.togglePlay(); });
     connect(ReplayBar1->forwardAction, &QAction::triggered, this, [this] { player_.pause(), player_.step(1); });
     connect(ReplayBar1->endAction, &QAction::triggered, this, [this] { player_.toEnd(); });
-    connect(ReplayBar1->slider, &QSlider::valueChanged, this, [this](int k) { player_.seek(k); });
+    connect(ReplayBar1->slider, &QSlider::valueChanged, this, [this](int k) {
+        growing_.finish();  // the user scrubs: the whole traces
+        player_.seek(k);
+    });
     connect(ReplayBar1->speedBox, &QComboBox::currentIndexChanged, this,
             [this] { player_.setSpeed(ReplayBar1->speed()); });
     connect(ReplayBar1->quantityBox, &QComboBox::currentIndexChanged, this,
@@ -251,7 +258,10 @@ void TDulvaneMainW::buildWorkbench() {
     });
 
     player_.moved = [this](int k) { showRecord(k); };
-    player_.stateChanged = [this](bool playing) { ReplayBar1->setPlaying(playing); };
+    player_.stateChanged = [this](bool playing) {
+        if (!playing) growing_.finish();  // the replay ended or was paused
+        ReplayBar1->setPlaying(playing);
+    };
     player_.painting = [this] { return Chart1->isVisible() && !Chart1->visibleRegion().isEmpty(); };
     player_.repaint = [this] { Chart1->viewport()->update(); };
 
@@ -344,7 +354,7 @@ void TDulvaneMainW::calcola1Click() {
     Progress1->show();
     progressTimer_->start();
     StatusLabel->setText(QString::fromUtf8("calcolo in corso: passo 0 / %1").arg(stepCount));
-    worker_.start(run_, inputs, {recorder_.get(), &beep_}, [this](const RunOutcome& outcome) { runDone(outcome); });
+    worker_.start(run_, inputs, {recorder_.get(), &beep_, Checks1->startRun()}, [this](const RunOutcome& outcome) { runDone(outcome); });
 }
 
 // The run has ended: its records (all, or those before a stop or an error)
@@ -366,6 +376,7 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
     if (history_ && history) Compare1->keepAsGhost(*history_);  // the previous run, in grey
     showHistory(std::move(history));
     if (history_ && outcome.error.isEmpty()) Files1->runEnded(*history_);
+    Checks1->runEnded();
     if (!outcome.error.isEmpty()) {
         StatusLabel->setText(QString::fromUtf8("calcolo fallito dopo %1 passi").arg(records));
         player_.toEnd();
@@ -378,6 +389,12 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
                                  .arg(records)
                                  .arg(QString::fromStdString(history_->inputs.resultFile)));
         Chart1->setFocus();  // the replay keys act at once
+        const RunHistory& h = *history_;
+        growing_.start(h, {{FastLineSeries6, &h.plenumPressure},
+                           {FastLineSeries7, &h.sensor1},
+                           {FastLineSeries8, &h.sensor2},
+                           {FastLineSeries9, &h.plenumTemperature}});
+        growing_.growTo(player_.index());
         player_.play();
     }
 }
@@ -407,6 +424,7 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     const int steps = history->steps;
     player_.pause();
     showHistory(std::move(history));
+    Checks1->clearForFile();
     StatusLabel->setText(truncated ? QString::fromUtf8("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
                                    : QString::fromUtf8("%1: %2 passi").arg(path).arg(steps));
     return true;
@@ -417,6 +435,7 @@ void TDulvaneMainW::openArguments(const QStringList& arguments) {
 }
 
 void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
+    growing_.finish();
     history_ = std::move(history);
     const RunHistory* h = history_.get();
     FastLineSeries6->replace(h ? tracePoints(*h, h->plenumPressure) : QList<QPointF>());
@@ -482,6 +501,10 @@ void TDulvaneMainW::showRecord(int k) {
     profilePoints(*history_, quantity_, k, profile_);
     FastLineSeries3->replace(profile_);
     const double t = recordTimeMs(*history_, k);
+    if (growing_.active()) {
+        if (player_.playing()) growing_.growTo(k);
+        else growing_.finish();
+    }
     Chart2->setCursorX(t);
     Map1->setCursorRecord(k);
     ReplayBar1->showRecord(k, t, history_->steps);

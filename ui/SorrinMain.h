@@ -19,11 +19,13 @@
 #include <string>
 
 #include "run/run_history.h"
+#include "ui/growing_traces.h"
 #include "ui/replay_player.h"
 #include "ui/run_worker.h"
 #include "ui/warning_beep.h"
 
 class QAction;
+class ChecksPanel;
 class ComparePanel;
 class ExportMenu;
 class ResultFiles;
@@ -87,6 +89,8 @@ public:
     const RunHistory* history() const { return history_.get(); }
     ReplayPlayer& player() { return player_; }
     int cursor() const { return player_.index(); }
+    // True while the time traces grow with the replay after "calcola".
+    bool tracesGrowing() const { return growing_.active(); }
     void setQuantity(Quantity q);
     Quantity quantity() const { return quantity_; }
     void addProbe(double xMm);
@@ -111,6 +115,7 @@ public:
     QAction* apri1;
     ResultFiles* Files1;   // the menu "file": results and inputs saved and loaded
     ExportMenu* Esporta1;  // the menu "esporta": pictures and CSV tables
+    ChecksPanel* Checks1;  // the dock "verifiche": the physics of the last run checked
     ComparePanel* Compare1;  // the menu "confronto", the ghost traces and the dock "confronto"
     TChart* Chart1;  // the chosen quantity along the duct
     TChart* Chart2;  // pressure against time
@@ -127,6 +132,7 @@ public:
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
     QDockWidget* CompareDock;
+    QDockWidget* ChecksDock;
     QLabel* StatusLabel;    // progress, file and truncation notes
     QLabel* WarningCount;   // "avvisi: N"
     QProgressBar* Progress1;
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<HistoryRecorder> recorder_;
     BeepObserver beep_;
     ReplayPlayer player_;
+    GrowingTraces growing_;  // the time traces during the replay after "calcola"
     Quantity quantity_ = Quantity::pressure;
     int sensorMesh1_ = 0, sensorMesh2_ = 0;  // where the sensors read (1-based; 0: unknown)
     QTimer* progressTimer_;

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QColor ghostColor(150, 150, 150);
+const QColor ghostColor(175, 175, 175);  // lighter than the plenum temperature's grey
 // Overlays: colours apart from the run's green, red and yellow.
 const std::array<QColor, 5> overlayColors = {QColor(30, 90, 200), QColor(140, 60, 170), QColor(0, 150, 160),
                                              QColor(120, 80, 30), QColor(200, 60, 140)};

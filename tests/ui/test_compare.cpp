@@ -93,7 +93,7 @@ void TestCompare::ghostsAfterASecondRun() {
     QCOMPARE(w->Chart2->seriesList().size(), ownSeries + 3);
     const TFastLineSeries* ghost = w->Compare1->comparisonSeries()[1];
     QVERIFY(ghost->title().contains("primo sensore"));
-    QCOMPARE(ghost->color(), QColor(150, 150, 150));
+    QCOMPARE(ghost->color(), QColor(175, 175, 175));
     QCOMPARE(ghost->points(), w->FastLineSeries7->points());
     // The same inputs: the pair (first sensor, its ghost) does not differ.
     QCOMPARE(w->Compare1->choiceA->currentText(), QString("primo sensore"));

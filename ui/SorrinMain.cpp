@@ -108,9 +108,11 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     connect(calcola1, &QAction::triggered, this, [this] { calcola1Click(); });
     connect(esci1, &QAction::triggered, this, [this] { esci1Click(); });
     connect(apri1, &QAction::triggered, this, [this] { apri1Click(); });
-    Files1 = new ResultFiles(*this);
+    files_ = std::make_unique<ResultFiles>(*this);
+    Files1 = files_.get();
     MainMenu1->addMenu(Files1->menu());
-    Esporta1 = new ExportMenu(*this);
+    exports_ = std::make_unique<ExportMenu>(*this);
+    Esporta1 = exports_.get();
     MainMenu1->addMenu(Esporta1->menu());
 
     run_ = [](const RunInputs& inputs, const RunOptions& options) { return runSimulation(inputs, options); };

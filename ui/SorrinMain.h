@@ -171,5 +171,7 @@ private:
     QTimer* progressTimer_;
     bool closePending_ = false;
     QList<QPointF> profile_;
+    std::unique_ptr<ResultFiles> files_;     // Files1
+    std::unique_ptr<ExportMenu> exports_;    // Esporta1
     RunWorker worker_;  // last: destroyed first, it stops and joins a running computation
 };

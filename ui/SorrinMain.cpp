@@ -470,7 +470,7 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     ReplayBar1->setRecords(h ? h->steps : 0);
     if (h && h->steps > 0) showRecord(0);
     else FastLineSeries3->clear();
-    Compare1->refresh();
+    Compare1->historyShown();
 }
 
 // The duct chart's axes: the duct and the whole run's range of the quantity.

@@ -184,6 +184,7 @@ void ComparePanel::overlayResult(const QString& path) {
     for (Trace& t : runTraces(h, QFileInfo(path).fileName() + ": ")) add(std::move(t), false, color);
     chooseB_ = added_[added_.size() - 2].trace.name;  // its first sensor
     refresh();
+    fitChart();
 }
 
 void ComparePanel::overlayMeasured(const QString& path, const MeasuredOptions& options) {
@@ -195,6 +196,30 @@ void ComparePanel::overlayMeasured(const QString& path, const MeasuredOptions& o
         add(std::move(t), false, overlayColors[static_cast<std::size_t>(overlays_++) % overlayColors.size()]);
     }
     refresh();
+    fitChart();
+}
+
+void ComparePanel::historyShown() {
+    refresh();
+    fitChart();
+}
+
+void ComparePanel::fitChart() {
+    TChart& chart = *window_.Chart2;
+    double x0 = chart.bottomAxis().minimum(), x1 = chart.bottomAxis().maximum();  // [ms]
+    double y0 = chart.leftAxis().minimum(), y1 = chart.leftAxis().maximum();      // [atm]
+    bool wider = false;
+    auto widen = [&wider](double v, double& lo, double& hi) {
+        if (!std::isfinite(v)) return;
+        if (v < lo) lo = v, wider = true;
+        if (v > hi) hi = v, wider = true;
+    };
+    for (const Added& a : added_)
+        for (std::size_t i = 0; i < a.trace.time.size(); ++i) {
+            widen(a.trace.time[i] * 1000.0, x0, x1);
+            widen(a.trace.value[i], y0, y1);
+        }
+    if (wider) chart.setHome(x0, x1, y0, y1);
 }
 
 void ComparePanel::clear() {

@@ -50,6 +50,9 @@ public:
     void keepAsGhost(const RunHistory& previous);
     // The run shown or its probes changed: the list of traces follows.
     void refresh();
+    // A new run or file is shown: the list follows and the time chart's
+    // range widens to hold the comparison traces.
+    void historyShown();
     // Overlays; they throw (IoError, InputError) where the menu items show
     // the error.
     void overlayResult(const QString& path);
@@ -76,6 +79,9 @@ private:
     };
     void add(Trace trace, bool ghost, const QColor& color);
     void fillTable();
+    // Widens the time chart's home range to every comparison trace (only
+    // when one lies outside: a zoom is kept otherwise).
+    void fitChart();
 
     TDulvaneMainW& window_;
     QMenu* menu_;

@@ -165,6 +165,14 @@ void TestCompare::measuredCsvOverlays() {
     QCOMPARE(w->Compare1->comparisonSeriesCount(), 5);
     QCOMPARE(w->Compare1->choiceB->currentText(), QString("saved.cnd: primo sensore"));
     QCOMPARE(cell(*w->Compare1, "differenza RMS"), QString("0"));
+
+    // A measured trace beyond the chart's range widens it.
+    writeText("alta.csv", "t [s],p [bar]\n0,1\n0.2,4.5\n");
+    next = "alta.csv";
+    overlay->trigger();
+    QCOMPARE(errors_, QStringList());
+    QVERIFY(w->Chart2->bottomAxis().maximum() >= 200.0);
+    QVERIFY(w->Chart2->leftAxis().maximum() >= 4.5e5 / 101325.0);
 }
 
 QTEST_MAIN(TestCompare)

@@ -1,7 +1,7 @@
-// Cost of one exp, log and power against the library's, on values like the
+// Cost of one power against the library's, on values like the
 // solver's: pressure and amplitude ratios in [0.2, 5], most within a few
 // percent of 1, and the wave exponents (g7 = 7.000000000000001, g5, their
-// reciprocals). Two figures per function:
+// reciprocals). Two figures per form:
 //   Throughput  independent calls over an array of 4096 values (the out-of-order
 //               core overlaps them, as in the mesh loop with its several powers);
 //   Latency     each call waits for the previous result (the argument is
@@ -24,7 +24,6 @@ constexpr double exponents[] = {7.000000000000001, 5.000000000000001, 1.0 / 7.00
 struct Values {
     std::vector<double> ratio;     // x: 0.2 ... 5, mostly near 1
     std::vector<double> exponent;  // y
-    std::vector<double> product;   // t = y ln x, the arguments of exp
 };
 
 const Values& values() {
@@ -38,7 +37,6 @@ const Values& values() {
             const double y = exponents[i % std::size(exponents)];
             v.ratio.push_back(x);
             v.exponent.push_back(y);
-            v.product.push_back(y * std::log(x));
         }
         return v;
     }();
@@ -50,28 +48,6 @@ void setCounters(benchmark::State& state) {
     state.counters["ns/call"] = benchmark::Counter(static_cast<double>(count),
                                                    benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
-}
-
-// f over the arguments, independent calls.
-template <class F>
-void throughput(benchmark::State& state, const std::vector<double>& args, F f) {
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (double a : args) sum += f(a);
-        benchmark::DoNotOptimize(sum);
-    }
-    setCounters(state);
-}
-
-// f over the arguments, each call depending on the one before.
-template <class F>
-void latency(benchmark::State& state, const std::vector<double>& args, F f) {
-    for (auto _ : state) {
-        double prev = 0.0;
-        for (double a : args) prev = f(a + prev * 0.0);
-        benchmark::DoNotOptimize(prev);
-    }
-    setCounters(state);
 }
 
 // x^y over the pairs of the arrays.
@@ -98,23 +74,11 @@ void powerLatency(benchmark::State& state, F f) {
 }
 
 // Lambdas, so that each loop inlines what it measures.
-constexpr auto fastLogF = [](double x) { return fastLog(x); };
-constexpr auto stdLogF = [](double x) { return std::log(x); };
-constexpr auto fastExpF = [](double t) { return fastExp(t); };
-constexpr auto stdExpF = [](double t) { return std::exp(t); };
 constexpr auto powerF = [](double x, double y) { return power(x, y); };
 // The power as it was: the library's exp and log.
 constexpr auto stdExpLogF = [](double x, double y) { return std::exp(y * std::log(x)); };
 constexpr auto stdPowF = [](double x, double y) { return std::pow(x, y); };
 
-void BM_LogThroughput_Fast(benchmark::State& s) { throughput(s, values().ratio, fastLogF); }
-void BM_LogThroughput_Std(benchmark::State& s) { throughput(s, values().ratio, stdLogF); }
-void BM_LogLatency_Fast(benchmark::State& s) { latency(s, values().ratio, fastLogF); }
-void BM_LogLatency_Std(benchmark::State& s) { latency(s, values().ratio, stdLogF); }
-void BM_ExpThroughput_Fast(benchmark::State& s) { throughput(s, values().product, fastExpF); }
-void BM_ExpThroughput_Std(benchmark::State& s) { throughput(s, values().product, stdExpF); }
-void BM_ExpLatency_Fast(benchmark::State& s) { latency(s, values().product, fastExpF); }
-void BM_ExpLatency_Std(benchmark::State& s) { latency(s, values().product, stdExpF); }
 void BM_PowerThroughput_Power(benchmark::State& s) { powerThroughput(s, powerF); }
 void BM_PowerThroughput_StdExpLog(benchmark::State& s) { powerThroughput(s, stdExpLogF); }
 void BM_PowerThroughput_StdPow(benchmark::State& s) { powerThroughput(s, stdPowF); }
@@ -137,14 +101,6 @@ void BM_Power2Throughput(benchmark::State& state) {
     setCounters(state);
 }
 
-BENCHMARK(BM_LogThroughput_Fast);
-BENCHMARK(BM_LogThroughput_Std);
-BENCHMARK(BM_LogLatency_Fast);
-BENCHMARK(BM_LogLatency_Std);
-BENCHMARK(BM_ExpThroughput_Fast);
-BENCHMARK(BM_ExpThroughput_Std);
-BENCHMARK(BM_ExpLatency_Fast);
-BENCHMARK(BM_ExpLatency_Std);
 BENCHMARK(BM_PowerThroughput_Power);
 BENCHMARK(BM_PowerThroughput_StdExpLog);
 BENCHMARK(BM_PowerThroughput_StdPow);

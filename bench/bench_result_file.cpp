@@ -1,5 +1,6 @@
 // The result file: formatting and writing one snapshot of the default duct,
-// and reading back a whole file of the default run.
+// reading back a whole file of the default run, and whole runs that replace
+// their result file with and without the writer thread.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "duct/condotto.h"
 #include "run/result_file.h"
 #include "run/result_reader.h"
+#include "run/run_simulation.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -80,5 +82,26 @@ void BM_ReadDefaultFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadDefaultFile)->Unit(benchmark::kMillisecond);
+
+// range(0): duct length [mm]; range(1): 1 with the writer thread. Each run
+// replaces the file of the one before, as the window's runs do.
+void BM_RunWriterThread(benchmark::State& state) {
+    fixtures::TempDir dir;
+    RunInputs inputs;
+    inputs.length = static_cast<double>(state.range(0)) / 1000.0;  // [m]
+    inputs.x2 = 3.0;
+    inputs.resultFile = dir.file("condotto.cnd");
+    const RunOptions options{.writerThread = state.range(1) != 0};
+    runSimulation(inputs, options);
+    for (auto _ : state) benchmark::DoNotOptimize(runSimulation(inputs, options));
+}
+BENCHMARK(BM_RunWriterThread)
+    ->ArgNames({"mm", "thread"})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({18000, 0})
+    ->Args({18000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -79,9 +79,34 @@ struct WaveAmplitudes {
     }
 };
 
+// Working space of the time step's batched passes (time_step.cpp): the bases,
+// exponents and results of the powers of all meshes, and the values each
+// pass carries from one batch to the next, by mesh (or boundary) number.
+// Only valid within one pass of one step; not part of the duct's state.
+struct StepWork {
+    static constexpr int size = maxMeshes + 1;
+    // Transport and friction.
+    double a[size], b[size], travel[size], oldTravel[size];
+    double p[size], rho[size], u[size], u3[size], pc[size], heat[size];
+    // Boundaries.
+    double xiU[size], xiD[size], xrU[size], xrD[size], xsU[size], xsD[size];
+    double dMass[size], kin[size], dEnergy[size], dAirMass[size];
+    int xsDLane[size];
+    // Mesh update: the new state before it is stored.
+    double mass[size], kinEnergy[size], temperature[size], purity[size], inv[size];
+    double gasR[size], cp[size], cv[size], gamma[size], g4[size], g5[size], g6[size], g7[size];
+    double xMean[size], tRef[size], aRef[size], rhoRef[size], pressure[size], density[size];
+    // Per mesh or boundary: 0 batched, 1 computed on the scalar path; the
+    // kind of a boundary or friction (no flow, shortcut, direction).
+    unsigned char scalar[size], kind[size];
+    // Lanes: one, two or four per mesh, and pairs of exponents per base.
+    double x[4 * size], y[4 * size], r[4 * size];
+    double px[size], py1[size], py2[size], pr1[size], pr2[size];
+};
+
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
-// One duct, built once per run and stepped once per time step. About 190 kB:
+// One duct, built once per run and stepped once per time step. About 500 kB:
 // the run driver holds it on the heap.
 class Tcondotto {
 public:
@@ -102,6 +127,9 @@ public:
     // Working values carried from one step's mesh update to the next step's
     // wave transport (see WaveAmplitudes); not part of the duct's state.
     RangeArray<WaveAmplitudes, 1, maxMeshes> amplitudes;
+
+    // Working space of the time step's passes (about 270 kB).
+    StepWork work;
 };
 
 // A mesh of diameter d [m] and length dx [m] holding ambient air at rest:

@@ -60,29 +60,28 @@ inline double intPower(double x, long long n) {
 
 // The power rule of the solver:
 //   y = 0            -> 1 (also for x = 0)
+//   x = 1, finite y  -> 1
 //   x = 0, y > 0     -> 0
 //   integral y       -> repeated multiplication, so negative bases work (u^3 keeps the sign of u)
 //   otherwise        -> x^y = exp(y ln x); x < 0 is an invalid operation, x = 0 with y < 0 a
 //                       division by zero. fastPow (fast_exp_log.h) computes it inline, within
 //                       0.6 units in the last place for |y| <= 16 (0.53 measured on the solver's
-//                       ratios and exponents) and 0.7 up to |y| = 10^4.
+//                       ratios and exponents).
 // Whether y is a whole number of at most 2^20 in magnitude (a conversion to
 // integer and back, cheaper than std::trunc on the base instruction set).
 inline bool isSmallIntegral(double y) {
     return std::fabs(y) <= 1048576.0 && static_cast<double>(static_cast<long long>(y)) == y;
 }
 
+// The rule above for every input but a positive base other than 1 with a
+// non-integral exponent.
+double powerOfSpecialCase(double x, double y);
+
 inline double power(double x, double y) {
-    if (y == 0.0) return 1.0;
-    // 1^y = 1: the ratio of a wave-free mesh end, common while a pulse has not arrived.
-    if (x == 1.0 && std::isfinite(y)) return 1.0;
-    if (x == 0.0 && y > 0.0) return 0.0;
-    if (isSmallIntegral(y)) return intPower(x, static_cast<long long>(y));
-    if (x < 0.0) [[unlikely]]
-        raiseFloat(FloatFault::invalidOperation, "potenza di una base negativa con esponente non intero");
-    if (x == 0.0) [[unlikely]]
-        raiseFloat(FloatFault::divisionByZero, "potenza di zero con esponente negativo");
-    return checked(fastPow(x, y), "potenza");
+    // The solver's case first, with three tests; a non-integral y is not 0.
+    if (x > 0.0 && x != 1.0 && !isSmallIntegral(y)) [[likely]]
+        return checked(fastPow(x, y), "potenza");
+    return powerOfSpecialCase(x, y);
 }
 
 // x^y1 and x^y2 with one logarithm: the same two values as power(x, y1) and

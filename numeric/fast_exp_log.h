@@ -1,65 +1,43 @@
-// Inline exp, log and power for doubles.
+// Inline power for doubles.
 //
 // The solver raises pressure and amplitude ratios (0.2 ... 5, mostly near 1)
-// to the wave exponents (1/7.5 ... 7.6) millions of times per run, as
+// to the wave exponents (1/7.6 ... 7.6) millions of times per run, as
 // e^(y ln x). These functions are header-inline, branch only on rare inputs,
 // use no FMA (plain SSE2 code: products are made exact by splitting factors),
 // no errno, no locale and no mutable state:
 //
-//   fastLog(x)        ln x for every positive double, subnormals included,
-//                     within 0.501 ulp (measured); x <= 0, inf and NaN give
-//                     what std::log gives.
-//   fastExp(t)        e^t within 0.507 ulp (measured), subnormal results
-//                     rounded once; past |t| = 746 (overflow, underflow to 0)
-//                     and for infinite or NaN t it is std::exp(t), so inf, 0
-//                     and NaN are the library's.
 //   fastPow(x, y)     e^(y ln x) for x > 0 within about 0.5 + |y|/180 ulp for
 //                     |y| <= 16 (0.53 measured on the solver's bases and
-//                     exponents), and 0.5 + |y|/40000 ulp beyond (0.64 at
-//                     |y| = 10^4); +inf and NaN bases give the library's
-//                     exp(y log(x)).
+//                     exponents) and results within e^-700 ... e^700. Beyond
+//                     (larger exponents, results near overflow or underflow,
+//                     which the solver never meets), and for +inf and NaN
+//                     bases, it is the library's exp(y log(x)).
 //   fastPow2(x, y1, y2, r1, r2)  fastPow(x, y1) and fastPow(x, y2), bit for
 //                     bit, with one logarithm.
 //
+// The batch kernels of power_batch.cpp repeat the fast path operation by
+// operation on vector registers; a change here must be made there too (their
+// tests compare the two bit for bit).
+//
+// x^y = 2^(T/128) with T = y ln x 128/ln2: in these units the reduction of
+// the exponential is exact (k = round(T), r = T - k) and the logarithm's
+// leading term is an integer 128 k plus a table value.
+//
 // Logarithm. x = 2^k z with z in [0.709, 1.418): the bits of x minus those of
 // kLogOffset give k (the top 12 bits) and the interval i of z (the next 7).
-// Each of the 128 intervals has invc ~ 1/c for a centre c, with 26
-// significant bits, and -ln(invc) = logc_hi + logc_lo. Then
-//     ln x = k ln2 + ln(1/invc) + ln(1 + r),   r = z invc - 1,  |r| <= 2^-8,
-// and ln(1 + r) = r + poly(r), poly of degree 7 (minimax for log1p(r) - r).
-// r is computed without FMA: z = zh + zl with zh the top 27 significant bits
-// of z, so zh invc and zl invc are exact products, zh invc - 1 is exact
-// (Sterbenz: zh invc is within [1/2, 2]), and the one rounding of
-// r = (zh invc - 1) + zl invc is recovered by a Fast2Sum. The sum
-//     w = k ln2_hi + logc_hi
-// is exact (both are multiples of 2^-42, |k| <= 1074), hi = w + r is a
-// Fast2Sum (|w| >= |r| whenever w != 0), and everything small goes into
-//     lo = poly(r) + (rounding of hi + rounding of r + k ln2_lo + logc_lo).
-// The interval around 1, [1 - 2^-9, 1 + 2^-8), has invc = 1 and logc = 0, so
-// there r = x - 1 exactly, ln 1 = 0 exactly and ln(1 + r) keeps its relative
-// accuracy for r -> 0.
+// Each of the 128 intervals has a centre c_i (1/invc_i, invc_i with 26
+// significant bits), so z - c_i is exact, and
+//     ln x 128/ln2 = hi + r + lo,   hi = 128 k + khi_i,   r = (z - c_i) invcS_i,
+// khi_i a multiple of 2^-8 (hi has at most 26 significant bits and y hi is
+// exact as yh hi + yl hi, y cut into 27 + 26 bits), invcS_i = invc_i 128/ln2,
+// and lo a degree-6 polynomial in r plus klo_i (which carries c_i invc_i - 1).
+// The interval around 1, [1 - 2^-9, 1 + 2^-8), has c = 1 and khi = klo = 0.
+// The products y r and y lo are rounded once each, which costs about
+// |y|/180 ulp.
 //
-// Exponential. t = k ln2/128 + r with k = round(128 t / ln2) (by adding
-// 1.5 2^52, which leaves k in the low bits), r = t - k ln2_hi/128 - k ln2_lo/128
-// (the first product exact: ln2_hi/128 has 35 significant bits, |k| < 2^18, and
-// the difference exact by Sterbenz), |r| <= ln2/256. With k = 128 q + j,
-//     e^t = 2^q 2^(j/128) e^r = 2^q hi_j (1 + tail_j) (1 + r + poly(r)),
-// poly of degree 5 (minimax for e^r - 1 - r), 2^q put into hi_j's exponent
-// bits, and the result is scale + scale (tail_j + r + poly(r)).
-//
-// Power. x^y = 2^(T/128) with T = y ln x 128/ln2: in these units the
-// reduction of the exponential is exact (k = round(T), r = T - k) and the
-// logarithm's leading term is an integer 128 k plus a table value. The
-// logarithm comes in three parts, hi + r + lo: hi = 128 k + khi_i with khi_i a
-// multiple of 2^-8, so hi has at most 26 significant bits and y hi is exact
-// as yh hi + yl hi (y cut into 27 + 26 bits); r = (z - c_i) invcS_i with
-// c_i = 1/invc_i rounded (z - c_i exact) and invcS_i = invc_i 128/ln2; lo a
-// degree-6 polynomial in r plus klo_i (which carries c_i invc_i - 1). The
-// products y r and y lo are rounded once each, which costs about |y|/180 ulp;
-// above |y| = 16 the power takes a slower path through ln x = hi + lo from the
-// logarithm above and an exact product y ln x. The exponential part is
-// 2^(k/128) (1 + poly(r)), poly of degree 5 in r (|r| <= 9/16), on the same
-// table of 2^(j/128).
+// Exponential. 2^(k/128) (1 + poly(r)), poly of degree 5 in r (|r| <= 9/16),
+// with k = 128 q + j: 2^(j/128) = hi_j (1 + tail_j) from a table and 2^q put
+// into hi_j's exponent bits; the result is scale + scale (tail_j + poly(r)).
 //
 // The tables and coefficients are generated by scripts/fast_exp_log_tables.py
 // with mpmath at 256 bits, each value rounded once to a double and written as a
@@ -76,12 +54,6 @@
 
 namespace fast_exp_log {
 
-struct LogEntry {
-    double invc;    // ~ 1/c, 26 significant bits
-    double logcHi;  // -ln(invc) rounded to a multiple of 2^-42
-    double logcLo;  // -ln(invc) - logcHi
-};
-
 struct ExpEntry {
     double tail;  // 2^(j/128) / hi - 1
     double hi;    // 2^(j/128) rounded to nearest
@@ -95,163 +67,9 @@ struct PowLogEntry {
 };
 
 // ---- generated by scripts/fast_exp_log_tables.py: do not edit by hand ----
-// Polynomial errors (minimax, coefficients rounded to double):
-//   log: |log1p(r) - r - poly(r)| <= 2^-70.8 on r in [-0.003876, 0.003906],
-//        relative to |r| <= 2^-62.7 on the interval around 1;
-//   exp: |(e^r - 1 - r - poly(r)) / e^r| <= 2^-65.4 on |r| <= ln2/256.
 inline constexpr std::uint64_t kLogOffset = 0x3fe6b00000000000;  // z in [0.708984375, 1.41796875)
 inline constexpr int kLogOneIndex = 74;  // the interval [1 - 2^-9, 1 + 2^-8), invc = 1, logc = 0
-inline constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 rounded to a multiple of 2^-42
-inline constexpr double kLn2Lo = 0x1.ef35793c76730p-45;  // ln 2 - kLn2Hi
-inline constexpr double kLogPoly[] = {
-    -0x1.0000000000001p-1,
-    0x1.5555555555542p-2,
-    -0x1.fffffffee8dd7p-3,
-    0x1.999999a15be88p-3,
-    -0x1.55573c3bde8dap-3,
-    0x1.248d49b9e5e07p-3,
-};
-// {invc, logc_hi, logc_lo} for i = 0..127: invc ~ 2/(z_lo + z_hi) with 26 significant bits,
-// -ln(invc) = logc_hi + logc_lo with logc_hi a multiple of 2^-42.
-inline constexpr LogEntry kLogTable[128] = {
-    {0x1.6816818000000p+0, -0x1.5d5bde3996000p-2, 0x1.a0fae08a432afp-47},
-    {0x1.661ec68000000p+0, -0x1.57bf74d28d000p-2, -0x1.fa8716e5ce002p-46},
-    {0x1.642c858000000p+0, -0x1.522ae0438a000p-2, -0x1.ebde08164c2d9p-45},
-    {0x1.623fa78000000p+0, -0x1.4c9e0a0f73000p-2, 0x1.e210d5b0ad4aep-45},
-    {0x1.6058160000000p+0, -0x1.4718dc171c000p-2, -0x1.06c10fb4c14b0p-44},
-    {0x1.5e75bb8000000p+0, -0x1.419b42175f000p-2, 0x1.ce3a6426de50ap-44},
-    {0x1.5c98828000000p+0, -0x1.3c2526cb33000p-2, -0x1.82d8cb6053b7cp-46},
-    {0x1.5ac0568000000p+0, -0x1.36b676dde1000p-2, -0x1.164f530f08ec4p-46},
-    {0x1.58ed230000000p+0, -0x1.314f1e0536000p-2, 0x1.8e29ed3213d48p-45},
-    {0x1.571ed40000000p+0, -0x1.2bef087dc9000p-2, -0x1.a956a4a50e2c9p-45},
-    {0x1.5555558000000p+0, -0x1.269621934e000p-2, 0x1.1b81f1051fb7ap-44},
-    {0x1.5390948000000p+0, -0x1.214456a2ec000p-2, 0x1.caf4648b72a9ep-44},
-    {0x1.51d07e8000000p+0, -0x1.1bf995a9a7000p-2, 0x1.1aeedd75c58f8p-44},
-    {0x1.5015018000000p+0, -0x1.16b5cd4cd0000p-2, 0x1.23533242d356ep-44},
-    {0x1.4e5e0a8000000p+0, -0x1.1178e84a7e000p-2, -0x1.1ef46ce2d093fp-44},
-    {0x1.4cab888000000p+0, -0x1.0c42d6a016000p-2, -0x1.7181cd63cedecp-45},
-    {0x1.4afd6a0000000p+0, -0x1.071385f4d6000p-2, 0x1.e763a4e912b2cp-44},
-    {0x1.49539e0000000p+0, -0x1.01eae4aa6c000p-2, -0x1.a3fbafade06f0p-44},
-    {0x1.47ae148000000p+0, -0x1.f991c6eb3c000p-3, 0x1.90d0ccd7cc81fp-44},
-    {0x1.460cbc8000000p+0, -0x1.ef5ade51d0000p-3, 0x1.a212565bb8e0cp-51},
-    {0x1.446f868000000p+0, -0x1.e530f10672000p-3, 0x1.fddfc313f4d4dp-44},
-    {0x1.42d6628000000p+0, -0x1.db13dbe948000p-3, -0x1.27ef0647542fap-44},
-    {0x1.4141418000000p+0, -0x1.d10380b656000p-3, 0x1.8718e75b1e0cep-47},
-    {0x1.3fb0140000000p+0, -0x1.c6ffbc8f00000p-3, -0x1.ee130d3a69d58p-44},
-    {0x1.3e22cc0000000p+0, -0x1.bd0874c3be000p-3, 0x1.d520459536c0bp-45},
-    {0x1.3c995a8000000p+0, -0x1.b31d86e1bc000p-3, -0x1.c7543362ade72p-44},
-    {0x1.3b13b10000000p+0, -0x1.a93ed248ae000p-3, 0x1.87b4350574169p-45},
-    {0x1.3991c30000000p+0, -0x1.9f6c42088a000p-3, 0x1.33cedcbcc928ap-44},
-    {0x1.3813810000000p+0, -0x1.95a5ac5f70000p-3, -0x1.7d118589d0985p-47},
-    {0x1.3698df0000000p+0, -0x1.8beafd1b90000p-3, 0x1.765f8aaee9299p-47},
-    {0x1.3521cf8000000p+0, -0x1.823c15051a000p-3, -0x1.e00139a619ca3p-46},
-    {0x1.33ae458000000p+0, -0x1.7898d6f044000p-3, -0x1.8e29dc3db3c81p-44},
-    {0x1.323e348000000p+0, -0x1.6f0127cf56000p-3, -0x1.575948d31cf4ep-44},
-    {0x1.30d1900000000p+0, -0x1.6574eb68c2000p-3, 0x1.98c9d34f0f9b7p-44},
-    {0x1.2f684c0000000p+0, -0x1.5bf407b544000p-3, 0x1.27823eb67ed71p-46},
-    {0x1.2e025c0000000p+0, -0x1.527e5e2a1c000p-3, 0x1.4e6138d4b4132p-44},
-    {0x1.2c9fb50000000p+0, -0x1.4913d9433c000p-3, 0x1.540855580f196p-44},
-    {0x1.2b404b0000000p+0, -0x1.3fb45ba192000p-3, -0x1.193cb40cb3f17p-44},
-    {0x1.29e4128000000p+0, -0x1.365fca315a000p-3, 0x1.fd4f2afb97ffep-44},
-    {0x1.288b010000000p+0, -0x1.2d160fb068000p-3, -0x1.38a48cb7ff603p-47},
-    {0x1.27350b8000000p+0, -0x1.23d7126c9c000p-3, -0x1.00cc18fd3dd93p-46},
-    {0x1.25e2270000000p+0, -0x1.1aa2b7aa40000p-3, 0x1.1ac515de3b3d8p-44},
-    {0x1.2492490000000p+0, -0x1.1178e7227e000p-3, -0x1.1eb78ce2cb29cp-45},
-    {0x1.2345678000000p+0, -0x1.08598b15e4000p-3, 0x1.7e625b00991c5p-45},
-    {0x1.21fb780000000p+0, -0x1.fe89129dbc000p-4, -0x1.56514d82f752cp-44},
-    {0x1.20b4710000000p+0, -0x1.ec739b60a0000p-4, -0x1.11ab7280d89c9p-44},
-    {0x1.1f70480000000p+0, -0x1.da72783844000p-4, -0x1.a81401fa7c1dep-46},
-    {0x1.1e2ef38000000p+0, -0x1.c8857d33c4000p-4, -0x1.63e5f8659a6fdp-45},
-    {0x1.1cf06b0000000p+0, -0x1.b6ac8afad4000p-4, -0x1.b199df50258f4p-44},
-    {0x1.1bb4a40000000p+0, -0x1.a4e763cb1c000p-4, 0x1.e42f6b9440873p-47},
-    {0x1.1a7b960000000p+0, -0x1.9335e4d594000p-4, -0x1.3105c3abd3d2fp-45},
-    {0x1.1945380000000p+0, -0x1.8197e27410000p-4, 0x1.c100460d200ecp-44},
-    {0x1.1811810000000p+0, -0x1.700d2f4eac000p-4, -0x1.c004da99c3188p-49},
-    {0x1.16e0688000000p+0, -0x1.5e95a3b178000p-4, -0x1.1cad1c1d16933p-44},
-    {0x1.15b1e60000000p+0, -0x1.4d31165208000p-4, 0x1.53c2582f4d745p-48},
-    {0x1.1485f10000000p+0, -0x1.3bdf5c4d20000p-4, 0x1.19d752d1238d3p-44},
-    {0x1.135c810000000p+0, -0x1.2aa0492470000p-4, -0x1.7a3e9a8b1c3a9p-44},
-    {0x1.12358e8000000p+0, -0x1.1973bdac64000p-4, -0x1.566a434f931d0p-44},
-    {0x1.1111110000000p+0, -0x1.08598a59e4000p-4, 0x1.7e7dd7009a581p-46},
-    {0x1.0fef010000000p+0, -0x1.eea31a2068000p-5, -0x1.c3d67b606d42cp-44},
-    {0x1.0ecf568000000p+0, -0x1.ccb7357dd8000p-5, -0x1.95ef6ee08ea92p-44},
-    {0x1.0db20a8000000p+0, -0x1.aaef2bffb0000p-5, -0x1.0fbd1f53bb295p-45},
-    {0x1.0c97150000000p+0, -0x1.894aa1c9f8000p-5, -0x1.9a1928be97676p-44},
-    {0x1.0b7e6f0000000p+0, -0x1.67c9568d48000p-5, -0x1.da554027dd577p-44},
-    {0x1.0a68108000000p+0, -0x1.466ae8a2e0000p-5, 0x1.c1bcc75be8111p-45},
-    {0x1.0953f38000000p+0, -0x1.252f3108d0000p-5, -0x1.83daaa021acc8p-45},
-    {0x1.0842108000000p+0, -0x1.0415d81e78000p-5, 0x1.dddcff461c52bp-44},
-    {0x1.0732608000000p+0, -0x1.c63d25e150000p-6, 0x1.546130030e0c8p-44},
-    {0x1.0624dd0000000p+0, -0x1.8492470c90000p-6, 0x1.aa8fe325b09afp-45},
-    {0x1.05197f8000000p+0, -0x1.432a92f980000p-6, -0x1.9812092863828p-47},
-    {0x1.0410410000000p+0, -0x1.0205648930000p-6, -0x1.611ca7c8e8402p-44},
-    {0x1.03091b8000000p+0, -0x1.8244a0f880000p-7, -0x1.45138f2c5ff87p-44},
-    {0x1.0204080000000p+0, -0x1.01014f5880000p-7, -0x1.bcda51998afb1p-44},
-    {0x1.0101010000000p+0, -0x1.0080549580000p-8, -0x1.166aecb31c67ap-45},
-    {0x1.0000000000000p+0, 0x0.0p+0, 0x0.0p+0},
-    {0x1.fc07f00000000p-1, 0x1.fe02b6b100000p-8, 0x1.9e43f0dda563ap-46},
-    {0x1.f81f820000000p-1, 0x1.fc0a890fc0000p-7, 0x1.f207cf6d3a147p-50},
-    {0x1.f4465a0000000p-1, 0x1.7b91acfd60000p-6, -0x1.3b8f3b602b076p-44},
-    {0x1.f07c1f0000000p-1, 0x1.f829b1e780000p-6, 0x1.980367c7e0a0fp-45},
-    {0x1.ecc07b0000000p-1, 0x1.39e87ebfe8000p-5, 0x1.eb10d00ada46ep-44},
-    {0x1.e9131a8000000p-1, 0x1.7745938330000p-5, -0x1.17fbc6586803ep-44},
-    {0x1.e573ac8000000p-1, 0x1.b42dd82198000p-5, -0x1.c81ea65d66d19p-46},
-    {0x1.e1e1e20000000p-1, 0x1.f0a30a0118000p-5, -0x1.d589e8336993cp-45},
-    {0x1.de5d6e0000000p-1, 0x1.1653710a38000p-4, -0x1.47356768ed653p-46},
-    {0x1.dae6078000000p-1, 0x1.341d78b1bc000p-4, 0x1.1d0cf19837455p-44},
-    {0x1.d77b658000000p-1, 0x1.51b0722860000p-4, 0x1.840ff478e4a46p-44},
-    {0x1.d41d420000000p-1, 0x1.6f0d272e58000p-4, -0x1.4b3441b665813p-44},
-    {0x1.d0cb590000000p-1, 0x1.8c345d1318000p-4, 0x1.b21022cb42a3cp-44},
-    {0x1.cd85688000000p-1, 0x1.a926d434ac000p-4, 0x1.5638d8bd22b8fp-44},
-    {0x1.ca4b308000000p-1, 0x1.c5e5477dbc000p-4, 0x1.d10a7d85f7a6ep-46},
-    {0x1.c71c720000000p-1, 0x1.e27074e2b0000p-4, -0x1.a302c2af05591p-45},
-    {0x1.c3f8f00000000p-1, 0x1.fec9141dc0000p-4, -0x1.544d5d1ae60b1p-44},
-    {0x1.c0e0700000000p-1, 0x1.0d77e8cd08000p-3, 0x1.cb4cd2ee31f2cp-44},
-    {0x1.bdd2b88000000p-1, 0x1.1b72adc6f6000p-3, 0x1.e81765811ab87p-45},
-    {0x1.bacf918000000p-1, 0x1.29552e9200000p-3, -0x1.5b7a5f4474124p-44},
-    {0x1.b7d6c40000000p-1, 0x1.371fc161e8000p-3, 0x1.ee93f9b2d8052p-44},
-    {0x1.b4e81b8000000p-1, 0x1.44d2b5e4b8000p-3, -0x1.7062f6135f743p-46},
-    {0x1.b203640000000p-1, 0x1.526e5e5a1c000p-3, -0x1.790b237fc5223p-44},
-    {0x1.af286c0000000p-1, 0x1.5ff3060a7a000p-3, -0x1.8566f183c169cp-44},
-    {0x1.ac57018000000p-1, 0x1.6d60ff459e000p-3, -0x1.bc58637132f2bp-44},
-    {0x1.a98ef60000000p-1, 0x1.7ab890410e000p-3, -0x1.bdb8072534a2dp-45},
-    {0x1.a6d01a8000000p-1, 0x1.87fa05f60c000p-3, 0x1.2216260120101p-44},
-    {0x1.a41a418000000p-1, 0x1.9525aa7f46000p-3, -0x1.296217d9f07b1p-44},
-    {0x1.a16d3f8000000p-1, 0x1.a23bc2722c000p-3, -0x1.5396471dc9b13p-44},
-    {0x1.9ec8e98000000p-1, 0x1.af3c94000c000p-3, -0x1.8a9e33fed5211p-52},
-    {0x1.9c2d150000000p-1, 0x1.bc2866ead8000p-3, 0x1.9ac90739d1061p-44},
-    {0x1.9999998000000p-1, 0x1.c8ff7cf9aa000p-3, -0x1.7784f689f7989p-45},
-    {0x1.970e4f8000000p-1, 0x1.d5c216b8fc000p-3, -0x1.1ba917bca681bp-45},
-    {0x1.948b100000000p-1, 0x1.e27075e2b0000p-3, -0x1.a322c2af02ae7p-44},
-    {0x1.920fb48000000p-1, 0x1.ef0add51c6000p-3, -0x1.b25615c869ea7p-45},
-    {0x1.8f9c190000000p-1, 0x1.fb9186b5e4000p-3, -0x1.d56eaab993d31p-47},
-    {0x1.8d30190000000p-1, 0x1.040258d74d000p-2, 0x1.051009ef23164p-48},
-    {0x1.8acb910000000p-1, 0x1.0a324e0f39000p-2, 0x1.c6c7e7ef400cep-47},
-    {0x1.886e5f0000000p-1, 0x1.1058bfb6e5000p-2, -0x1.4ab85017d525bp-44},
-    {0x1.8618618000000p-1, 0x1.1675cacaba000p-2, 0x1.83816731f55d9p-44},
-    {0x1.83c9778000000p-1, 0x1.1c898c889a000p-2, -0x1.8127ac5c60cdbp-44},
-    {0x1.8181818000000p-1, 0x1.22941fc0f8000p-2, -0x1.a697675eb0962p-44},
-    {0x1.7f40600000000p-1, 0x1.2895a0bde8000p-2, 0x1.a8f7ad24be946p-44},
-    {0x1.7d05f40000000p-1, 0x1.2e8e2bee12000p-2, -0x1.67a1e99b7212dp-45},
-    {0x1.7ad2208000000p-1, 0x1.347dd9cf88000p-2, -0x1.558f394c57e56p-45},
-    {0x1.78a4c80000000p-1, 0x1.3a64c59694000p-2, 0x1.7a79cbcd73b26p-44},
-    {0x1.767dce8000000p-1, 0x1.404307c26a000p-2, 0x1.f925150499ac3p-44},
-    {0x1.745d178000000p-1, 0x1.4618bb81c6000p-2, -0x1.3cbaf484dd222p-46},
-    {0x1.7242880000000p-1, 0x1.4be5f93778000p-2, -0x1.d7c72cd9ad8cfp-44},
-    {0x1.702e060000000p-1, 0x1.51aad7c2e0000p-2, -0x1.f4810db0aebacp-44},
-    {0x1.6e1f768000000p-1, 0x1.5767720656000p-2, -0x1.64c1375249879p-44},
-    {0x1.6c16c18000000p-1, 0x1.5d1bdbbd81000p-2, -0x1.8d65bc9c7c5cbp-44},
-    {0x1.6a13cd0000000p-1, 0x1.62c82f679c000p-2, 0x1.e552e3d7c8efdp-44},
-};
 inline constexpr double kExpInvLn2N = 0x1.71547652b82fep+7;  // 128/ln2
-inline constexpr double kExpLn2NHi = 0x1.62e42fefc0000p-8;  // ln2/128 rounded to a multiple of 2^-42
-inline constexpr double kExpLn2NLo = -0x1.c610ca86c3899p-44;  // ln2/128 - kExpLn2NHi
-inline constexpr double kExpPoly[] = {
-    0x1.ffffffffffdbdp-2,
-    0x1.555555555543cp-3,
-    0x1.55555cf1ad223p-5,
-    0x1.1111167a00223p-7,
-};
 // {tail_j, hi_j} for j = 0..127: 2^(j/128) = hi_j (1 + tail_j), hi_j rounded to nearest.
 inline constexpr ExpEntry kExpTable[128] = {
     {0x0.0p+0, 0x1.0000000000000p+0},
@@ -549,23 +367,15 @@ inline constexpr std::array<ExpScale, 128> kExpScale = [] {
     return s;
 }();
 
-// The fast range of the exponential, |t| <= kExpFastLimit. Within it the
-// scale 2^(k/128) and the product scale (tail + r + poly) are normal doubles
-// whose roundings are relative: at the edge scale >= 2^-1010, and
-// scale (tail + r + poly), however small, has an absolute rounding error of at
-// most 2^-1075, below 2^-13 ulp of the result.
-inline constexpr double kExpFastLimit = 700.0;
-// Beyond |t| = kExpFarLimit e^t overflows or underflows to 0 (the thresholds
-// are 709.78 and -745.13): the library's exp gives those, and NaN and inf.
-inline constexpr double kExpFarLimit = 746.0;
-// The same limits for the powers, in units of ln2/128.
-inline constexpr double kPowFastLimit = kExpFastLimit * kExpInvLn2N;
-inline constexpr double kPowFarLimit = kExpFarLimit * kExpInvLn2N;
+// The fast range of the power: results e^t with |t| <= 700, in units of
+// ln2/128. Within it the scale 2^(k/128) and the product scale (tail + poly)
+// are normal doubles whose roundings are relative (at the edge
+// scale >= 2^-1010).
+inline constexpr double kPowFastLimit = 700.0 * kExpInvLn2N;
 
 // 1.5 2^52: t + kShift rounds t to an integer k held in the low bits.
 inline constexpr double kShift = 0x1.8p52;
-// Clear the low 27 (26) significand bits: the top 26 (27) significant bits remain.
-inline constexpr std::uint64_t kHigh26 = ~((std::uint64_t{1} << 27) - 1);
+// Clear the low 26 significand bits: the top 27 significant bits remain.
 inline constexpr std::uint64_t kHigh27 = ~((std::uint64_t{1} << 26) - 1);
 
 // x = 2^k z with z in [0.709, 1.418) and the interval i of z, from the bits
@@ -594,81 +404,6 @@ struct Reduced {
     return true;
 }
 
-// ln x = hi + lo for the bits ix of positiveBits, |lo| < 2^-7 |hi|; hi + lo
-// is within about 2^-62 |ln x| of ln x, and within 2^-68 absolute near x = 1.
-struct LogSum {
-    double hi;
-    double lo;
-};
-inline LogSum logSum(std::uint64_t ix) {
-    const Reduced x = reduce(ix);
-    const LogEntry& e = kLogTable[x.i];
-    const double k = static_cast<double>(x.k);
-
-    // r = z invc - 1 with one rounding, and that rounding's error.
-    const double zh = fromBits(toBits(x.z) & kHigh27);
-    const double zl = x.z - zh;
-    const double a = zh * e.invc - 1.0;  // exact
-    const double b = zl * e.invc;        // exact
-    const double r = a + b;
-    const double rErr = (a - r) + b;
-
-    // k ln2 + logc + r = hi + hiErr exactly.
-    const double w = k * kLn2Hi + e.logcHi;  // exact
-    const double hi = w + r;
-    const double hiErr = (w - hi) + r;
-
-    // ln(1 + r) - r, Estrin's scheme.
-    const double r2 = r * r;
-    const double r4 = r2 * r2;
-    const double* A = kLogPoly;
-    const double poly = r2 * (A[0] + r * A[1]) + r4 * ((A[2] + r * A[3]) + r2 * (A[4] + r * A[5]));
-
-    // ln(1 + r + rErr) = ln(1 + r) + rErr (1 + O(r)), and rErr r is below 2^-70.
-    return {hi, poly + ((hiErr + rErr) + (k * kLn2Lo + e.logcLo))};
-}
-
-// 2^(k/128) (1 + rest) for kExpFastLimit < |t| <= kExpFarLimit (t > 0 when
-// up), where the scale or the result leaves the normal range: the scale is
-// built nearer to 1 and the result moved back by an exact power of two, 2^64
-// for t > 0 (the last product gives infinity past the overflow threshold),
-// 2^1022 for t < 0. There a result v below 1 becomes subnormal, on the grid
-// of 2^-1074 = 2^-52 2^-1022; rounding 1 + v (a two-sum of 1 + scale, plus
-// the rest) puts the one rounding on that grid, and (1 + v) - 1 is exact, so
-// no second rounding follows.
-[[gnu::cold]] inline double scaleFar(std::uint64_t ki, double rest, bool up) {
-    const ExpScale& s = kExpScale[ki % 128];
-    rest += s.tail;
-    if (up) {
-        const double scale = fromBits(s.bits + (ki << 45) - (std::uint64_t{64} << 52));
-        return (scale + scale * rest) * 0x1p64;
-    }
-    const double scale = fromBits(s.bits + (ki << 45) + (std::uint64_t{1022} << 52));
-    const double p = scale * rest;
-    const double v = scale + p;
-    if (v >= 1.0) return v * 0x1p-1022;
-    const double u = 1.0 + scale, ub = u - 1.0;
-    const double uErr = (1.0 - (u - ub)) + (scale - ub);  // 1 + scale = u + uErr exactly
-    const double w = u + (uErr + p);                      // 1 + v rounded to a multiple of 2^-52
-    return (w - 1.0) * 0x1p-1022;
-}
-
-// e^r - 1 - r for |r| <= ln2/256.
-inline double expPoly(double r) {
-    const double r2 = r * r;
-    const double* C = kExpPoly;
-    return r2 * (C[0] + r * C[1]) + (r2 * r2) * (C[2] + r * C[3]);
-}
-
-// e^t = 2^(k/128) e^r with k = round(128 t / ln2) (by adding 1.5 2^52 to
-// 128 t / ln2) and r = t - k ln2_hi/128 - k ln2_lo/128.
-[[gnu::cold]] inline double expFar(double t) {
-    const double kd0 = t * kExpInvLn2N + kShift;
-    const double kd = kd0 - kShift;
-    const double r = (t - kd * kExpLn2NHi) - kd * kExpLn2NLo;
-    return scaleFar(toBits(kd0), r + expPoly(r), t > 0.0);
-}
-
 // 2^(r/128) - 1 for |r| <= 9/16.
 [[gnu::always_inline]] inline double powExpPoly(double r) {
     const double r2 = r * r;
@@ -687,9 +422,7 @@ inline double expPoly(double r) {
 // ln x 128/ln2 = hi + r + lo for a positive x (bits as from positiveBits):
 // hi = 128 k + khi exact with at most 26 significant bits, |r| <= 0.73 and
 // |lo| < 2^-7. r = (z - c) invcS is within 2^-52 |r| of (z invc - 1) 128/ln2,
-// and lo within 2^-56 of the rest (in these units; 2^-63.5 of ln x). The
-// power's own table and polynomial: z - c and one product make r, where the
-// accurate logarithm needs five operations and a two-sum.
+// and lo within 2^-56 of the rest (in these units; 2^-63.5 of ln x).
 struct PowLog {
     double hi;
     double r;
@@ -706,43 +439,11 @@ struct PowLog {
     return {static_cast<double>(x.k * 128) + e.khi, r, poly + e.klo};
 }
 
-// powOfLog for T = s + tail beyond the fast range: T rounded to t, then the
-// scaled path up to the thresholds, and past them (or for T infinite or NaN)
-// the library's exp(y log(x)).
-[[gnu::cold]] inline double powFar(double x, double y, double s, double tail) {
-    const double t = s + tail;
-    if (!(std::fabs(t) <= kPowFarLimit)) return std::exp(y * std::log(x));
-    const double kd0 = t + kShift;
-    const double kd = kd0 - kShift;
-    const double r = (t - kd) + ((s - t) + tail);
-    return scaleFar(toBits(kd0), powExpPoly(r), t > 0.0);
-}
+// The library's x^y, for the inputs outside the fast path.
+[[gnu::cold, gnu::noinline]] inline double powLibrary(double x, double y) { return std::exp(y * std::log(x)); }
 
-// x^y for |y| > 16, where the roundings of y r and y lo in powOfLog would
-// cost about |y|/180 ulp: ln x = hi + lo from logSum, the product
-// y hi = t + (y hi - t) from split factors (each cut into its top 26
-// significant bits and the rest: three of the four partial products are exact,
-// yh hh - t is exact by Sterbenz, the other roundings are below 2^-75 |t|;
-// masking cannot overflow), and e^(t + d) with d joining the reduced argument.
-// The error of hi + lo, times y, is what remains: up to about 0.2 ulp at
-// |y| = 10^4.
-[[gnu::cold]] inline double powLargeExponent(double x, double y, std::uint64_t ix) {
-    const LogSum l0 = logSum(ix);
-    const double hi = l0.hi + l0.lo, lo = (l0.hi - hi) + l0.lo;
-    const double t = y * hi;
-    if (!(std::fabs(t) <= kExpFarLimit)) return std::exp(y * std::log(x));
-    const double yh = fromBits(toBits(y) & kHigh26), yl = y - yh;
-    const double hh = fromBits(toBits(hi) & kHigh26), hl = hi - hh;
-    const double d = (((yh * hh - t) + (yh * hl + yl * hh)) + yl * hl) + y * lo;
-    const double kd0 = t * kExpInvLn2N + kShift;
-    const double kd = kd0 - kShift;
-    const double r = ((t - kd * kExpLn2NHi) - kd * kExpLn2NLo) + d;
-    const double q = r + expPoly(r);
-    return std::fabs(t) <= kExpFastLimit ? scaleNear(toBits(kd0), q) : scaleFar(toBits(kd0), q, t > 0.0);
-}
-
-// The exponents above which powOfLog hands over to powLargeExponent (a test
-// on the bits of |y|: 16 = 0x4030 2^48).
+// The exponents above which powOfLog hands over to the library (a test on
+// the bits of |y|: 16 = 0x4030 2^48).
 inline constexpr std::uint64_t kPowLargeExponentBits = 0x4030000000000000;
 
 // x^y = 2^(T/128), T = y (hi + r + lo). y is cut into its top 27 significant
@@ -752,9 +453,9 @@ inline constexpr std::uint64_t kPowLargeExponentBits = 0x4030000000000000;
 // lo), r = (s - k) + the rest, exact but for the last two additions, and
 // |r| <= 9/16 for |y| <= 16. The roundings of y r and y lo leave T within
 // about |y| 2^-52.5 in these units, |y|/180 ulp of the power.
-[[gnu::always_inline]] inline double powOfLog(double x, double y, std::uint64_t ix, const PowLog& l) {
+[[gnu::always_inline]] inline double powOfLog(double x, double y, const PowLog& l) {
     if ((toBits(y) & ~(std::uint64_t{1} << 63)) > kPowLargeExponentBits) [[unlikely]]
-        return powLargeExponent(x, y, ix);
+        return powLibrary(x, y);
     const double yh = fromBits(toBits(y) & kHigh27), yl = y - yh;
     const double p1 = yh * l.hi, p2 = yl * l.hi;  // exact
     const double p3 = y * l.r, p4 = y * l.lo;
@@ -764,34 +465,11 @@ inline constexpr std::uint64_t kPowLargeExponentBits = 0x4030000000000000;
     const double kd = kd0 - kShift;  // round(s)
     const double r = ((s - kd) + (e + p2)) + p4;
     if (!(std::fabs(s) <= kPowFastLimit)) [[unlikely]]
-        return powFar(x, y, s, (e + p2) + p4);
+        return powLibrary(x, y);
     return scaleNear(toBits(kd0), powExpPoly(r));
 }
 
 } // namespace fast_exp_log
-
-// ln x.
-inline double fastLog(double x) {
-    std::uint64_t ix;
-    if (!fast_exp_log::positiveBits(x, ix)) [[unlikely]]
-        return std::log(x);
-    const fast_exp_log::LogSum l = fast_exp_log::logSum(ix);
-    return l.hi + l.lo;
-}
-
-// e^t.
-inline double fastExp(double t) {
-    using namespace fast_exp_log;
-    if (!(std::fabs(t) <= kExpFastLimit)) [[unlikely]]
-        return std::fabs(t) <= kExpFarLimit ? expFar(t) : std::exp(t);
-    const double kd0 = t * kExpInvLn2N + kShift;
-    const double kd = kd0 - kShift;  // round(128 t / ln2)
-    const double r = (t - kd * kExpLn2NHi) - kd * kExpLn2NLo;
-    const std::uint64_t ki = toBits(kd0);
-    const ExpScale& e = kExpScale[ki % 128];
-    const double scale = fromBits(e.bits + (ki << 45));
-    return scale + scale * ((e.tail + r) + expPoly(r));
-}
 
 // x^y = e^(y ln x) for x > 0; x = +inf or NaN give the library's
 // exp(y log(x)).
@@ -799,8 +477,8 @@ inline double fastExp(double t) {
     using namespace fast_exp_log;
     std::uint64_t ix;
     if (!positiveBits(x, ix)) [[unlikely]]
-        return std::exp(y * std::log(x));
-    return powOfLog(x, y, ix, powLogOfBits(ix));
+        return powLibrary(x, y);
+    return powOfLog(x, y, powLogOfBits(ix));
 }
 
 // x^y1 and x^y2 with one logarithm: the same values as fastPow(x, y1) and
@@ -815,6 +493,6 @@ inline double fastExp(double t) {
         return;
     }
     const PowLog l = powLogOfBits(ix);
-    r1 = powOfLog(x, y1, ix, l);
-    r2 = powOfLog(x, y2, ix, l);
+    r1 = powOfLog(x, y1, l);
+    r2 = powOfLog(x, y2, l);
 }

@@ -70,7 +70,12 @@ int writeFully(int fd, const char* data, std::size_t size) {
 // The second buffer and the thread that writes it: the run hands over a
 // full buffer (post) and goes on filling the other; idle() waits until the
 // handed buffer is written and gives the errno of its failure, or 0. After
-// a failure the thread writes nothing more.
+// a failure the thread writes nothing more. Filling 1 MiB takes the run
+// several milliseconds and writing it a fraction of one, so the run finds
+// the writer idle at every hand-over and two buffers are enough. With
+// startWriteback (a temporary file, not a device) the thread also starts
+// the writing back of what it wrote to the disk, so that the sync at close
+// has less left to wait for.
 struct ResultFile::Writer {
     std::unique_ptr<char[]> buffer;
     std::mutex mutex;
@@ -80,10 +85,12 @@ struct ResultFile::Writer {
     bool busy = false, quit = false;
     int error = 0;
     int fd;
+    bool startWriteback;
     std::thread thread;
 
-    explicit Writer(int fd)
-        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), fd(fd), thread([this] { run(); }) {}
+    explicit Writer(int fd, bool startWriteback)
+        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), fd(fd), startWriteback(startWriteback),
+          thread([this] { run(); }) {}
     ~Writer() {
         {
             const std::lock_guard lock(mutex);
@@ -103,6 +110,7 @@ struct ResultFile::Writer {
             const bool write = error == 0;
             lock.unlock();
             const int result = write ? writeFully(fd, d, n) : 0;
+            if (result == 0 && write && startWriteback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
             lock.lock();
             if (result != 0) error = result;
             busy = false;
@@ -138,7 +146,7 @@ ResultFile::ResultFile(const std::string& path, bool writerThread)
         written_ = path;
         fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0) fail("aprire", errno);
-        if (writerThread) writer_ = std::make_unique<Writer>(fd_);
+        if (writerThread) writer_ = std::make_unique<Writer>(fd_, false);
         return;
     }
     struct stat link {};
@@ -156,15 +164,37 @@ ResultFile::ResultFile(const std::string& path, bool writerThread)
     }
     // The new file keeps the permissions of the one it replaces.
     if (exists) ::fchmod(fd_, st.st_mode & 0777);
-    if (writerThread) writer_ = std::make_unique<Writer>(fd_);
+    if (writerThread) {
+        writer_ = std::make_unique<Writer>(fd_, true);
+        // Held open, the previous file's blocks are freed when this
+        // descriptor is closed, after the rename and beside the caller,
+        // not inside the rename (several milliseconds for a large file).
+        if (exists) previous_ = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
 }
 
 ResultFile::~ResultFile() { discard(); }
+
+// The previous result file, replaced now, is closed by a thread of its own
+// that nobody waits for: its last reference goes there, and with it the
+// freeing of its blocks. Without a thread it is closed here.
+void ResultFile::releasePrevious() noexcept {
+    const int fd = previous_;
+    previous_ = -1;
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (...) {
+        ::close(fd);
+    }
+}
 
 void ResultFile::discard() noexcept {
     writer_.reset();  // waits for the buffer being written
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (previous_ >= 0) ::close(previous_);
+    previous_ = -1;
     if (!inPlace_ && !written_.empty()) ::unlink(written_.c_str());
     written_.clear();
 }
@@ -191,6 +221,11 @@ void ResultFile::flush() {
     std::swap(buffer_, writer_->buffer);
     writer_->post(writer_->buffer.get(), size);
     flushed_ += size;
+}
+
+void ResultFile::checkWritten() {
+    if (!writer_) return;
+    if (const int error = writer_->idle()) fail("scrivere", error);
 }
 
 void ResultFile::dropPartialRecord() {
@@ -233,6 +268,7 @@ void ResultFile::close() {
     if (::close(fd) != 0) fail("chiudere", errno);
     if (::rename(written_.c_str(), target_.c_str()) != 0) fail("sostituire", errno);
     written_.clear();
+    releasePrevious();
     // The rename itself on disk; a directory that cannot be synced changes nothing.
     const std::string directory = directoryOf(target_);
     const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

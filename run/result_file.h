@@ -31,8 +31,9 @@ class Tcondotto;
 // /dev/null or /dev/stdout, a pipe) is written in place; a directory is
 // refused. A symbolic link is followed: the file it points to is replaced.
 // With writerThread, a second thread writes one full buffer while the run
-// fills the other (the same bytes); its failure is raised by the next flush
-// or by close().
+// fills the other (the same bytes); its failure is raised by the next flush,
+// by checkWritten() or by close(). The blocks of the file it replaces are
+// then freed on a thread of their own after the rename, not inside it.
 class ResultFile {
 public:
     explicit ResultFile(const std::string& path, bool writerThread = false);
@@ -68,6 +69,13 @@ public:
     void endRecord() { recordEnd_ = flushed_ + used_; }
     void dropPartialRecord();
 
+    // With a writer thread: waits until it has written what it was handed
+    // and raises its failure as the write itself would have raised it
+    // (IoError, the temporary file deleted), so that a write that failed
+    // before an error of the computation is the error that ends the run, as
+    // it is without the thread. Does nothing without a writer thread.
+    void checkWritten();
+
     const std::string& path() const { return path_; }
     // The file being written: the temporary file, or the path itself when
     // it is written in place.
@@ -87,6 +95,7 @@ private:
     [[noreturn]] void raiseOverrun(std::size_t count) const;
     [[noreturn]] void fail(const char* what, int error);
     void discard() noexcept;
+    void releasePrevious() noexcept;
 
     std::string path_;     // as given: the name in messages
     std::string target_;   // the file that close() replaces (a link followed)
@@ -94,6 +103,7 @@ private:
     bool inPlace_ = false;
     bool failed_ = false;
     int fd_ = -1;
+    int previous_ = -1;  // with a writer thread: the file being replaced, held open until close()
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<Writer> writer_;  // with writerThread: the second buffer and its thread
     std::size_t used_ = 0;

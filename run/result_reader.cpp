@@ -8,6 +8,16 @@
 // after it may have been cut there; it counts as the file ending inside the
 // record, not as a number. A token longer than its limit is an error wherever
 // it lies, also where it runs into the end of the buffered data or the file.
+//
+// A mesh line as the writer lays it out is read without the token scanner:
+// F10.2, F5.3, F10.2, F5.3 and F5.1 at their fixed places, one blank between
+// them, CR LF at the end, 41 characters. Each field is blanks, an optional
+// "-", one digit or more, a point and its decimals, so that the tokens of
+// the line are exactly its five fields and the value of each is its digits
+// m divided by 10^d: one correctly rounded quotient of two exact doubles,
+// the value that the scanner gives the same token. Any other line (a field
+// widened by the writer, a cut line, anything else) is read by the scanner
+// from its start, and the next line is tried in the fixed layout again.
 #include "run/result_reader.h"
 
 #include <algorithm>
@@ -22,6 +32,7 @@
 #include <string_view>
 
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
 #include "run/number_syntax.h"
 #include "run/number_token.h"
 
@@ -35,8 +46,6 @@ bool isSeparator(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
 }
-
-std::string reasonText(int error) { return error != 0 ? std::strerror(error) : "errore sconosciuto"; }
 
 // An integer token: an optional sign and decimal digits, within the range
 // of a long long.
@@ -53,6 +62,38 @@ bool parseInteger(std::string_view text, long long& value) {
     return ec == std::errc() && ptr == last;
 }
 
+// The mesh line of the writer: its length with CR LF, and the place of
+// each field's first character and its width.
+constexpr std::size_t fixedLineLength = 41;
+
+// The field of w characters at p in form F w.d; false for any other text.
+template <int w, int d>
+[[gnu::always_inline]] inline bool fixedField(const char* p, double& value) {
+    constexpr int point = w - d - 1;
+    static_assert(point >= 1);
+    constexpr double scale = d == 1 ? 1e1 : d == 2 ? 1e2 : 1e3;
+    static_assert(d >= 1 && d <= 3);
+    int i = 0;
+    while (i < point - 1 && p[i] == ' ') ++i;
+    const bool negative = p[i] == '-';
+    i += negative ? 1 : 0;
+    if (i == point || p[point] != '.') return false;
+    std::uint64_t m = 0;
+    for (; i < point; ++i) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+        if (digit > 9) return false;
+        m = m * 10 + digit;
+    }
+    for (i = point + 1; i < w; ++i) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+        if (digit > 9) return false;
+        m = m * 10 + digit;
+    }
+    const double v = static_cast<double>(m) / scale;
+    value = negative ? -v : v;
+    return true;
+}
+
 } // namespace
 
 struct ResultReader::Impl {
@@ -63,6 +104,7 @@ struct ResultReader::Impl {
     std::size_t end = 0;
     bool atFileEnd = false;  // nothing more to read from the file
     bool readWaveTravel = false;
+    bool fixedLayout = true;  // mesh lines of the writer's layout read at their fixed places
     long long line = 1;      // line of buffer[begin]
 
     ~Impl() {
@@ -81,7 +123,7 @@ struct ResultReader::Impl {
         const std::size_t got = std::fread(buffer.get() + end, 1, bufferSize - end, file);
         end += got;
         if (got == 0) {
-            if (std::ferror(file)) throw IoError("Impossibile leggere il file \"" + path + "\": " + reasonText(errno));
+            if (std::ferror(file)) throw IoError(fileErrorText("leggere", path, errno));
             atFileEnd = true;
         }
         return got > 0;
@@ -201,6 +243,25 @@ struct ResultReader::Impl {
         return true;
     }
 
+    // The mesh line at begin, when it is laid out exactly as the writer
+    // lays it out; false, with nothing read, for any other text.
+    bool fixedMeshLine(MeshSample& m) {
+        while (end - begin < fixedLineLength)
+            if (!refill()) return false;
+        const char* const p = buffer.get() + begin;
+        if (p[10] != ' ' || p[16] != ' ' || p[27] != ' ' || p[33] != ' ' || p[39] != '\r' || p[40] != '\n')
+            return false;
+        double wave;
+        if (!fixedField<10, 2>(p, m.left) || !fixedField<5, 3>(p + 11, m.pLeft) ||
+            !fixedField<10, 2>(p + 17, m.right) || !fixedField<5, 3>(p + 28, m.pRight) ||
+            !fixedField<5, 1>(p + 34, wave))
+            return false;
+        m.waveTravel = readWaveTravel ? wave : std::numeric_limits<double>::quiet_NaN();
+        begin += fixedLineLength;
+        ++line;
+        return true;
+    }
+
     // Reads up to and including the next line feed; false when the file
     // ends first.
     bool skipLine() {
@@ -218,13 +279,15 @@ struct ResultReader::Impl {
     }
 };
 
-ResultReader::ResultReader(const std::string& path, bool readWaveTravel) : impl_(std::make_unique<Impl>()) {
+ResultReader::ResultReader(const std::string& path, bool readWaveTravel, ReadPath readPath)
+    : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     impl_->readWaveTravel = readWaveTravel;
+    impl_->fixedLayout = readPath == ReadPath::fixedLayout;
     errno = 0;
     impl_->file = std::fopen(path.c_str(), "rb");
     if (impl_->file == nullptr)
-        throw IoError("Impossibile aprire il file \"" + path + "\": " + reasonText(errno));
+        throw IoError(fileErrorText("aprire", path, errno));
     std::setvbuf(impl_->file, nullptr, _IONBF, 0);
 }
 
@@ -271,6 +334,10 @@ ReadStatus ResultReader::next(ResultRecord& record) {
     // waveTravel when asked for and the line holds it.
     for (long long i = 0; i < n; ++i) {
         MeshSample m;
+        if (in.fixedLayout && in.fixedMeshLine(m)) {
+            record.meshes.push_back(m);
+            continue;
+        }
         m.waveTravel = std::numeric_limits<double>::quiet_NaN();
         if (!in.real(m.left) || !in.real(m.pLeft) || !in.real(m.right) || !in.real(m.pRight) ||
             (in.readWaveTravel && !in.optionalReal(m.waveTravel)) || !in.skipLine())

@@ -45,12 +45,20 @@ constexpr std::size_t resultReaderBlock = std::size_t{1} << 20;
 // The largest mesh count that a record may announce.
 constexpr int maxRecordMeshes = 10000000;
 
+// How the mesh lines are read: by default a line laid out exactly as the
+// writer lays it out (41 characters, every field in its width) is taken
+// apart at its fixed places, and any other line is read token by token;
+// generalOnly reads every line token by token. Both give the same values,
+// statuses and errors for every file.
+enum class ReadPath { fixedLayout, generalOnly };
+
 class ResultReader {
 public:
     // Opens the file for reading; IoError when it cannot be opened. The
     // waveTravel column, which the reading rules skip, is read only when
-    // asked for (it costs about a fifth of the reading time).
-    explicit ResultReader(const std::string& path, bool readWaveTravel = false);
+    // asked for.
+    explicit ResultReader(const std::string& path, bool readWaveTravel = false,
+                          ReadPath readPath = ReadPath::fixedLayout);
     ~ResultReader();
     ResultReader(const ResultReader&) = delete;
     ResultReader& operator=(const ResultReader&) = delete;

@@ -7,6 +7,7 @@
 #include "run/run_simulation.h"
 
 #include <charconv>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -170,6 +171,20 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     } catch (...) {
         const int step = sink.step;
         duct.reset();
+        // A write that the writer thread had failed before this error ends
+        // the run as it would have ended it without the thread.
+        std::exception_ptr writeError;
+        if (file && !file->failed()) {
+            try {
+                file->checkWritten();
+            } catch (const IoError&) {
+                writeError = std::current_exception();
+            }
+        }
+        if (writeError) {
+            if (started) endObservers(observers, records, true);
+            std::rethrow_exception(writeError);
+        }
         const bool fileFailed = file && file->failed();
         if (file && !fileFailed) {
             const std::string computation = currentMessage();
@@ -203,16 +218,25 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     return !stopped;
 }
 
+namespace {
+
+RunInputs positionalInputs(const std::string& fileName, int gasFlag, double V, double D, double L, double p,
+                           double x1, double x2) {
+    return RunInputs{.gasFlag = gasFlag,
+                     .volume = V,
+                     .diameter = D,
+                     .length = L,
+                     .pressure = p,
+                     .x1 = x1,
+                     .x2 = x2,
+                     .resultFile = fileName};
+}
+
+} // namespace
+
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2, RunSummary& summary) {
-    const RunInputs inputs{.gasFlag = gasFlag,
-                           .volume = V,
-                           .diameter = D,
-                           .length = L,
-                           .pressure = p,
-                           .x1 = x1,
-                           .x2 = x2,
-                           .resultFile = fileName};
+    const RunInputs inputs = positionalInputs(fileName, gasFlag, V, D, L, p, x1, x2);
     SummaryRecorder recorder;
     recorder.summary.inputs = inputs;
     RunObserver* const observers[] = {&recorder};
@@ -228,13 +252,5 @@ void runSimulation(const std::string& fileName, int gasFlag, double V, double D,
 
 void runSimulation(const std::string& fileName, int gasFlag, double V, double D, double L, double p, double x1,
                    double x2) {
-    const RunInputs inputs{.gasFlag = gasFlag,
-                           .volume = V,
-                           .diameter = D,
-                           .length = L,
-                           .pressure = p,
-                           .x1 = x1,
-                           .x2 = x2,
-                           .resultFile = fileName};
-    runSimulation(inputs);
+    runSimulation(positionalInputs(fileName, gasFlag, V, D, L, p, x1, x2));
 }

@@ -12,8 +12,8 @@ packages=(
   # files), SVG and PDF pictures, the translation tools
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  # core libraries: command line, input sets, vector kernels
-  libcli11-dev nlohmann-json3-dev libhwy-dev
+  # core libraries: command line, input sets
+  libcli11-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Python module for Debian's own /usr/bin/python3, and its sweeps on Dask

@@ -44,7 +44,7 @@ constexpr InputOption inputOptions[] = {
     {"x1_mm", "--sensore1", "MM", "[mm]"},           {"x2_mm", "--sensore2", "MM", "[mm]"},
 };
 constexpr const char* otherValueOptions[] = {"--gas", "--file", "--csv", "--ingressi"};
-constexpr const char* flagOptions[] = {"-h", "--help", "--version", "--verifica"};
+constexpr const char* flagOptions[] = {"-h", "--help", "--version", "--verifica", "--senza-thread-scrittura"};
 
 const char* optionOfKey(const std::string& key) {
     for (const InputOption& o : inputOptions)
@@ -188,6 +188,10 @@ int main(int argc, char** argv) {
     app.add_option("--csv", csvDir, "scrive tracce.csv, profilo.csv (ultimo record) e campo.csv nella cartella DIR")
         ->type_name("DIR");
     app.add_flag("--verifica", verify, "stampa le verifiche fisiche del calcolo (bilanci, flusso critico, urto)");
+    bool oneThread = false;
+    app.add_flag("--senza-thread-scrittura", oneThread,
+                 "scrive il file dei risultati nello stesso thread del calcolo (predefinito: in un secondo "
+                 "thread, mentre il calcolo prosegue)");
 
     bool helpAsked = false;
     for (int i = 1; i < argc; ++i)
@@ -279,7 +283,7 @@ int main(int argc, char** argv) {
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
     try {
-        runSimulation(inputs, RunOptions{.observers = observers});
+        runSimulation(inputs, RunOptions{.observers = observers, .writerThread = !oneThread});
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;

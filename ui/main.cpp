@@ -1,13 +1,30 @@
 // condotto: the program entry. With no argument it starts with no result, as
-// always; `condotto FILE.cnd` opens that saved result file. The message loop
-// runs until the window is closed. The fields start with the inputs of the
-// last run.
+// always; `condotto FILE.cnd` opens that saved result file; `--version` and
+// `--help` answer on standard output without opening the window. The message
+// loop runs until the window is closed. The fields start with the inputs of
+// the last run.
 #include "ui/SorrinMain.h"
 #include "ui/result_files.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("condotto %s\n", CONDOTTO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Uso: condotto [FILE.cnd]\n"
+                        "Apre la finestra di simulazione; con FILE.cnd mostra quel file dei risultati.\n"
+                        "  -h,--help   mostra questo aiuto ed esce\n"
+                        "  --version   mostra la versione ed esce\n");
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
     TDulvaneMainW DulvaneMainW;
     DulvaneMainW.Files1->restoreLastInputs();  // the inputs of the last run

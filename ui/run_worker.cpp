@@ -28,6 +28,9 @@ void RunWorker::start(RunFunction run, RunInputs inputs, std::vector<RunObserver
         RunOptions options;
         options.observers = observers_;
         options.stopRequest = &stop_;
+        // The window's run has the cores to itself: the result file is
+        // written on a second thread while the computation goes on.
+        options.writerThread = true;
         try {
             outcome.completed = run(inputs, options);
             outcome.stopped = !outcome.completed;

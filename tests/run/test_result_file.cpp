@@ -16,6 +16,7 @@
 #include "run/number_syntax.h"
 #include "run/result_file.h"
 #include "run/result_reader.h"
+#include "tests/run/read_both.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -146,6 +147,10 @@ TEST_F(ResultFileTest, RoundTripOfASmallDuct) {
             EXPECT_EQ(lines[j].size(), wide ? 42u : 41u) << "line " << j + 1;
         }
     }
+
+    // The widened line is read by the token scanner, the others at their
+    // fixed places: the same values as with the scanner alone.
+    EXPECT_EQ(readboth::readBoth(file).records.size(), static_cast<std::size_t>(records));
 
     ResultReader reader(file);
     ResultRecord record;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "duct/condotto.h"
+#include "numeric/system_reason.h"
 #include "numeric/errors.h"
 #include "run/number_format.h"
 #include "run/number_syntax.h"
 #include "run/result_file.h"
 #include "run/result_reader.h"
+#include "tests/run/read_both.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -52,11 +55,13 @@ struct Reading {
     ResultRecord lastRecord;
 };
 
+// Read with the fixed-layout mesh lines and with the token scanner only:
+// both must give the same, which the tests below then check. An IoError
+// is raised again.
 Reading readAll(const std::string& path) {
-    ResultReader reader(path);
-    Reading r;
-    while ((r.last = reader.next(r.lastRecord)) == ReadStatus::record) r.records.push_back(r.lastRecord);
-    return r;
+    readboth::Outcome o = readboth::readBoth(path);
+    if (!o.error.empty()) throw IoError(o.error);
+    return Reading{std::move(o.records), o.last, std::move(o.lastRecord)};
 }
 
 void expectSameMeshes(const std::vector<MeshSample>& got, const std::vector<MeshSample>& expected) {
@@ -95,7 +100,9 @@ TEST_F(ResultReaderTest, AFileThatCannotBeOpenedIsAnIoError) {
         ResultReader reader(file);
         FAIL() << "opened " << file;
     } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Impossibile aprire il file \"" + file + "\": ", 0), 0u) << e.what();
+        // The reason is our own Italian text: the machines have no Italian locale.
+        EXPECT_EQ(std::string(e.what()), "Impossibile aprire il file \"" + file + "\": " + systemReason(ENOENT));
+        EXPECT_EQ(std::string(e.what()).find("No such file"), std::string::npos);
     }
 }
 
@@ -225,6 +232,7 @@ TEST_F(ResultReaderTest, ReadsAcrossBufferRefills) {
         ASSERT_EQ(record.meshes[165].right, 5000.0);
     }
     EXPECT_EQ(reader.next(record), ReadStatus::end);
+    EXPECT_EQ(readAll(file).records.size(), static_cast<std::size_t>(count));
 }
 
 // An over-long token is an error wherever it lies against the reader's

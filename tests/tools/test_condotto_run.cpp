@@ -117,6 +117,24 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     EXPECT_NE(warned.out.find("(passo troppo lungo per la mesh: "), std::string::npos) << warned.out;
 }
 
+// The result file is written on a second thread unless
+// --senza-thread-scrittura: the same bytes either way, for the default run
+// and for one that fails after 38 records.
+TEST(CondottoRun, TheWriterThreadWritesTheSameBytes) {
+    TempDir dir;
+    for (const char* inputs : {"", "--pressione 100 "}) {
+        SCOPED_TRACE(inputs);
+        const Outcome threaded = runTool(dir, std::string(inputs) + "--file one.cnd");
+        const Outcome plain = runTool(dir, std::string(inputs) + "--senza-thread-scrittura --file two.cnd");
+        EXPECT_EQ(threaded.status, plain.status);
+        EXPECT_EQ(threaded.err, plain.err);
+        const std::string one = slurp(dir.path / "one.cnd");
+        EXPECT_GT(one.size(), 250'000u);
+        EXPECT_TRUE(one == slurp(dir.path / "two.cnd"));
+    }
+    EXPECT_NE(runTool(dir, "--help").out.find("--senza-thread-scrittura"), std::string::npos);
+}
+
 TEST(CondottoRun, HelpAndVersion) {
     TempDir dir;
     const Outcome o = runTool(dir, "--help");

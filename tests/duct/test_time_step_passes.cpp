@@ -1,0 +1,168 @@
+// The time step as batched passes against the mesh-by-mesh step: with every
+// vector kernel the CPU has, the whole duct (meshes, boundaries, the carried
+// amplitude ratios), the valve transfers, the warnings and the error of a
+// failing step are the same, bit for bit, as with the scalar kernel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "duct/condotto.h"
+#include "duct/time_step.h"
+#include "numeric/power_batch.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+constexpr double dt = 1.0 / 36000.0;
+
+// Selects a kernel for the test's lifetime.
+class KernelScope {
+public:
+    explicit KernelScope(PowerKernel k) : previous_(powerKernel()) { setPowerKernel(k); }
+    ~KernelScope() { setPowerKernel(previous_); }
+
+private:
+    PowerKernel previous_;
+};
+
+// A duct from (position, diameter) points [m].
+std::unique_ptr<Tcondotto> ductOf(const std::vector<std::pair<double, double>>& points) {
+    GeometryTable diameters, positions;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        positions[static_cast<int>(k) + 1] = points[k].first;
+        diameters[static_cast<int>(k) + 1] = points[k].second;
+    }
+    return std::make_unique<Tcondotto>(diameters, positions, static_cast<int>(points.size()), 0.006, 0.03);
+}
+
+// What a run of the duct shows: its state after the last step that ran, the
+// valve transfers of every step, the warnings and the error that ended it.
+struct Outcome {
+    std::vector<unsigned char> state;
+    std::vector<double> transfers;
+    int warnings = 0;
+    int steps = 0;
+    std::string error;
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<std::pair<double, double>> points;  // (position, diameter) [m]
+    double plenumPressure;                          // [-]
+    double plenumTemperature;                       // [K]
+    double plenumPurity;                            // [-]
+    int steps;
+    // Changes the duct before step `at` (0: never), to make a step fail.
+    int at = 0;
+    void (*spoil)(Tcondotto&) = nullptr;
+};
+
+Outcome run(const Scenario& s, PowerKernel kernel) {
+    KernelScope scope(kernel);
+    fixtures::BeepCounter beeps;
+    auto duct = ductOf(s.points);
+    Outcome o;
+    // A valve that opens over the first 100 steps and stays open.
+    const double full = 0.5 * duct->mesh[1].area;
+    try {
+        for (int k = 1; k <= s.steps; ++k) {
+            if (k == s.at && s.spoil) s.spoil(*duct);
+            double dM = 0, dMa = 0, dE = 0;
+            const double area = full * (k < 100 ? k / 100.0 : 1.0);
+            timeStep(*duct, dM, dMa, s.plenumPressure, s.plenumTemperature, s.plenumPurity, area, dt, dE);
+            o.transfers.insert(o.transfers.end(), {dM, dMa, dE});
+            o.steps = k;
+        }
+    } catch (const CondottoError& e) {
+        o.error = e.what();
+    }
+    const auto bytes = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        o.state.insert(o.state.end(), b, b + n);
+    };
+    for (int i = 1; i <= duct->nMesh; ++i) {
+        bytes(&duct->mesh[i], sizeof(Tmesh));
+        bytes(&duct->amplitudes[i], sizeof(WaveAmplitudes));
+    }
+    for (int i = 0; i <= duct->nMesh; ++i) bytes(&duct->bound[i], sizeof(Tboundary));
+    o.warnings = beeps.count();
+    return o;
+}
+
+std::vector<Scenario> scenarios() {
+    const double d = 0.025;
+    return {
+        {"default", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 600},
+        {"exhaust gas", {{0.0, d}, {1.0, d}}, 3.0, 773.0, 0.0, 900},
+        // Changing areas: the two superposition sums differ, flow both ways.
+        {"tapered", {{0.0, 0.02}, {0.6, 0.05}, {1.2, 0.03}}, 2.5, 773.0, 0.5, 900},
+        // Supersonic boundaries (shock corrections) and warnings.
+        {"strong pulse", {{0.0, d}, {1.0, d}}, 8.0, 773.0, 1.0, 400},
+        // A pulse that ends in an invalid operation.
+        {"failing", {{0.0, d}, {5.0, d}}, 40.0, 773.0, 1.0, 2500},
+        // Two faults in one friction pass: the earlier mesh's (an overflow of
+        // its friction heat, in the last batch) raises, not the later one's
+        // (a division by a zero diameter, in the first).
+        {"two faults", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 300,
+         [](Tcondotto& duct) {
+             duct.mesh[3].area = 1e308;
+             duct.mesh[9].diameter = 0.0;
+         }},
+        // A negative temperature in the middle of the duct: its mesh update
+        // raises (the square root of the speed of sound).
+        {"negative temperature", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 200,
+         [](Tcondotto& duct) { duct.mesh[40].temperature = -300.0; }},
+        // An infinite purity: the air mass crossing a boundary overflows.
+        {"infinite purity", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 150,
+         [](Tcondotto& duct) { duct.mesh[20].purity = duct.mesh[21].purity = 1e308 * 10.0; }},
+    };
+}
+
+class TimeStepPasses : public ::testing::TestWithParam<PowerKernel> {
+protected:
+    void SetUp() override {
+        if (!powerKernelAvailable(GetParam()))
+            GTEST_SKIP() << "kernel " << powerKernelName(GetParam()) << " not available on " << cpuName();
+    }
+};
+
+TEST_P(TimeStepPasses, EveryScenarioEndsAsTheScalarStepDoes) {
+    for (const Scenario& s : scenarios()) {
+        SCOPED_TRACE(s.name);
+        const Outcome want = run(s, PowerKernel::scalar);
+        const Outcome got = run(s, GetParam());
+        EXPECT_EQ(got.steps, want.steps);
+        EXPECT_EQ(got.error, want.error);
+        EXPECT_EQ(got.warnings, want.warnings);
+        EXPECT_TRUE(got.transfers == want.transfers);
+        EXPECT_TRUE(got.state == want.state);
+    }
+}
+
+TEST(TimeStepPassesScenarios, CoverFailuresWarningsAndFullRuns) {
+    // The scenarios do what they are there for (on the scalar step).
+    for (const Scenario& s : scenarios()) {
+        const Outcome o = run(s, PowerKernel::scalar);
+        const std::string name = s.name;
+        if (name == "failing" || name == "two faults" || name == "negative temperature" || name == "infinite purity") {
+            EXPECT_FALSE(o.error.empty()) << name;
+            EXPECT_GT(o.steps, 10) << name;
+        } else {
+            EXPECT_EQ(o.error, "") << name;
+        }
+        if (name == "strong pulse") {
+            EXPECT_GT(o.warnings, 0);
+        }
+        if (name == "two faults") {
+            EXPECT_NE(o.error.find("calore d'attrito"), std::string::npos) << o.error;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, TimeStepPasses, ::testing::Values(PowerKernel::avx2, PowerKernel::avx512),
+                         [](const auto& info) { return std::string(powerKernelName(info.param)); });
+
+} // namespace

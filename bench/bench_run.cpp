@@ -36,34 +36,40 @@ bool useKernel(benchmark::State& state) {
     return true;
 }
 
-// After the timed loop: the time per run and its ratio to the scalar run.
-void reportRatio(benchmark::State& state, const char* name, double seconds) {
+// After the timed loop: the time per run and its ratio to the scalar run
+// (the baseline: the scalar kernel on one thread).
+void reportRatio(benchmark::State& state, const char* name, double seconds, bool oneThread = true) {
     const auto key = std::make_pair(std::string(name), static_cast<long>(state.range(1)));
     const double perRun = seconds / static_cast<double>(state.iterations());
-    if (static_cast<PowerKernel>(state.range(0)) == PowerKernel::scalar) scalarSeconds[key] = perRun;
+    if (static_cast<PowerKernel>(state.range(0)) == PowerKernel::scalar && oneThread) scalarSeconds[key] = perRun;
     const auto it = scalarSeconds.find(key);
     if (it != scalarSeconds.end()) state.counters["x scalar"] = perRun / it->second;
     setPowerKernel(bestPowerKernel());
 }
 
-// The window's initial inputs with the duct length range(1) [mm].
+// The window's initial inputs with the duct length range(1) [mm]; with
+// range(2) = 1 the result file is written on a second thread, as condotto-run
+// and the window do (the ratio is then to the scalar single-threaded run).
 void BM_RunWithFile(benchmark::State& state) {
     if (!useKernel(state)) return;
-    const double length = static_cast<double>(state.range(1)) / 1000.0;
+    RunInputs inputs;
+    inputs.length = static_cast<double>(state.range(1)) / 1000.0;
     fixtures::TempDir dir;
-    const std::string file = dir.file("condotto.cnd");
+    inputs.resultFile = dir.file("condotto.cnd");
+    const RunOptions options{.writerThread = state.range(2) != 0};
+    if (options.writerThread) state.SetLabel(std::string(powerKernelName(powerKernel())) + ", writer thread");
     double seconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        runSimulation(file, 1, 0.000912, 0.025, length, 2.0, 0.1, 3.0);
+        runSimulation(inputs, options);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double meshes = static_cast<double>(state.range(1)) / 30.0;
     state.counters["ns/mesh-step"] = benchmark::Counter(meshes * stepCount, benchmark::Counter::kIsIterationInvariantRate |
                                                                                 benchmark::Counter::kInvert);
-    reportRatio(state, "file", seconds);
+    reportRatio(state, "file", seconds, !options.writerThread);
 }
-BENCHMARK(BM_RunWithFile)->ArgsProduct({{0, 1, 2}, {5000, 18000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWithFile)->ArgsProduct({{0, 1, 2}, {5000, 18000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ComputeOnly(benchmark::State& state) {
     if (!useKernel(state)) return;

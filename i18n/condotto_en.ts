@@ -2,10 +2,734 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>ChecksPanel</name>
+    <message>
+        <source>verifiche</source>
+        <translation>checks</translation>
+    </message>
+    <message>
+        <source>nessun calcolo verificato</source>
+        <translation>no computation checked</translation>
+    </message>
+    <message>
+        <source>verifica</source>
+        <translation>check</translation>
+    </message>
+    <message>
+        <source>valore</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>tolleranza</source>
+        <translation>tolerance</translation>
+    </message>
+    <message>
+        <source>esito</source>
+        <translation>result</translation>
+    </message>
+    <message>
+        <source>nota</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>non verificabile</source>
+        <translation>not checkable</translation>
+    </message>
+    <message>
+        <source>superata</source>
+        <translation>passed</translation>
+    </message>
+    <message>
+        <source>NON superata</source>
+        <translation>FAILED</translation>
+    </message>
+    <message>
+        <source>tutte le %1 verifiche superate</source>
+        <translation>all %1 checks passed</translation>
+    </message>
+    <message>
+        <source>%1 verifiche su %2 NON superate</source>
+        <translation>%1 of %2 checks FAILED</translation>
+    </message>
+    <message>
+        <source>risultato letto da file: le verifiche valgono per i calcoli della finestra</source>
+        <translation>result read from a file: the checks apply to the computations of the window</translation>
+    </message>
+</context>
+<context>
+    <name>ComparePanel</name>
+    <message>
+        <source>confronto</source>
+        <translation>comparison</translation>
+    </message>
+    <message>
+        <source>plenum</source>
+        <translation>plenum</translation>
+    </message>
+    <message>
+        <source>primo sensore</source>
+        <translation>first sensor</translation>
+    </message>
+    <message>
+        <source>secondo sensore</source>
+        <translation>second sensor</translation>
+    </message>
+    <message>
+        <source>unità delle misure</source>
+        <translation>units of the measurements</translation>
+    </message>
+    <message>
+        <source>%1
+%2
+Scegliere le unità:</source>
+        <translation>%1
+%2
+Choose the units:</translation>
+    </message>
+    <message>
+        <source>pressioni relative (si aggiunge quella ambiente)</source>
+        <translation>gauge pressures (ambient pressure is added)</translation>
+    </message>
+    <message>
+        <source>tempo</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>pressione</source>
+        <translation>pressure</translation>
+    </message>
+    <message>
+        <source>grandezza</source>
+        <translation>quantity</translation>
+    </message>
+    <message>
+        <source>valore</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>traccia A</source>
+        <translation>trace A</translation>
+    </message>
+    <message>
+        <source>traccia B</source>
+        <translation>trace B</translation>
+    </message>
+    <message>
+        <source>sovrapponi risultato...</source>
+        <translation>overlay result...</translation>
+    </message>
+    <message>
+        <source>sovrapponi un risultato</source>
+        <translation>overlay a result</translation>
+    </message>
+    <message>
+        <source>risultati (*.cnd);;tutti i file (*)</source>
+        <translation>results (*.cnd);;all files (*)</translation>
+    </message>
+    <message>
+        <source>sovrapponi misure...</source>
+        <translation>overlay measurements...</translation>
+    </message>
+    <message>
+        <source>sovrapponi tracce misurate</source>
+        <translation>overlay measured traces</translation>
+    </message>
+    <message>
+        <source>misure CSV (*.csv *.txt);;tutti i file (*)</source>
+        <translation>CSV measurements (*.csv *.txt);;all files (*)</translation>
+    </message>
+    <message>
+        <source>cancella confronto</source>
+        <translation>clear comparison</translation>
+    </message>
+    <message>
+        <source>toglie dal grafico nel tempo le tracce del calcolo precedente e quelle sovrapposte</source>
+        <translation>removes the traces of the previous computation and the overlaid ones from the time chart</translation>
+    </message>
+    <message>
+        <source>precedente: </source>
+        <translation>previous: </translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non contiene alcun passo completo.</source>
+        <translation>The file &quot;%1&quot; holds no complete step.</translation>
+    </message>
+    <message>
+        <source>sonda P%1 (%2 mm)</source>
+        <translation>probe P%1 (%2 mm)</translation>
+    </message>
+    <message>
+        <source>intervallo comune [ms]</source>
+        <translation>common interval [ms]</translation>
+    </message>
+    <message>
+        <source>campioni di A</source>
+        <translation>samples of A</translation>
+    </message>
+    <message>
+        <source>differenza RMS [atm]</source>
+        <translation>RMS difference [atm]</translation>
+    </message>
+    <message>
+        <source>differenza massima [atm]</source>
+        <translation>maximum difference [atm]</translation>
+    </message>
+    <message>
+        <source>al tempo [ms]</source>
+        <translation>at time [ms]</translation>
+    </message>
+    <message>
+        <source>picco di A [atm]</source>
+        <translation>peak of A [atm]</translation>
+    </message>
+    <message>
+        <source>tempo del picco di A [ms]</source>
+        <translation>time of the peak of A [ms]</translation>
+    </message>
+    <message>
+        <source>picco di B [atm]</source>
+        <translation>peak of B [atm]</translation>
+    </message>
+    <message>
+        <source>tempo del picco di B [ms]</source>
+        <translation>time of the peak of B [ms]</translation>
+    </message>
+    <message>
+        <source>spostamento migliore [ms]</source>
+        <translation>best time shift [ms]</translation>
+    </message>
+    <message>
+        <source> (%1 passi)</source>
+        <translation> (%1 steps)</translation>
+    </message>
+    <message>
+        <source>correlazione</source>
+        <translation>correlation</translation>
+    </message>
+    <message>
+        <source>arrivo del fronte in A [ms]</source>
+        <translation>front arrival in A [ms]</translation>
+    </message>
+    <message>
+        <source>arrivo del fronte in B [ms]</source>
+        <translation>front arrival in B [ms]</translation>
+    </message>
+    <message>
+        <source>non confrontabili</source>
+        <translation>not comparable</translation>
+    </message>
+</context>
+<context>
+    <name>ExportMenu</name>
+    <message>
+        <source>esporta</source>
+        <translation>export</translation>
+    </message>
+    <message>
+        <source>grafico nel tempo</source>
+        <translation>time chart</translation>
+    </message>
+    <message>
+        <source>grafico del condotto</source>
+        <translation>duct chart</translation>
+    </message>
+    <message>
+        <source>mappa posizione-tempo</source>
+        <translation>position-time map</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>tracce nel tempo (CSV)...</source>
+        <translation>time traces (CSV)...</translation>
+    </message>
+    <message>
+        <source>profilo del condotto al cursore (CSV)...</source>
+        <translation>duct profile at the cursor (CSV)...</translation>
+    </message>
+    <message>
+        <source>campo posizione-tempo (CSV)...</source>
+        <translation>position-time field (CSV)...</translation>
+    </message>
+    <message>
+        <source>immagine PNG...</source>
+        <translation>PNG image...</translation>
+    </message>
+    <message>
+        <source>immagini PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>immagine PNG 2x...</source>
+        <translation>PNG image 2x...</translation>
+    </message>
+    <message>
+        <source>disegno SVG...</source>
+        <translation>SVG drawing...</translation>
+    </message>
+    <message>
+        <source>disegni SVG (*.svg)</source>
+        <translation>SVG drawings (*.svg)</translation>
+    </message>
+    <message>
+        <source>documento PDF...</source>
+        <translation>PDF document...</translation>
+    </message>
+    <message>
+        <source>documenti PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>copia negli appunti</source>
+        <translation>copy to clipboard</translation>
+    </message>
+    <message>
+        <source>Nessun risultato da esportare: calcolare o aprire un risultato.</source>
+        <translation>No result to export: compute or open a result.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureTool</name>
+    <message>
+        <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
+        <translation>Unknown image format in &quot;%1&quot;: use the extension .png, .svg or .pdf.</translation>
+    </message>
+    <message>
+        <source>Il passo dell&apos;animazione deve essere almeno 1.</source>
+        <translation>The step of the animation must be at least 1.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella &quot;%1&quot;.</source>
+        <translation>Cannot create the folder &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>PositionTimeMap</name>
+    <message>
+        <source>%1 su posizione e tempo</source>
+        <translation>%1 over position and time</translation>
+    </message>
+    <message>
+        <source>mappa posizione-tempo</source>
+        <translation>position-time map</translation>
+    </message>
+    <message>
+        <source>%1: grandezza non presente nel file</source>
+        <translation>%1: quantity not held in the file</translation>
+    </message>
+    <message>
+        <source>nessun risultato</source>
+        <translation>no result</translation>
+    </message>
+    <message>
+        <source>posizione sul condotto [mm]</source>
+        <translation>position along the duct [mm]</translation>
+    </message>
+    <message>
+        <source>tempo [ms]</source>
+        <translation>time [ms]</translation>
+    </message>
+    <message>
+        <source>t = %1 ms (passo %2)
+x = %3 mm</source>
+        <translation>t = %1 ms (step %2)
+x = %3 mm</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeList</name>
+    <message>
+        <source>rimuovi sonda</source>
+        <translation>remove probe</translation>
+    </message>
+    <message>
+        <source>sonda %1 (x = %2 mm)</source>
+        <translation>probe %1 (x = %2 mm)</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayBar</name>
+    <message>
+        <source>tempo reale ×10</source>
+        <translation>real time ×10</translation>
+    </message>
+    <message>
+        <source>tempo reale ×100</source>
+        <translation>real time ×100</translation>
+    </message>
+    <message>
+        <source>tempo reale ×1000</source>
+        <translation>real time ×1000</translation>
+    </message>
+    <message>
+        <source>riproduzione</source>
+        <translation>replay</translation>
+    </message>
+    <message>
+        <source>inizio (Home)</source>
+        <translation>start (Home)</translation>
+    </message>
+    <message>
+        <source>un passo indietro (←)</source>
+        <translation>one step back (←)</translation>
+    </message>
+    <message>
+        <source>riproduci / pausa (spazio)</source>
+        <translation>play / pause (space)</translation>
+    </message>
+    <message>
+        <source>un passo avanti (→)</source>
+        <translation>one step forward (→)</translation>
+    </message>
+    <message>
+        <source>fine (End)</source>
+        <translation>end (End)</translation>
+    </message>
+    <message>
+        <source>istante mostrato</source>
+        <translation>instant shown</translation>
+    </message>
+    <message>
+        <source>t = %1 ms  passo %2 / %3</source>
+        <translation>t = %1 ms  step %2 / %3</translation>
+    </message>
+    <message>
+        <source>velocità della riproduzione</source>
+        <translation>replay speed</translation>
+    </message>
+    <message>
+        <source>grandezza del grafico del condotto e della mappa</source>
+        <translation>quantity of the duct chart and of the map</translation>
+    </message>
+    <message>
+        <source>zoom iniziale</source>
+        <translation>initial zoom</translation>
+    </message>
+    <message>
+        <source>riporta tutti i grafici alla scala iniziale</source>
+        <translation>returns every chart to its initial scale</translation>
+    </message>
+    <message>
+        <source>nessun risultato</source>
+        <translation>no result</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFiles</name>
+    <message>
+        <source>Impossibile leggere &quot;%1&quot;: %2</source>
+        <translation>Cannot read &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere &quot;%1&quot;: %2</source>
+        <translation>Cannot write &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>risultati (*.cnd);;tutti i file (*)</source>
+        <translation>results (*.cnd);;all files (*)</translation>
+    </message>
+    <message>
+        <source>insiemi di ingressi (*.json);;tutti i file (*)</source>
+        <translation>input sets (*.json);;all files (*)</translation>
+    </message>
+    <message>
+        <source>salva risultati con nome...</source>
+        <translation>save results as...</translation>
+    </message>
+    <message>
+        <source>salva risultati con nome</source>
+        <translation>save results as</translation>
+    </message>
+    <message>
+        <source>file dei risultati del calcolo...</source>
+        <translation>result file of the computation...</translation>
+    </message>
+    <message>
+        <source>file dei risultati del calcolo</source>
+        <translation>result file of the computation</translation>
+    </message>
+    <message>
+        <source>i prossimi calcoli scrivono in %1</source>
+        <translation>the next computations write to %1</translation>
+    </message>
+    <message>
+        <source>salva ingressi...</source>
+        <translation>save inputs...</translation>
+    </message>
+    <message>
+        <source>salva ingressi</source>
+        <translation>save inputs</translation>
+    </message>
+    <message>
+        <source>carica ingressi...</source>
+        <translation>load inputs...</translation>
+    </message>
+    <message>
+        <source>carica ingressi</source>
+        <translation>load inputs</translation>
+    </message>
+    <message>
+        <source>Nessun file dei risultati da salvare: calcolare o aprire un risultato.</source>
+        <translation>No result file to save: compute or open a result.</translation>
+    </message>
+    <message>
+        <source>Il risultato è già in &quot;%1&quot;.</source>
+        <translation>The result is already in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>risultato salvato in %1</source>
+        <translation>result saved in %1</translation>
+    </message>
+</context>
+<context>
     <name>TDulvaneMainW</name>
     <message>
         <source>lingua</source>
         <translation>language</translation>
+    </message>
+    <message>
+        <source>simulazione della propagazione di un gas in un condotto</source>
+        <translation>simulation of gas propagation in a duct</translation>
+    </message>
+    <message>
+        <source>calcola</source>
+        <translation>compute</translation>
+    </message>
+    <message>
+        <source>interrompi calcolo</source>
+        <translation>stop computation</translation>
+    </message>
+    <message>
+        <source>apri risultato...</source>
+        <translation>open result...</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Il programma simula la propagazione di onde di pressione lungo un condotto di sezione 
+costante collegato ad un plenum attraverso una valvola .
+Lungo il condotto sono previsti due sensori di pressione che rilevano il passaggio 
+dell&apos;onda 
+di pressione.
+</source>
+        <translation>The program simulates the propagation of pressure waves along a duct of constant 
+cross-section connected to a plenum through a valve.
+Two pressure sensors along the duct record the passage 
+of the 
+pressure wave.
+</translation>
+    </message>
+    <message>
+        <source>composizione del gas</source>
+        <translation>gas composition</translation>
+    </message>
+    <message>
+        <source>aria</source>
+        <translation>air</translation>
+    </message>
+    <message>
+        <source>gas di scarico</source>
+        <translation>exhaust gas</translation>
+    </message>
+    <message>
+        <source>volume del plenum [litri]</source>
+        <translation>plenum volume [litres]</translation>
+    </message>
+    <message>
+        <source>pressione iniziale nel plenum [atm]</source>
+        <translation>initial plenum pressure [atm]</translation>
+    </message>
+    <message>
+        <source>lunghezza del condotto [mm]</source>
+        <translation>duct length [mm]</translation>
+    </message>
+    <message>
+        <source>diametro del condotto [mm]</source>
+        <translation>duct diameter [mm]</translation>
+    </message>
+    <message>
+        <source>posizione primo sensore [mm]</source>
+        <translation>first sensor position [mm]</translation>
+    </message>
+    <message>
+        <source>posizione secondo sensore [mm]</source>
+        <translation>second sensor position [mm]</translation>
+    </message>
+    <message>
+        <source>pressione nel plenum e  nelle due stazioni di misura</source>
+        <translation>pressure in the plenum and at the two measuring stations</translation>
+    </message>
+    <message>
+        <source>tempo [ms]</source>
+        <translation>time [ms]</translation>
+    </message>
+    <message>
+        <source>pressione [atm]</source>
+        <translation>pressure [atm]</translation>
+    </message>
+    <message>
+        <source>temperatura [K]</source>
+        <translation>temperature [K]</translation>
+    </message>
+    <message>
+        <source>plenum</source>
+        <translation>plenum</translation>
+    </message>
+    <message>
+        <source>primo sensore</source>
+        <translation>first sensor</translation>
+    </message>
+    <message>
+        <source>secondo sensore</source>
+        <translation>second sensor</translation>
+    </message>
+    <message>
+        <source>temperatura plenum</source>
+        <translation>plenum temperature</translation>
+    </message>
+    <message>
+        <source>pressione nel condotto</source>
+        <translation>pressure in the duct</translation>
+    </message>
+    <message>
+        <source>posizione sul condotto [mm]</source>
+        <translation>position along the duct [mm]</translation>
+    </message>
+    <message>
+        <source>condotto</source>
+        <translation>duct</translation>
+    </message>
+    <message>
+        <source>mappa posizione-tempo</source>
+        <translation>position-time map</translation>
+    </message>
+    <message>
+        <source>avvisi</source>
+        <translation>warnings</translation>
+    </message>
+    <message>
+        <source>sonde</source>
+        <translation>probes</translation>
+    </message>
+    <message>
+        <source>passo %v / %m</source>
+        <translation>step %v / %m</translation>
+    </message>
+    <message>
+        <source>calcolo in corso: passo %1 / %2</source>
+        <translation>computing: step %1 / %2</translation>
+    </message>
+    <message>
+        <source>calcolo in corso: passo 0 / %1</source>
+        <translation>computing: step 0 / %1</translation>
+    </message>
+    <message>
+        <source>calcolo fallito dopo %1 passi</source>
+        <translation>computation failed after %1 steps</translation>
+    </message>
+    <message>
+        <source>calcolo interrotto dopo %1 passi</source>
+        <translation>computation stopped after %1 steps</translation>
+    </message>
+    <message>
+        <source>calcolo completato: %1 passi, risultato in %2</source>
+        <translation>computation complete: %1 steps, result in %2</translation>
+    </message>
+    <message>
+        <source>apri un file di risultati</source>
+        <translation>open a result file</translation>
+    </message>
+    <message>
+        <source>risultati (*.cnd);;tutti i file (*)</source>
+        <translation>results (*.cnd);;all files (*)</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non contiene alcun passo completo.</source>
+        <translation>The file &quot;%1&quot; holds no complete step.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il risultato. %1</source>
+        <translation>Cannot open the result. %1</translation>
+    </message>
+    <message>
+        <source>%1: file troncato, mostrati i %2 passi completi</source>
+        <translation>%1: truncated file, the %2 complete steps are shown</translation>
+    </message>
+    <message>
+        <source>%1: %2 passi</source>
+        <translation>%1: %2 steps</translation>
+    </message>
+    <message>
+        <source>%1 nel condotto</source>
+        <translation>%1 in the duct</translation>
+    </message>
+    <message>
+        <source>%1: grandezza non presente nel file</source>
+        <translation>%1: quantity not held in the file</translation>
+    </message>
+    <message>
+        <source>lingua: nessun cambiamento</source>
+        <translation>language: no change</translation>
+    </message>
+    <message>
+        <source>lingua: inglese dal prossimo avvio di condotto</source>
+        <translation>language: English from the next start of condotto</translation>
+    </message>
+    <message>
+        <source>lingua: italiano dal prossimo avvio di condotto</source>
+        <translation>language: Italian from the next start of condotto</translation>
+    </message>
+    <message>
+        <source>Il campo &quot;%1&quot; non contiene un numero valido: &quot;%2&quot;.
+Scrivere un numero con il punto come separatore decimale, per esempio 0.912 oppure 1.5E-3. Il calcolo non è stato eseguito.</source>
+        <translation>The field &quot;%1&quot; does not hold a valid number: &quot;%2&quot;.
+Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. The computation was not run.</translation>
+    </message>
+    <message>
+        <source>Errore sconosciuto.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewPictures</name>
+    <message>
+        <source>Impossibile scrivere l&apos;immagine &quot;%1&quot;: %2</source>
+        <translation>Cannot write the image &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>codifica PNG non riuscita</source>
+        <translation>PNG encoding failed</translation>
+    </message>
+    <message>
+        <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
+        <translation>Unknown image format in &quot;%1&quot;: use the extension .png, .svg or .pdf.</translation>
+    </message>
+    <message>
+        <source>la vista non ha dimensioni</source>
+        <translation>the view has no size</translation>
+    </message>
+</context>
+<context>
+    <name>WarningList</name>
+    <message>
+        <source>passo %1   t = %2 ms   %3</source>
+        <translation>step %1   t = %2 ms   %3</translation>
+    </message>
+    <message>
+        <source>... altri %1 avvisi non elencati</source>
+        <translation>... %1 more warnings not listed</translation>
+    </message>
+    <message>
+        <source>avvisi: %1</source>
+        <translation>warnings: %1</translation>
     </message>
 </context>
 <context>
@@ -194,6 +918,18 @@
         <source>Il numero di mesh del condotto (lunghezza %1 m) non rientra in un intero a 32 bit.</source>
         <translation>The mesh count of the duct (length %1 m) does not fit a 32-bit integer.</translation>
     </message>
+    <message>
+        <source>Uso: condotto [FILE.cnd]
+Apre la finestra di simulazione; con FILE.cnd mostra quel file dei risultati.
+  -h,--help   mostra questo aiuto ed esce
+  --version   mostra la versione ed esce
+</source>
+        <translation>Usage: condotto [FILE.cnd]
+Opens the simulation window; with FILE.cnd it shows that result file.
+  -h,--help   print this help and exit
+  --version   print the version and exit
+</translation>
+    </message>
 </context>
 <context>
     <name>condotto-compare</name>
@@ -341,10 +1077,6 @@
         <translation>the time &quot;%1&quot; of --profilo is not a number (ms, decimal point).</translation>
     </message>
     <message>
-        <source>nessuna uscita richiesta: indicare --tracce, --profilo o --campo.</source>
-        <translation>no output requested: give --tracce, --profilo or --campo.</translation>
-    </message>
-    <message>
         <source>--sonda vale solo con --tracce.</source>
         <translation>--sonda applies only with --tracce.</translation>
     </message>
@@ -355,6 +1087,58 @@
     <message>
         <source>il file &quot;%1&quot; termina dentro un record: esportati i %2 record completi.</source>
         <translation>the file &quot;%1&quot; ends inside a record: the %2 complete records were exported.</translation>
+    </message>
+    <message>
+        <source>grandezza &quot;%1&quot; sconosciuta: pressione, temperatura, velocita, mach o purezza.</source>
+        <translation>unknown quantity &quot;%1&quot;: pressione (pressure), temperatura (temperature), velocita (velocity), mach or purezza (purity).</translation>
+    </message>
+    <message>
+        <source>vista &quot;%1&quot; sconosciuta per --immagine: tempo, condotto o mappa.</source>
+        <translation>unknown view &quot;%1&quot; for --immagine: tempo (time chart), condotto (duct chart) or mappa (map).</translation>
+    </message>
+    <message>
+        <source>%1 fotogrammi scritti in %2</source>
+        <translation>%1 frames written to %2</translation>
+    </message>
+    <message>
+        <source>salva l&apos;immagine di una vista (tempo, condotto o mappa) in PNG, SVG o PDF secondo l&apos;estensione</source>
+        <translation>saves the picture of a view (tempo: time chart, condotto: duct chart, mappa: map) as PNG, SVG or PDF by the extension</translation>
+    </message>
+    <message>
+        <source>VISTA OUT</source>
+        <translation>VIEW OUT</translation>
+    </message>
+    <message>
+        <source>scrive l&apos;animazione del condotto, un PNG per record: DIR/frame_00001.png, ...</source>
+        <translation>writes the duct animation, one PNG per record: DIR/frame_00001.png, ...</translation>
+    </message>
+    <message>
+        <source>istante [ms] del grafico del condotto e della mappa (il record più vicino; predefinito l&apos;ultimo)</source>
+        <translation>instant [ms] of the duct chart and of the map (the nearest record; default the last)</translation>
+    </message>
+    <message>
+        <source>grandezza del grafico del condotto e della mappa: pressione, temperatura, velocita, mach, purezza</source>
+        <translation>quantity of the duct chart and of the map: pressione, temperatura, velocita, mach, purezza</translation>
+    </message>
+    <message>
+        <source>con --animazione, un fotogramma ogni N record (predefinito 1)</source>
+        <translation>with --animazione, one frame every N records (default 1)</translation>
+    </message>
+    <message>
+        <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --immagine o --animazione.</source>
+        <translation>no output requested: give --tracce, --profilo, --campo, --immagine or --animazione.</translation>
+    </message>
+    <message>
+        <source>il tempo &quot;%1&quot; di --tempo non è un numero (ms, punto decimale).</source>
+        <translation>the time &quot;%1&quot; of --tempo is not a number (ms, decimal point).</translation>
+    </message>
+    <message>
+        <source>--tempo e --grandezza valgono solo con --immagine o --animazione.</source>
+        <translation>--tempo and --grandezza apply only with --immagine or --animazione.</translation>
+    </message>
+    <message>
+        <source>le immagini (--immagine, --animazione) richiedono la versione costruita con la finestra (CONDOTTO_WINDOW).</source>
+        <translation>pictures (--immagine, --animazione) need the build with the window (CONDOTTO_WINDOW).</translation>
     </message>
 </context>
 <context>
@@ -648,6 +1432,37 @@
     </message>
 </context>
 <context>
+    <name>grandezze</name>
+    <message>
+        <source>pressione</source>
+        <translation>pressure</translation>
+    </message>
+    <message>
+        <source>temperatura</source>
+        <translation>temperature</translation>
+    </message>
+    <message>
+        <source>velocità</source>
+        <translation>velocity</translation>
+    </message>
+    <message>
+        <source>numero di Mach</source>
+        <translation>Mach number</translation>
+    </message>
+    <message>
+        <source>purezza</source>
+        <translation>purity</translation>
+    </message>
+    <message>
+        <source>densità</source>
+        <translation>density</translation>
+    </message>
+    <message>
+        <source>percorso dell&apos;onda</source>
+        <translation>wave travel</translation>
+    </message>
+</context>
+<context>
     <name>ingressi</name>
     <message>
         <source>L&apos;insieme di ingressi non è un testo JSON valido (carattere %1).</source>
@@ -736,6 +1551,39 @@
     <message>
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+</context>
+<context>
+    <name>letture</name>
+    <message>
+        <source>x = %1 mm
+t = %2 ms (passo %3)</source>
+        <translation>x = %1 mm
+t = %2 ms (step %3)</translation>
+    </message>
+    <message>
+        <source>t = %1 ms (passo %2)</source>
+        <translation>t = %1 ms (step %2)</translation>
+    </message>
+    <message>
+        <source>plenum</source>
+        <translation>plenum</translation>
+    </message>
+    <message>
+        <source>primo sensore</source>
+        <translation>first sensor</translation>
+    </message>
+    <message>
+        <source>secondo sensore</source>
+        <translation>second sensor</translation>
+    </message>
+    <message>
+        <source>temperatura plenum</source>
+        <translation>plenum temperature</translation>
+    </message>
+    <message>
+        <source>sonda %1 = %2 atm</source>
+        <translation>probe %1 = %2 atm</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,9 @@ QTranslator* english = nullptr;
 bool englishActive = false;
 std::atomic<Language> current{Language::italian};
 
+// The user's settings of the window, the same file as its remembered inputs.
+QSettings settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "condotto", "condotto"); }
+
 std::string translateForCore(const char* context, const char* source) {
     {
         const std::lock_guard<std::mutex> guard(lock);
@@ -56,14 +59,14 @@ Language languageFromEnvironment() {
 }
 
 Language chooseLanguage() {
-    const QString remembered = QSettings().value(settingsKey).toString();
+    const QString remembered = settings().value(settingsKey).toString();
     if (remembered == QLatin1String("en")) return Language::english;
     if (remembered == QLatin1String("it")) return Language::italian;
     return languageFromEnvironment();
 }
 
 void rememberLanguage(Language language) {
-    QSettings().setValue(settingsKey, language == Language::english ? "en" : "it");
+    settings().setValue(settingsKey, language == Language::english ? "en" : "it");
 }
 
 bool installLanguage(Language language) {

@@ -1,7 +1,12 @@
 // condotto-export: the content of a result file as CSV tables (time traces,
-// the duct profile at one instant, the whole position-time field).
+// the duct profile at one instant, the whole position-time field) and, in
+// the build with the window, as pictures of the window's views (PNG, SVG,
+// PDF) and as the duct animation, one PNG per record. The pictures are
+// drawn offscreen unless QT_QPA_PLATFORM asks for a display.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,12 @@
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
 
+#ifdef CONDOTTO_PICTURES
+#include <QApplication>
+
+#include "ui/picture_tool.h"
+#endif
+
 namespace {
 
 constexpr const char* program = "condotto-export";
@@ -21,6 +32,74 @@ bool parseMs(const std::string& text, double& value) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value);
 }
+
+struct PictureOptions {
+    std::vector<std::string> picture;  // VIEW OUT
+    std::string animation;             // DIR
+    std::string timeMs, quantity;
+    int stride = 1;
+    bool wanted() const { return !picture.empty() || !animation.empty(); }
+};
+
+#ifdef CONDOTTO_PICTURES
+int writePictures(const std::string& input, const PictureOptions& o, double timeMs, bool hasTime) {
+    PictureJob job;
+    job.resultFile = QString::fromStdString(input);
+    if (hasTime) job.timeMs = timeMs;
+    if (!o.quantity.empty()) {
+        const auto q = shownQuantityByName(o.quantity);
+        if (!q) {
+            std::fprintf(stderr, "%s: %s\n", program,
+                         fillText(coreText("condotto-export", "grandezza \"%1\" sconosciuta: pressione, temperatura, "
+                                                              "velocita, mach o purezza."),
+                                  {o.quantity})
+                             .c_str());
+            return 2;
+        }
+        job.quantity = *q;
+    }
+    if (!o.picture.empty()) {
+        const auto view = pictureViewByName(o.picture[0]);
+        if (!view) {
+            std::fprintf(stderr, "%s: %s\n", program,
+                         fillText(coreText("condotto-export",
+                                           "vista \"%1\" sconosciuta per --immagine: tempo, condotto o mappa."),
+                                  {o.picture[0]})
+                             .c_str());
+            return 2;
+        }
+        job.view = *view;
+    }
+    // Without a display the window draws offscreen.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "condotto-export";
+    char* argv[] = {name, nullptr};
+    // Qt's notes on the platform (no runtime directory, no window manager)
+    // are no concern of a picture: only its errors reach stderr.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QApplication application(argc, argv);
+    // The charts' texts through tr(): the language chosen at start, now
+    // that an application can hold the translator.
+    installLanguage(installedLanguage());
+    try {
+        if (!o.picture.empty()) writePicture(job, QString::fromStdString(o.picture[1]));
+        if (!o.animation.empty()) {
+            const int frames = writeDuctAnimation(job, QString::fromStdString(o.animation), o.stride);
+            std::fprintf(stderr, "%s: %s\n", program,
+                         fillText(coreText("condotto-export", "%1 fotogrammi scritti in %2"),
+                                  {std::to_string(frames), o.animation})
+                             .c_str());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 1;
+    }
+    return 0;
+}
+#endif
 
 } // namespace
 
@@ -35,17 +114,45 @@ int main(int argc, char** argv) {
                           "ciò che un file dei risultati contiene."),
                  program);
     italianHelp(app, program);
-    app.add_option("FILE", input, coreText("condotto-export", "file dei risultati da leggere (.cnd)"))->required()->type_name("FILE.cnd");
-    app.add_option("--tracce", traces, coreText("condotto-export", "scrive le tracce nel tempo: plenum, sensori e sonde"))->type_name("OUT.csv");
+    app.add_option("FILE", input, coreText("condotto-export", "file dei risultati da leggere (.cnd)"))
+        ->required()
+        ->type_name("FILE.cnd");
+    app.add_option("--tracce", traces, coreText("condotto-export", "scrive le tracce nel tempo: plenum, sensori e sonde"))
+        ->type_name("OUT.csv");
     app.add_option("--profilo", profile,
                    coreText("condotto-export",
                             "scrive il profilo lungo il condotto di ogni grandezza al record più vicino a T_MS [ms]"))
         ->expected(2)
         ->type_name("T_MS OUT.csv");
-    app.add_option("--campo", field, coreText("condotto-export", "scrive l'intero campo posizione-tempo, una riga per mesh e passo"))
+    app.add_option("--campo", field,
+                   coreText("condotto-export", "scrive l'intero campo posizione-tempo, una riga per mesh e passo"))
         ->type_name("OUT.csv");
-    app.add_option("--sonda", probes, coreText("condotto-export", "aggiunge alle tracce la pressione alla posizione MM [mm] (ripetibile)"))
+    app.add_option("--sonda", probes,
+                   coreText("condotto-export", "aggiunge alle tracce la pressione alla posizione MM [mm] (ripetibile)"))
         ->type_name("MM");
+
+    PictureOptions pictures;
+    app.add_option("--immagine", pictures.picture,
+                   coreText("condotto-export", "salva l'immagine di una vista (tempo, condotto o mappa) in PNG, SVG o "
+                                               "PDF secondo l'estensione"))
+        ->expected(2)
+        ->type_name(coreText("condotto-export", "VISTA OUT"));
+    app.add_option("--animazione", pictures.animation,
+                   coreText("condotto-export", "scrive l'animazione del condotto, un PNG per record: "
+                                               "DIR/frame_00001.png, ..."))
+        ->type_name("DIR");
+    app.add_option("--tempo", pictures.timeMs,
+                   coreText("condotto-export", "istante [ms] del grafico del condotto e della mappa (il record più "
+                                               "vicino; predefinito l'ultimo)"))
+        ->type_name("T_MS");
+    app.add_option("--grandezza", pictures.quantity,
+                   coreText("condotto-export", "grandezza del grafico del condotto e della mappa: pressione, "
+                                               "temperatura, velocita, mach, purezza"))
+        ->type_name(coreText("condotto-run", "NOME"));
+    app.add_option("--passo", pictures.stride,
+                   coreText("condotto-export", "con --animazione, un fotogramma ogni N record (predefinito 1)"))
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
@@ -58,18 +165,43 @@ int main(int argc, char** argv) {
                          .c_str());
         return 2;
     }
-    if (traces.empty() && profile.empty() && field.empty()) {
+    if (traces.empty() && profile.empty() && field.empty() && !pictures.wanted()) {
         std::fprintf(stderr, "%s: %s\n", program,
-                     coreText("condotto-export", "nessuna uscita richiesta: indicare --tracce, --profilo o --campo.")
+                     coreText("condotto-export", "nessuna uscita richiesta: indicare --tracce, --profilo, --campo, "
+                                                 "--immagine o --animazione.")
                          .c_str());
         return 2;
     }
+    double pictureMs = 0;
+    if (!pictures.timeMs.empty() && !parseMs(pictures.timeMs, pictureMs)) {
+        std::fprintf(stderr, "%s: %s\n", program,
+                     fillText(coreText("condotto-export", "il tempo \"%1\" di --tempo non è un numero (ms, punto "
+                                                          "decimale)."),
+                              {pictures.timeMs})
+                         .c_str());
+        return 2;
+    }
+    if (!pictures.wanted() && (!pictures.timeMs.empty() || !pictures.quantity.empty())) {
+        std::fprintf(stderr, "%s: %s\n", program,
+                     coreText("condotto-export", "--tempo e --grandezza valgono solo con --immagine o --animazione.")
+                         .c_str());
+        return 2;
+    }
+#ifndef CONDOTTO_PICTURES
+    if (pictures.wanted()) {
+        std::fprintf(stderr, "%s: %s\n", program,
+                     coreText("condotto-export", "le immagini (--immagine, --animazione) richiedono la versione "
+                                                 "costruita con la finestra (CONDOTTO_WINDOW).")
+                         .c_str());
+        return 2;
+    }
+#endif
     if (!probes.empty() && traces.empty()) {
         std::fprintf(stderr, "%s: %s\n", program, coreText("condotto-export", "--sonda vale solo con --tracce.").c_str());
         return 2;
     }
 
-    try {
+    if (!traces.empty() || !profile.empty() || !field.empty()) try {
         const RunHistory history = readHistory(input);
         if (!traces.empty()) writeTracesCsv(history, traces, probes);
         if (!profile.empty()) {
@@ -94,5 +226,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 1;
     }
+#ifdef CONDOTTO_PICTURES
+    if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
+#endif
+#ifdef CONDOTTO_PICTURES
+    if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
+#endif
     return 0;
 }

@@ -3,13 +3,18 @@
 #include "numeric/errors.h"
 #include "run/run_simulation.h"
 #include "ui/chart_layer.h"
+#include "ui/checks_panel.h"
+#include "ui/compare_panel.h"
+#include "ui/export_menu.h"
 #include "ui/history_views.h"
+#include "ui/language_menu.h"
 #include "ui/position_time_map.h"
 #include "ui/probe_list.h"
 #include "ui/read_outs.h"
 #include "ui/radio_group.h"
 #include "ui/read_edit_value.h"
 #include "ui/replay_bar.h"
+#include "ui/result_files.h"
 #include "ui/warning_list.h"
 
 #include <QAbstractSpinBox>
@@ -46,7 +51,6 @@
 
 namespace {
 
-const char* const resultFileName = "condotto.cnd";
 constexpr int inputPanelHeight = 81;    // [px]
 constexpr int narrowWidth = 1000;       // [px] below it the description gives way to the inputs
 const QColor plenumColor(0, 128, 0);
@@ -85,7 +89,7 @@ bool isInputField(const QWidget* w) {
 TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     : QMainWindow(parent), client_(new QWidget(this)), beep_(this), worker_(this) {
     setObjectName("DulvaneMainW");
-    setWindowTitle("simulazione della propagazione di un gas in un condotto");
+    setWindowTitle(tr("simulazione della propagazione di un gas in un condotto"));
     setCentralWidget(client_);
 
     Panel1 = newPanel("Panel1", client_);
@@ -96,20 +100,32 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
 
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
-    calcola1 = MainMenu1->addAction("calcola");
+    calcola1 = MainMenu1->addAction(tr("calcola"));
     calcola1->setObjectName("calcola1");
-    esci1 = MainMenu1->addAction("interrompi calcolo");
+    esci1 = MainMenu1->addAction(tr("interrompi calcolo"));
     esci1->setObjectName("esci1");
-    apri1 = MainMenu1->addAction("apri risultato...");
+    apri1 = MainMenu1->addAction(tr("apri risultato..."));
     apri1->setObjectName("apri1");
     connect(calcola1, &QAction::triggered, this, [this] { calcola1Click(); });
     connect(esci1, &QAction::triggered, this, [this] { esci1Click(); });
     connect(apri1, &QAction::triggered, this, [this] { apri1Click(); });
+    files_ = std::make_unique<ResultFiles>(*this);
+    Files1 = files_.get();
+    MainMenu1->addMenu(Files1->menu());
+    exports_ = std::make_unique<ExportMenu>(*this);
+    Esporta1 = exports_.get();
+    MainMenu1->addMenu(Esporta1->menu());
 
     run_ = [](const RunInputs& inputs, const RunOptions& options) { return runSimulation(inputs, options); };
-    showError_ = [this](const QString& message) { QMessageBox::critical(this, "Errore", message); };
+    showError_ = [this](const QString& message) { QMessageBox::critical(this, tr("Errore"), message); };
 
     buildWorkbench();
+    Compare1 = new ComparePanel(*this);
+    MainMenu1->addMenu(Compare1->menu());
+    CompareDock = addWorkbenchDock(ComparePanel::tr("confronto"), "CompareDock", Compare1);
+    Checks1 = new ChecksPanel(this);
+    ChecksDock = addWorkbenchDock(ChecksPanel::tr("verifiche"), "ChecksDock", Checks1);
+    English1 = addLanguageMenu(this);
 
     // The client area is the window below its menu and tool bar: its height
     // is the one that the panels share.
@@ -145,13 +161,13 @@ void TDulvaneMainW::buildInputPanel() {
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName("Memo1");
     Memo1->setFixedSize(417, 65);
-    Memo1->setPlainText("Il programma simula la propagazione di onde di pressione lungo un condotto di sezione \n"
-                        "costante collegato ad un plenum attraverso una valvola .\n"
-                        "Lungo il condotto sono previsti due sensori di pressione che rilevano il passaggio \n"
-                        "dell'onda \n"
-                        "di pressione.\n");
+    Memo1->setPlainText(tr("Il programma simula la propagazione di onde di pressione lungo un condotto di sezione \n"
+                           "costante collegato ad un plenum attraverso una valvola .\n"
+                           "Lungo il condotto sono previsti due sensori di pressione che rilevano il passaggio \n"
+                           "dell'onda \n"
+                           "di pressione.\n"));
 
-    RadioGroup1 = new TRadioGroup("composizione del gas", {"aria", "gas di scarico"}, Panel1);
+    RadioGroup1 = new TRadioGroup(tr("composizione del gas"), {tr("aria"), tr("gas di scarico")}, Panel1);
     RadioGroup1->setObjectName("RadioGroup1");
     RadioGroup1->setFixedHeight(65);
     RadioGroup1->setItemIndex(0);
@@ -162,20 +178,20 @@ void TDulvaneMainW::buildInputPanel() {
     auto field = [&](int row, int column, const char* label, const char* name, const char* text) {
         auto* edit = new QLineEdit(text, Panel1);
         edit->setObjectName(name);
-        edit->setAccessibleName(label);
+        edit->setAccessibleName(tr(label));
         edit->setFixedSize(90, 21);
-        auto* caption = new QLabel(label, Panel1);
+        auto* caption = new QLabel(tr(label), Panel1);
         caption->setBuddy(edit);
         grid->addWidget(caption, row, 2 * column);
         grid->addWidget(edit, row, 2 * column + 1);
         return edit;
     };
-    Edit2 = field(0, 0, "volume del plenum [litri]", "Edit2", "0.912");
-    Edit4 = field(0, 1, "pressione iniziale nel plenum [atm]", "Edit4", "2");
-    Edit3 = field(1, 0, "lunghezza del condotto [mm]", "Edit3", "5000");
-    Edit1 = field(1, 1, "diametro del condotto [mm]", "Edit1", "25");
-    Edit5 = field(2, 0, "posizione primo sensore [mm]", "Edit5", "100");
-    Edit6 = field(2, 1, "posizione secondo sensore [mm]", "Edit6", "3000");
+    Edit2 = field(0, 0, QT_TR_NOOP("volume del plenum [litri]"), "Edit2", "0.912");
+    Edit4 = field(0, 1, QT_TR_NOOP("pressione iniziale nel plenum [atm]"), "Edit4", "2");
+    Edit3 = field(1, 0, QT_TR_NOOP("lunghezza del condotto [mm]"), "Edit3", "5000");
+    Edit1 = field(1, 1, QT_TR_NOOP("diametro del condotto [mm]"), "Edit1", "25");
+    Edit5 = field(2, 0, QT_TR_NOOP("posizione primo sensore [mm]"), "Edit5", "100");
+    Edit6 = field(2, 1, QT_TR_NOOP("posizione secondo sensore [mm]"), "Edit6", "3000");
 
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(6, 6, 6, 6);
@@ -187,32 +203,33 @@ void TDulvaneMainW::buildInputPanel() {
 }
 
 void TDulvaneMainW::buildCharts() {
-    Chart2 = new TChart("pressione nel plenum e  nelle due stazioni di misura", Panel2);
+    Chart2 = new TChart(tr("pressione nel plenum e  nelle due stazioni di misura"), Panel2);
     Chart2->setObjectName("Chart2");
-    Chart2->bottomAxis().axis()->setTitleText("tempo [ms]");
-    Chart2->leftAxis().axis()->setTitleText("pressione [atm]");
-    Chart2->rightAxis("temperatura [K]");
+    Chart2->bottomAxis().axis()->setTitleText(tr("tempo [ms]"));
+    Chart2->leftAxis().axis()->setTitleText(tr("pressione [atm]"));
+    Chart2->rightAxis(tr("temperatura [K]"));
     Chart2->setLegendVisible(true);
-    FastLineSeries6 = &Chart2->addSeries("plenum", plenumColor);
-    FastLineSeries7 = &Chart2->addSeries("primo sensore", sensor1Color);
-    FastLineSeries8 = &Chart2->addSeries("secondo sensore", sensor2Color);
-    FastLineSeries9 = &Chart2->addRightSeries("temperatura plenum", temperatureColor);
+    FastLineSeries6 = &Chart2->addSeries(tr("plenum"), plenumColor);
+    FastLineSeries7 = &Chart2->addSeries(tr("primo sensore"), sensor1Color);
+    FastLineSeries8 = &Chart2->addSeries(tr("secondo sensore"), sensor2Color);
+    FastLineSeries9 = &Chart2->addRightSeries(tr("temperatura plenum"), temperatureColor);
     Chart2->setHome(0.0, fullRunMs(), 0.5, 2.5);
     Chart2->setRightHome(250.0, 800.0);
     Chart2->readOut = [this](double x, double) { return timeReadOut(x); };
     Chart2->clicked = [this](double x, double) {
+        growing_.finish();
         if (history_) player_.seek(history_->recordNearest(x / 1000.0));
     };
     fill(Panel2, Chart2);
 
-    Chart1 = new TChart("pressione nel condotto", Panel3);
+    Chart1 = new TChart(tr("pressione nel condotto"), Panel3);
     Chart1->setObjectName("Chart1");
-    Chart1->bottomAxis().axis()->setTitleText("posizione sul condotto [mm]");
+    Chart1->bottomAxis().axis()->setTitleText(tr("posizione sul condotto [mm]"));
     Chart1->bottomAxis().axis()->setGridLineVisible(false);
-    Chart1->leftAxis().axis()->setTitleText("pressione [atm]");
+    Chart1->leftAxis().axis()->setTitleText(tr("pressione [atm]"));
     Chart1->leftAxis().axis()->setGridLineVisible(false);
     Chart1->setLegendVisible(false);
-    FastLineSeries3 = &Chart1->addSeries("condotto", plenumColor);
+    FastLineSeries3 = &Chart1->addSeries(tr("condotto"), plenumColor);
     Chart1->setHome(0.0, 5000.0, 0.5, 2.5);
     Chart1->readOut = [this](double x, double) { return ductReadOut(x); };
     Chart1->clicked = [this](double x, double) { addProbe(x); };
@@ -230,7 +247,10 @@ void TDulvaneMainW::buildWorkbench() {
     connect(ReplayBar1->playAction, &QAction::triggered, this, [this] { player_.togglePlay(); });
     connect(ReplayBar1->forwardAction, &QAction::triggered, this, [this] { player_.pause(), player_.step(1); });
     connect(ReplayBar1->endAction, &QAction::triggered, this, [this] { player_.toEnd(); });
-    connect(ReplayBar1->slider, &QSlider::valueChanged, this, [this](int k) { player_.seek(k); });
+    connect(ReplayBar1->slider, &QSlider::valueChanged, this, [this](int k) {
+        growing_.finish();  // the user scrubs: the whole traces
+        player_.seek(k);
+    });
     connect(ReplayBar1->speedBox, &QComboBox::currentIndexChanged, this,
             [this] { player_.setSpeed(ReplayBar1->speed()); });
     connect(ReplayBar1->quantityBox, &QComboBox::currentIndexChanged, this,
@@ -242,18 +262,15 @@ void TDulvaneMainW::buildWorkbench() {
     });
 
     player_.moved = [this](int k) { showRecord(k); };
-    player_.stateChanged = [this](bool playing) { ReplayBar1->setPlaying(playing); };
+    player_.stateChanged = [this](bool playing) {
+        if (!playing) growing_.finish();  // the replay ended or was paused
+        ReplayBar1->setPlaying(playing);
+    };
     player_.painting = [this] { return Chart1->isVisible() && !Chart1->visibleRegion().isEmpty(); };
     player_.repaint = [this] { Chart1->viewport()->update(); };
 
-    auto dock = [this](const char* title, const char* name, QWidget* content, Qt::DockWidgetArea area) {
-        auto* d = new QDockWidget(QString::fromUtf8(title), this);
-        d->setObjectName(name);
-        d->setWidget(content);
-        addDockWidget(area, d);
-        d->hide();  // the workbench's docks start closed
-        ReplayBar1->addAction(d->toggleViewAction());
-        return d;
+    auto dock = [this](const char* title, const char* name, QWidget* content, Qt::DockWidgetArea) {
+        return addWorkbenchDock(tr(title), name, content);
     };
     ReplayBar1->addSeparator();
     Map1 = new PositionTimeMap(this);
@@ -262,15 +279,15 @@ void TDulvaneMainW::buildWorkbench() {
         player_.seek(k);
         addProbe(x);
     };
-    MapDock = dock("mappa posizione-tempo", "MapDock", Map1, Qt::RightDockWidgetArea);
+    MapDock = dock(QT_TR_NOOP("mappa posizione-tempo"), "MapDock", Map1, Qt::RightDockWidgetArea);
     WarningList1 = new WarningList(this);
     WarningList1->stepChosen = [this](int step) {
         if (step > 0) player_.pause(), player_.seek(step - 1);
     };
-    WarningDock = dock("avvisi", "WarningDock", WarningList1, Qt::RightDockWidgetArea);
+    WarningDock = dock(QT_TR_NOOP("avvisi"), "WarningDock", WarningList1, Qt::RightDockWidgetArea);
     ProbeList1 = new ProbeList(*Chart2, this);
     ProbeList1->changed = [this] { updateMarkers(); };
-    ProbeDock = dock("sonde", "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
+    ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
     MapDock->resize(520, 400);
 
     StatusLabel = new QLabel(this);
@@ -280,7 +297,7 @@ void TDulvaneMainW::buildWorkbench() {
     Progress1 = new QProgressBar(this);
     Progress1->setRange(0, stepCount);
     Progress1->setMaximumWidth(200);
-    Progress1->setFormat(QString::fromUtf8("passo %v / %m"));
+    Progress1->setFormat(tr("passo %v / %m"));
     Progress1->hide();
     statusBar()->addWidget(StatusLabel, 1);
     statusBar()->addPermanentWidget(Progress1);
@@ -290,8 +307,18 @@ void TDulvaneMainW::buildWorkbench() {
     progressTimer_->setInterval(50);
     connect(progressTimer_, &QTimer::timeout, this, [this] {
         Progress1->setValue(worker_.stepsDone());
-        StatusLabel->setText(QString::fromUtf8("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(stepCount));
+        StatusLabel->setText(tr("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(stepCount));
     });
+}
+
+QDockWidget* TDulvaneMainW::addWorkbenchDock(const QString& title, const char* name, QWidget* content) {
+    auto* d = new QDockWidget(title, this);
+    d->setObjectName(name);
+    d->setWidget(content);
+    addDockWidget(Qt::RightDockWidgetArea, d);
+    d->hide();  // the workbench's docks start closed
+    ReplayBar1->addAction(d->toggleViewAction());
+    return d;
 }
 
 int TDulvaneMainW::gasFlag() const { return RadioGroup1->itemIndex() == 1 ? 0 : 1; }
@@ -305,7 +332,7 @@ RunInputs TDulvaneMainW::readInputs() const {
     in.x1 = readEditValue(*Edit5) / 1000.0;        // mm -> m
     in.x2 = readEditValue(*Edit6) / 1000.0;        // mm -> m
     in.gasFlag = gasFlag();
-    in.resultFile = resultFileName;
+    in.resultFile = Files1->resultFile().toStdString();
     return in;
 }
 
@@ -321,6 +348,7 @@ void TDulvaneMainW::calcola1Click() {
         showError_(QString::fromUtf8(error.what()));
         return;
     }
+    ResultFiles::rememberInputs(inputs);
     player_.pause();
     recording_ = std::make_unique<RunHistory>();
     recorder_ = std::make_unique<HistoryRecorder>(*recording_);
@@ -329,8 +357,8 @@ void TDulvaneMainW::calcola1Click() {
     Progress1->setValue(0);
     Progress1->show();
     progressTimer_->start();
-    StatusLabel->setText(QString::fromUtf8("calcolo in corso: passo 0 / %1").arg(stepCount));
-    worker_.start(run_, inputs, {recorder_.get(), &beep_}, [this](const RunOutcome& outcome) { runDone(outcome); });
+    StatusLabel->setText(tr("calcolo in corso: passo 0 / %1").arg(stepCount));
+    worker_.start(run_, inputs, {recorder_.get(), &beep_, Checks1->startRun()}, [this](const RunOutcome& outcome) { runDone(outcome); });
 }
 
 // The run has ended: its records (all, or those before a stop or an error)
@@ -349,19 +377,28 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
     }
     std::unique_ptr<RunHistory> history = std::move(recording_);
     const int records = history ? history->steps : 0;
+    if (history_ && history) Compare1->keepAsGhost(*history_);  // the previous run, in grey
     showHistory(std::move(history));
+    if (history_ && outcome.error.isEmpty()) Files1->runEnded(*history_);
+    Checks1->runEnded();
     if (!outcome.error.isEmpty()) {
-        StatusLabel->setText(QString::fromUtf8("calcolo fallito dopo %1 passi").arg(records));
+        StatusLabel->setText(tr("calcolo fallito dopo %1 passi").arg(records));
         player_.toEnd();
         showError_(outcome.error);
     } else if (outcome.stopped) {
-        StatusLabel->setText(QString::fromUtf8("calcolo interrotto dopo %1 passi").arg(records));
+        StatusLabel->setText(tr("calcolo interrotto dopo %1 passi").arg(records));
         player_.toEnd();
     } else {
-        StatusLabel->setText(QString::fromUtf8("calcolo completato: %1 passi, risultato in %2")
+        StatusLabel->setText(tr("calcolo completato: %1 passi, risultato in %2")
                                  .arg(records)
-                                 .arg(QString::fromUtf8(resultFileName)));
+                                 .arg(QString::fromStdString(history_->inputs.resultFile)));
         Chart1->setFocus();  // the replay keys act at once
+        const RunHistory& h = *history_;
+        growing_.start(h, {{FastLineSeries6, &h.plenumPressure},
+                           {FastLineSeries7, &h.sensor1},
+                           {FastLineSeries8, &h.sensor2},
+                           {FastLineSeries9, &h.plenumTemperature}});
+        growing_.growTo(player_.index());
         player_.play();
     }
 }
@@ -372,8 +409,8 @@ void TDulvaneMainW::esci1Click() {
 }
 
 void TDulvaneMainW::apri1Click() {
-    const QString path = QFileDialog::getOpenFileName(this, QString::fromUtf8("apri un file di risultati"), QString(),
-                                                      QString::fromUtf8("risultati (*.cnd);;tutti i file (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("apri un file di risultati"), QString(),
+                                                      tr("risultati (*.cnd);;tutti i file (*)"));
     if (!path.isEmpty()) openResultFile(path);
 }
 
@@ -382,17 +419,18 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     std::unique_ptr<RunHistory> history;
     try {
         history = std::make_unique<RunHistory>(readHistory(path.toStdString()));
-        if (history->steps == 0) throw IoError("Il file \"" + path.toStdString() + "\" non contiene alcun passo completo.");
+        if (history->steps == 0) throw IoError(tr("Il file \"%1\" non contiene alcun passo completo.").arg(path).toStdString());
     } catch (const std::exception& error) {
-        showError_(QString::fromUtf8("Impossibile aprire il risultato. %1").arg(QString::fromUtf8(error.what())));
+        showError_(tr("Impossibile aprire il risultato. %1").arg(QString::fromUtf8(error.what())));
         return false;
     }
     const bool truncated = history->truncated;
     const int steps = history->steps;
     player_.pause();
     showHistory(std::move(history));
-    StatusLabel->setText(truncated ? QString::fromUtf8("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
-                                   : QString::fromUtf8("%1: %2 passi").arg(path).arg(steps));
+    Checks1->clearForFile();
+    StatusLabel->setText(truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
+                                   : tr("%1: %2 passi").arg(path).arg(steps));
     return true;
 }
 
@@ -401,6 +439,7 @@ void TDulvaneMainW::openArguments(const QStringList& arguments) {
 }
 
 void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
+    growing_.finish();
     history_ = std::move(history);
     const RunHistory* h = history_.get();
     FastLineSeries6->replace(h ? tracePoints(*h, h->plenumPressure) : QList<QPointF>());
@@ -433,16 +472,17 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     ReplayBar1->setRecords(h ? h->steps : 0);
     if (h && h->steps > 0) showRecord(0);
     else FastLineSeries3->clear();
+    Compare1->historyShown();
 }
 
 // The duct chart's axes: the duct and the whole run's range of the quantity.
 void TDulvaneMainW::showDuctHome() {
     const RunHistory* h = history_.get();
-    Chart1->chart()->setTitle(quantityName(quantity_) + QString::fromUtf8(" nel condotto"));
+    Chart1->chart()->setTitle(tr("%1 nel condotto").arg(quantityName(quantity_)));
     Chart1->leftAxis().axis()->setTitleText(quantityTitle(quantity_));
     const double length = h && !h->right.empty() ? h->right.back() : 5000.0;
     if (h && !holdsQuantity(*h, quantity_))
-        Chart1->chart()->setTitle(quantityName(quantity_) + QString::fromUtf8(": grandezza non presente nel file"));
+        Chart1->chart()->setTitle(tr("%1: grandezza non presente nel file").arg(quantityName(quantity_)));
     const auto [lo, hi] = h ? profileRange(*h, quantity_) : std::pair<double, double>(0.5, 2.5);
     Chart1->setHome(0.0, length, lo, hi);
 }
@@ -465,6 +505,10 @@ void TDulvaneMainW::showRecord(int k) {
     profilePoints(*history_, quantity_, k, profile_);
     FastLineSeries3->replace(profile_);
     const double t = recordTimeMs(*history_, k);
+    if (growing_.active()) {
+        if (player_.playing()) growing_.growTo(k);
+        else growing_.finish();
+    }
     Chart2->setCursorX(t);
     Map1->setCursorRecord(k);
     ReplayBar1->showRecord(k, t, history_->steps);

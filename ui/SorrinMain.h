@@ -12,6 +12,7 @@
 // A saved result file can be opened instead of running.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <functional>
@@ -19,11 +20,16 @@
 #include <string>
 
 #include "run/run_history.h"
+#include "ui/growing_traces.h"
 #include "ui/replay_player.h"
 #include "ui/run_worker.h"
 #include "ui/warning_beep.h"
 
 class QAction;
+class ChecksPanel;
+class ComparePanel;
+class ExportMenu;
+class ResultFiles;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -41,6 +47,8 @@ class TRadioGroup;
 class WarningList;
 
 class TDulvaneMainW : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(TDulvaneMainW)
+
 public:
     // The run, called on the worker thread, and the display of an error that
     // reaches a command; tests replace them (a run with an observer of their
@@ -53,6 +61,7 @@ public:
 
     void setRunFunction(RunFunction run) { run_ = std::move(run); }
     void setErrorDisplay(ErrorDisplay display) { showError_ = std::move(display); }
+    void showError(const QString& message) { showError_(message); }
 
     // Gas flag of the choice: 0 for "gas di scarico", 1 otherwise.
     int gasFlag() const;
@@ -83,9 +92,14 @@ public:
     const RunHistory* history() const { return history_.get(); }
     ReplayPlayer& player() { return player_; }
     int cursor() const { return player_.index(); }
+    // True while the time traces grow with the replay after "calcola".
+    bool tracesGrowing() const { return growing_.active(); }
     void setQuantity(Quantity q);
     Quantity quantity() const { return quantity_; }
     void addProbe(double xMm);
+    // A dock of the workbench on the right, closed, with its toggle on the
+    // tool bar.
+    QDockWidget* addWorkbenchDock(const QString& title, const char* name, QWidget* content);
 
     QFrame* Panel1;
     QFrame* Panel2;
@@ -102,6 +116,11 @@ public:
     QAction* calcola1;
     QAction* esci1;
     QAction* apri1;
+    QAction* English1;  // menu "lingua": English from the next start
+    ResultFiles* Files1;   // the menu "file": results and inputs saved and loaded
+    ExportMenu* Esporta1;  // the menu "esporta": pictures and CSV tables
+    ChecksPanel* Checks1;  // the dock "verifiche": the physics of the last run checked
+    ComparePanel* Compare1;  // the menu "confronto", the ghost traces and the dock "confronto"
     TChart* Chart1;  // the chosen quantity along the duct
     TChart* Chart2;  // pressure against time
     TFastLineSeries* FastLineSeries3;  // "condotto"
@@ -116,6 +135,8 @@ public:
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
+    QDockWidget* CompareDock;
+    QDockWidget* ChecksDock;
     QLabel* StatusLabel;    // progress, file and truncation notes
     QLabel* WarningCount;   // "avvisi: N"
     QProgressBar* Progress1;
@@ -148,10 +169,13 @@ private:
     std::unique_ptr<HistoryRecorder> recorder_;
     BeepObserver beep_;
     ReplayPlayer player_;
+    GrowingTraces growing_;  // the time traces during the replay after "calcola"
     Quantity quantity_ = Quantity::pressure;
     int sensorMesh1_ = 0, sensorMesh2_ = 0;  // where the sensors read (1-based; 0: unknown)
     QTimer* progressTimer_;
     bool closePending_ = false;
     QList<QPointF> profile_;
+    std::unique_ptr<ResultFiles> files_;     // Files1
+    std::unique_ptr<ExportMenu> exports_;    // Esporta1
     RunWorker worker_;  // last: destroyed first, it stops and joins a running computation
 };

@@ -1,5 +1,7 @@
 #include "ui/history_views.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +9,13 @@ QString quantityName(Quantity q) {
     switch (q) {
     case Quantity::pLeft:
     case Quantity::pRight:
-    case Quantity::pressure: return QString::fromUtf8("pressione");
-    case Quantity::temperature: return QString::fromUtf8("temperatura");
-    case Quantity::velocity: return QString::fromUtf8("velocità");
-    case Quantity::mach: return QString::fromUtf8("numero di Mach");
-    case Quantity::purity: return QString::fromUtf8("purezza");
-    case Quantity::density: return QString::fromUtf8("densità");
-    case Quantity::waveTravel: return QString::fromUtf8("percorso dell'onda");
+    case Quantity::pressure: return QCoreApplication::translate("grandezze", "pressione");
+    case Quantity::temperature: return QCoreApplication::translate("grandezze", "temperatura");
+    case Quantity::velocity: return QCoreApplication::translate("grandezze", "velocità");
+    case Quantity::mach: return QCoreApplication::translate("grandezze", "numero di Mach");
+    case Quantity::purity: return QCoreApplication::translate("grandezze", "purezza");
+    case Quantity::density: return QCoreApplication::translate("grandezze", "densità");
+    case Quantity::waveTravel: return QCoreApplication::translate("grandezze", "percorso dell'onda");
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "ui/position_time_map.h"
 
+#include <QCoreApplication>
+
 #include "ui/history_views.h"
 #include "ui/nice_axis.h"
 
@@ -133,16 +135,16 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
     QFont titleFont = font();
     titleFont.setBold(true);
     p.setFont(titleFont);
-    const QString title = history_ ? quantityName(quantity_) + QString::fromUtf8(" su posizione e tempo")
-                                   : QString::fromUtf8("mappa posizione-tempo");
+    const QString title = history_ ? QCoreApplication::translate("PositionTimeMap", "%1 su posizione e tempo").arg(quantityName(quantity_))
+                                   : QCoreApplication::translate("PositionTimeMap", "mappa posizione-tempo");
     p.drawText(QRectF(0, 2, width(), marginTop - 4), Qt::AlignCenter, title);
     p.setFont(font());
     if (image_.isNull()) {
         p.drawRect(plot);
         p.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap,
                    history_ && history_->steps > 0
-                       ? quantityName(quantity_) + QString::fromUtf8(": grandezza non presente nel file")
-                       : QString::fromUtf8("nessun risultato"));
+                       ? QCoreApplication::translate("PositionTimeMap", "%1: grandezza non presente nel file").arg(quantityName(quantity_))
+                       : QCoreApplication::translate("PositionTimeMap", "nessun risultato"));
         return;
     }
     // The image covers x 0 ... xEnd and t from the first to the last record;
@@ -214,7 +216,7 @@ void PositionTimeMap::drawAxes(QPainter& p, const QRectF& plot) {
         p.drawText(QPointF(px - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 6 + fm.ascent()), label);
     }
     p.drawText(QRectF(plot.left(), plot.bottom() + 8 + fm.height(), plot.width(), fm.height() + 4), Qt::AlignCenter,
-               QString::fromUtf8("posizione sul condotto [mm]"));
+               QCoreApplication::translate("PositionTimeMap", "posizione sul condotto [mm]"));
     const double tt = niceTick(t1_ - t0_, 6);
     const int td = tickDecimals(tt);
     for (double t = std::ceil(t0_ / tt - 1e-9) * tt; t <= t1_ + 1e-9 * tt; t += tt) {
@@ -227,7 +229,7 @@ void PositionTimeMap::drawAxes(QPainter& p, const QRectF& plot) {
     p.translate(14, plot.center().y());
     p.rotate(-90);
     p.drawText(QRectF(-plot.height() / 2, -fm.height(), plot.height(), fm.height() + 4), Qt::AlignCenter,
-               QString::fromUtf8("tempo [ms]"));
+               QCoreApplication::translate("PositionTimeMap", "tempo [ms]"));
     p.restore();
 }
 
@@ -268,7 +270,7 @@ void PositionTimeMap::mouseMoveEvent(QMouseEvent* event) {
     if (hovering_) {
         const QPointF d = toData(hoverPoint_);
         const int k = history_->recordNearest(d.y() / 1000.0);
-        hoverText_ = QString::fromUtf8("t = %1 ms (passo %2)\nx = %3 mm").arg(d.y(), 0, 'f', 3).arg(k + 1).arg(
+        hoverText_ = QCoreApplication::translate("PositionTimeMap", "t = %1 ms (passo %2)\nx = %3 mm").arg(d.y(), 0, 'f', 3).arg(k + 1).arg(
             d.x(), 0, 'f', 1);
         if (holdsQuantity(*history_, quantity_))
             hoverText_ += QString("\n%1 = %2 %3")

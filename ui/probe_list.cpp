@@ -1,5 +1,7 @@
 #include "ui/probe_list.h"
 
+#include <QCoreApplication>
+
 #include "ui/chart_layer.h"
 #include "ui/history_views.h"
 
@@ -19,7 +21,7 @@ const QColor probeColors[] = {QColor(0, 90, 200), QColor(150, 0, 150), QColor(0,
 ProbeList::ProbeList(TChart& timeChart, QWidget* parent) : QWidget(parent), chart_(timeChart) {
     setObjectName("ProbeList1");
     list = new QListWidget(this);
-    removeButton = new QPushButton(QString::fromUtf8("rimuovi sonda"), this);
+    removeButton = new QPushButton(QCoreApplication::translate("ProbeList", "rimuovi sonda"), this);
     removeButton->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -72,7 +74,7 @@ void ProbeList::fill(Probe& probe) {
 void ProbeList::relabel() {
     list->clear();
     for (std::size_t i = 0; i < probes_.size(); ++i) {
-        const QString title = QString::fromUtf8("sonda %1 (x = %2 mm)").arg(i + 1).arg(probes_[i].xMm, 0, 'f', 1);
+        const QString title = QCoreApplication::translate("ProbeList", "sonda %1 (x = %2 mm)").arg(i + 1).arg(probes_[i].xMm, 0, 'f', 1);
         probes_[i].series->line()->setName(title);
         auto* item = new QListWidgetItem(title, list);
         item->setForeground(probes_[i].color);

@@ -1,5 +1,7 @@
 #include "ui/replay_bar.h"
 
+#include <QCoreApplication>
+
 #include "ui/history_views.h"
 
 #include <QAction>
@@ -17,58 +19,61 @@ struct SpeedChoice {
 };
 const SpeedChoice speedChoices[] = {
     {"¼×", {0.25, 0}},  {"½×", {0.5, 0}}, {"1×", {1, 0}}, {"2×", {2, 0}}, {"4×", {4, 0}},
-    {"tempo reale ×10", {1, 10}}, {"tempo reale ×100", {1, 100}}, {"tempo reale ×1000", {1, 1000}},
+    {QT_TRANSLATE_NOOP("ReplayBar", "tempo reale ×10"), {1, 10}},
+    {QT_TRANSLATE_NOOP("ReplayBar", "tempo reale ×100"), {1, 100}},
+    {QT_TRANSLATE_NOOP("ReplayBar", "tempo reale ×1000"), {1, 1000}},
 };
 constexpr int defaultSpeed = 2;  // 1x: one record per painted frame
 
 } // namespace
 
-ReplayBar::ReplayBar(QWidget* parent) : QToolBar(QString::fromUtf8("riproduzione"), parent) {
+ReplayBar::ReplayBar(QWidget* parent) : QToolBar(QCoreApplication::translate("ReplayBar", "riproduzione"), parent) {
     setObjectName("ReplayBar1");
     QStyle* s = style();
     auto action = [&](QStyle::StandardPixmap icon, const char* text, const char* name) {
-        QAction* a = addAction(s->standardIcon(icon), QString::fromUtf8(text));
+        const QString shown = QCoreApplication::translate("ReplayBar", text);
+        QAction* a = addAction(s->standardIcon(icon), shown);
         a->setObjectName(name);
-        a->setToolTip(QString::fromUtf8(text));
+        a->setToolTip(shown);
         return a;
     };
-    startAction = action(QStyle::SP_MediaSkipBackward, "inizio (Home)", "inizio1");
-    backAction = action(QStyle::SP_MediaSeekBackward, "un passo indietro (←)", "indietro1");
-    playAction = action(QStyle::SP_MediaPlay, "riproduci / pausa (spazio)", "riproduci1");
-    forwardAction = action(QStyle::SP_MediaSeekForward, "un passo avanti (→)", "avanti1");
-    endAction = action(QStyle::SP_MediaSkipForward, "fine (End)", "fine1");
+    startAction = action(QStyle::SP_MediaSkipBackward, QT_TRANSLATE_NOOP("ReplayBar", "inizio (Home)"), "inizio1");
+    backAction = action(QStyle::SP_MediaSeekBackward, QT_TRANSLATE_NOOP("ReplayBar", "un passo indietro (←)"), "indietro1");
+    playAction = action(QStyle::SP_MediaPlay, QT_TRANSLATE_NOOP("ReplayBar", "riproduci / pausa (spazio)"), "riproduci1");
+    forwardAction = action(QStyle::SP_MediaSeekForward, QT_TRANSLATE_NOOP("ReplayBar", "un passo avanti (→)"), "avanti1");
+    endAction = action(QStyle::SP_MediaSkipForward, QT_TRANSLATE_NOOP("ReplayBar", "fine (End)"), "fine1");
 
     slider = new QSlider(Qt::Horizontal, this);
     slider->setObjectName("TimeSlider1");
     slider->setMinimumWidth(160);
     slider->setFocusPolicy(Qt::NoFocus);
-    slider->setToolTip(QString::fromUtf8("istante mostrato"));
+    slider->setToolTip(QCoreApplication::translate("ReplayBar", "istante mostrato"));
     addWidget(slider);
 
     timeLabel = new QLabel(this);
     timeLabel->setObjectName("TimeLabel1");
-    timeLabel->setMinimumWidth(fontMetrics().horizontalAdvance("t = 00.000 ms  passo 0000 / 0000") + 8);
+    timeLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QCoreApplication::translate("ReplayBar", "t = %1 ms  passo %2 / %3").arg("00.000", "0000", "0000")) + 8);
     addWidget(timeLabel);
 
     addSeparator();
     speedBox = new QComboBox(this);
     speedBox->setObjectName("SpeedBox1");
-    speedBox->setToolTip(QString::fromUtf8("velocità della riproduzione"));
+    speedBox->setToolTip(QCoreApplication::translate("ReplayBar", "velocità della riproduzione"));
     speedBox->setFocusPolicy(Qt::NoFocus);
-    for (const SpeedChoice& c : speedChoices) speedBox->addItem(QString::fromUtf8(c.label));
+    for (const SpeedChoice& c : speedChoices) speedBox->addItem(QCoreApplication::translate("ReplayBar", c.label));
     speedBox->setCurrentIndex(defaultSpeed);
     addWidget(speedBox);
 
     quantityBox = new QComboBox(this);
     quantityBox->setObjectName("QuantityBox1");
-    quantityBox->setToolTip(QString::fromUtf8("grandezza del grafico del condotto e della mappa"));
+    quantityBox->setToolTip(QCoreApplication::translate("ReplayBar", "grandezza del grafico del condotto e della mappa"));
     quantityBox->setFocusPolicy(Qt::NoFocus);
     for (Quantity q : shownQuantities) quantityBox->addItem(quantityName(q));
     addWidget(quantityBox);
 
-    resetZoomAction = addAction(s->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8("zoom iniziale"));
+    resetZoomAction = addAction(s->standardIcon(QStyle::SP_BrowserReload), QCoreApplication::translate("ReplayBar", "zoom iniziale"));
     resetZoomAction->setObjectName("zoom1");
-    resetZoomAction->setToolTip(QString::fromUtf8("riporta tutti i grafici alla scala iniziale"));
+    resetZoomAction->setToolTip(QCoreApplication::translate("ReplayBar", "riporta tutti i grafici alla scala iniziale"));
     setRecords(0);
 }
 
@@ -78,7 +83,7 @@ void ReplayBar::setRecords(int records) {
     slider->setValue(0);
     slider->setEnabled(records > 0);
     for (QAction* a : {startAction, backAction, playAction, forwardAction, endAction}) a->setEnabled(records > 0);
-    if (records == 0) timeLabel->setText(QString::fromUtf8("nessun risultato"));
+    if (records == 0) timeLabel->setText(QCoreApplication::translate("ReplayBar", "nessun risultato"));
 }
 
 void ReplayBar::showRecord(int k, double tMs, int steps) {
@@ -86,7 +91,7 @@ void ReplayBar::showRecord(int k, double tMs, int steps) {
         const QSignalBlocker block(slider);
         slider->setValue(k);
     }
-    timeLabel->setText(QString::fromUtf8("t = %1 ms  passo %2 / %3").arg(tMs, 0, 'f', 3).arg(k + 1).arg(steps));
+    timeLabel->setText(QCoreApplication::translate("ReplayBar", "t = %1 ms  passo %2 / %3").arg(tMs, 0, 'f', 3).arg(k + 1).arg(steps));
 }
 
 void ReplayBar::setPlaying(bool playing) {

@@ -1,5 +1,7 @@
 #include "ui/run_worker.h"
 
+#include <QCoreApplication>
+
 #include <QMetaObject>
 #include <QObject>
 
@@ -37,7 +39,7 @@ void RunWorker::start(RunFunction run, RunInputs inputs, std::vector<RunObserver
         } catch (const std::exception& error) {
             outcome.error = QString::fromUtf8(error.what());
         } catch (...) {
-            outcome.error = QString::fromUtf8("Errore sconosciuto.");
+            outcome.error = QCoreApplication::translate("TDulvaneMainW", "Errore sconosciuto.");
         }
         outcome.records = progress_.steps.load();
         // Delivered through the context's event loop. The context outlives

@@ -1,5 +1,7 @@
 #include "ui/warning_list.h"
 
+#include <QCoreApplication>
+
 #include "duct/warning.h"
 #include "run/run_simulation.h"
 
@@ -18,17 +20,17 @@ void WarningList::setHistory(const RunHistory* history) {
     setUpdatesEnabled(false);
     for (int i = 0; i < shown; ++i) {
         const RecordedWarning& w = history->warnings[i];
-        auto* item = new QListWidgetItem(QString::fromUtf8("passo %1   t = %2 ms   %3")
+        auto* item = new QListWidgetItem(QCoreApplication::translate("WarningList", "passo %1   t = %2 ms   %3")
                                              .arg(w.step)
                                              .arg(w.step * stepLength * 1000.0, 0, 'f', 3)
-                                             .arg(QString::fromUtf8(warningKindName(w.kind))));
+                                             .arg(QString::fromStdString(warningKindText(w.kind))));
         item->setData(Qt::UserRole, w.step);
         addItem(item);
     }
-    if (n > shown) addItem(QString::fromUtf8("... altri %1 avvisi non elencati").arg(n - shown));
+    if (n > shown) addItem(QCoreApplication::translate("WarningList", "... altri %1 avvisi non elencati").arg(n - shown));
     setUpdatesEnabled(true);
 }
 
 QString WarningList::countText(const RunHistory* history) {
-    return QString::fromUtf8("avvisi: %1").arg(history ? static_cast<long long>(history->warnings.size()) : 0);
+    return QCoreApplication::translate("WarningList", "avvisi: %1").arg(history ? static_cast<long long>(history->warnings.size()) : 0);
 }

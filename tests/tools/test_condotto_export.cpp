@@ -79,7 +79,7 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown option", file + " --immagine tempo x.png", 2, "Argomenti non riconosciuti"},
+        {"unknown option", file + " --disegno tempo x.png", 2, "Argomenti non riconosciuti"},
         {"no output", file, 2, "nessuna uscita richiesta"},
         {"bad time", file + " --profilo trenta out.csv", 2, "non è un numero"},
         {"missing file", "manca.cnd --tracce out.csv", 1, "manca.cnd"},

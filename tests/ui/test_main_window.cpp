@@ -159,7 +159,8 @@ void TestMainWindow::initialState() {
     }
 
     const QList<QAction*> menu = w.MainMenu1->actions();
-    QCOMPARE(menu.size(), 3);
+    // The three commands first; the menus of the workbench follow them.
+    QVERIFY(menu.size() >= 3);
     QCOMPARE(menu[0]->text(), QString("calcola"));
     QCOMPARE(menu[1]->text(), QString("interrompi calcolo"));
     QCOMPARE(menu[2], w.apri1);

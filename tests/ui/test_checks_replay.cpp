@@ -1,0 +1,128 @@
+// After "calcola": the dock "verifiche" lists the four checks of the
+// physics of the run, all passing on the default run; the automatic replay
+// grows the time traces up to the cursor, record by record, and shows them
+// whole once it ends or the user scrubs or steps.
+#include "ui/SorrinMain.h"
+
+#include "ui/chart_layer.h"
+#include "ui/checks_panel.h"
+#include "ui/history_views.h"
+#include "ui/replay_bar.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+constexpr int runTimeout = 180000;  // [ms]
+}
+
+class TestChecksReplay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void checksAfterADefaultRun();
+    void tracesGrowDuringTheReplay();
+    void fullTracesWhenTheReplayEnds();
+
+private:
+    std::unique_ptr<TDulvaneMainW> runWindow(const char* lengthMm, const char* x2Mm);
+
+    QTemporaryDir dir_;
+    QStringList errors_;
+};
+
+void TestChecksReplay::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir::setCurrent(dir_.path()));
+}
+
+// A shown window after one run, its replay just started.
+std::unique_ptr<TDulvaneMainW> TestChecksReplay::runWindow(const char* lengthMm, const char* x2Mm) {
+    errors_.clear();
+    auto w = std::make_unique<TDulvaneMainW>();
+    w->setErrorDisplay([this](const QString& message) { errors_ << message; });
+    w->Edit3->setText(lengthMm);
+    w->Edit6->setText(x2Mm);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    w->calcola1->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (w->computing() && clock.elapsed() < runTimeout) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (w->computing() || !errors_.isEmpty()) return nullptr;
+    return w;
+}
+
+void TestChecksReplay::checksAfterADefaultRun() {
+    auto w = runWindow("5000", "3000");
+    QVERIFY(w);
+    w->player().pause();
+    QVERIFY(w->ChecksDock->isHidden());  // starts closed
+    QVERIFY(w->ReplayBar1->actions().contains(w->ChecksDock->toggleViewAction()));
+    QCOMPARE(w->Checks1->table->rowCount(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const QString mark = w->Checks1->table->item(r, 3)->text();
+        QVERIFY2(mark.contains("superata") && !mark.contains("NON"), qPrintable(mark));
+        QVERIFY(!w->Checks1->table->item(r, 0)->text().isEmpty());
+        QVERIFY(w->Checks1->table->item(r, 1)->text().toDouble() <= w->Checks1->table->item(r, 2)->text().toDouble());
+    }
+    for (const CheckResult& c : w->Checks1->results()) QVERIFY2(c.passed && c.samples > 0, c.name.c_str());
+    QVERIFY(w->Checks1->summary->text().contains("4"));
+}
+
+void TestChecksReplay::tracesGrowDuringTheReplay() {
+    auto w = runWindow("1200", "800");
+    QVERIFY(w);
+    QVERIFY(w->player().playing());
+    QVERIFY(w->tracesGrowing());
+    QTRY_VERIFY(w->cursor() >= 20);
+    // Each trace holds the records up to the cursor, as the history has them.
+    const int k = w->cursor();
+    QVERIFY(w->tracesGrowing());
+    const RunHistory& h = *w->history();
+    QCOMPARE(w->FastLineSeries7->count(), k + 1);
+    QCOMPARE(w->FastLineSeries6->points(), tracePoints(h, h.plenumPressure).mid(0, k + 1));
+    QCOMPARE(w->FastLineSeries9->count(), k + 1);
+    // The user scrubs: the whole traces at once, the replay goes on.
+    w->ReplayBar1->slider->setValue(k / 2);
+    QVERIFY(!w->tracesGrowing());
+    QCOMPARE(w->FastLineSeries7->count(), h.steps);
+    QCOMPARE(w->FastLineSeries8->points(), tracePoints(h, h.sensor2));
+
+    // A new run grows again; a step of the user shows the whole traces.
+    w->player().pause();
+    w->calcola1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->computing(), runTimeout);
+    QVERIFY(w->tracesGrowing());
+    QTRY_VERIFY(w->cursor() >= 3);
+    w->ReplayBar1->forwardAction->trigger();
+    QVERIFY(!w->player().playing());
+    QVERIFY(!w->tracesGrowing());
+    QCOMPARE(w->FastLineSeries6->count(), w->history()->steps);
+}
+
+void TestChecksReplay::fullTracesWhenTheReplayEnds() {
+    auto w = runWindow("1200", "800");
+    QVERIFY(w);
+    QVERIFY(w->tracesGrowing());
+    w->player().setSpeed({4, 0});  // four records per frame: each of them is added
+    QTRY_VERIFY_WITH_TIMEOUT(!w->player().playing(), 120000);
+    QCOMPARE(w->cursor(), w->history()->steps - 1);
+    QVERIFY(!w->tracesGrowing());
+    const RunHistory& h = *w->history();
+    QCOMPARE(w->FastLineSeries7->points(), tracePoints(h, h.sensor1));
+}
+
+QTEST_MAIN(TestChecksReplay)
+#include "test_checks_replay.moc"

@@ -1,0 +1,126 @@
+// The window's language: its texts in Italian and in English, a refused input
+// with the core's message in each, and the menu "lingua" remembering the
+// choice for the next start (in a temporary settings location).
+#include "ui/SorrinMain.h"
+
+#include "i18n/language.h"
+
+#include <QAction>
+#include <QChart>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/chart_layer.h"
+
+#include <memory>
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup() { installLanguage(Language::italian); }
+    void windowTextsInBothLanguages();
+    void refusedInputInBothLanguages();
+    void menuRemembersTheChoice();
+
+private:
+    std::unique_ptr<TDulvaneMainW> newWindow(Language language);
+    QTemporaryDir dir_;
+    QStringList errors_;
+};
+
+void TestLanguage::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath("settings"));
+    qputenv("LC_ALL", "");
+    qputenv("LC_MESSAGES", "");
+    qputenv("LANG", "C");
+}
+
+std::unique_ptr<TDulvaneMainW> TestLanguage::newWindow(Language language) {
+    installLanguage(language);
+    auto w = std::make_unique<TDulvaneMainW>();
+    w->setErrorDisplay([this](const QString& message) { errors_ << message; });
+    return w;
+}
+
+void TestLanguage::windowTextsInBothLanguages() {
+    {
+        const auto w = newWindow(Language::italian);
+        QCOMPARE(w->windowTitle(), QString("simulazione della propagazione di un gas in un condotto"));
+        QCOMPARE(w->calcola1->text(), QString("calcola"));
+        QCOMPARE(w->Chart1->chart()->title(), QString("pressione nel condotto"));
+        QCOMPARE(w->findChild<QMenu*>("lingua1")->title(), QString("lingua"));
+    }
+    {
+        const auto w = newWindow(Language::english);
+        QCOMPARE(w->windowTitle(), QString("simulation of gas propagation in a duct"));
+        QCOMPARE(w->calcola1->text(), QString("compute"));
+        QCOMPARE(w->esci1->text(), QString("stop computation"));
+        QCOMPARE(w->Chart1->chart()->title(), QString("pressure in the duct"));
+        QCOMPARE(w->findChild<QMenu*>("lingua1")->title(), QString("language"));
+        QCOMPARE(w->Edit2->accessibleName(), QString("plenum volume [litres]"));
+    }
+}
+
+// The window's own message for text that is not a number, and the core's
+// for a value out of range, each in the language installed.
+void TestLanguage::refusedInputInBothLanguages() {
+    const struct {
+        Language language;
+        const char* notANumber;
+        const char* outOfRange;
+    } cases[] = {
+        {Language::italian, "Il campo \"volume del plenum [litri]\" non contiene un numero valido: \"x\".",
+         "Volume del plenum: valore letto -1 l; ammessi i valori finiti maggiori di 0 l."},
+        {Language::english, "The field \"plenum volume [litres]\" does not hold a valid number: \"x\".",
+         "Plenum volume: value read -1 l; accepted: finite values greater than 0 l."},
+    };
+    for (const auto& c : cases) {
+        const auto w = newWindow(c.language);
+        errors_.clear();
+        w->Edit2->setText("x");
+        w->calcola1Click();
+        w->Edit2->setText("-1");
+        w->calcola1Click();
+        QCOMPARE(errors_.size(), 2);
+        QVERIFY2(errors_[0].startsWith(QString::fromUtf8(c.notANumber)), qPrintable(errors_[0]));
+        QCOMPARE(errors_[1], QString::fromUtf8(c.outOfRange));
+        QVERIFY(!w->computing());
+    }
+}
+
+void TestLanguage::menuRemembersTheChoice() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "condotto", "condotto").remove("lingua");
+    QCOMPARE(chooseLanguage(), Language::italian);  // LANG=C
+    const auto w = newWindow(chooseLanguage());
+    QAction* english = w->English1;
+    QVERIFY(english && english->isCheckable());
+    QVERIFY(!english->isChecked());
+
+    english->trigger();
+    QCOMPARE(chooseLanguage(), Language::english);
+    QCOMPARE(w->statusBar()->currentMessage(), QString("lingua: inglese dal prossimo avvio di condotto"));
+    // The window keeps its texts until the next start.
+    QCOMPARE(w->calcola1->text(), QString("calcola"));
+    {
+        // The next start: the remembered choice wins over LANG=C.
+        const auto next = newWindow(chooseLanguage());
+        QCOMPARE(next->calcola1->text(), QString("compute"));
+        QVERIFY(next->English1->isChecked());
+        next->English1->trigger();
+        QCOMPARE(next->statusBar()->currentMessage(), QString("language: Italian from the next start of condotto"));
+    }
+    QCOMPARE(chooseLanguage(), Language::italian);
+}
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"

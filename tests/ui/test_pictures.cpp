@@ -1,0 +1,242 @@
+// Pictures and tables out of the window and of condotto-export: each view
+// in each format, at the pixel sizes asked for; a chart on the clipboard;
+// the CSV items of the menu "esporta"; the command line's --immagine and
+// --animazione and their errors, which leave nothing under the final name.
+#include "ui/SorrinMain.h"
+
+#include "result_fixture.h"
+#include "ui/chart_layer.h"
+#include "ui/export_menu.h"
+#include "ui/position_time_map.h"
+#include "ui/view_pictures.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray head(const QString& path, int n) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(n);
+}
+
+// Runs condotto-export with arguments; its exit code, stderr in *err.
+int exportTool(const QStringList& arguments, QString* err = nullptr) {
+    QProcess p;
+    p.start(QString::fromUtf8(CONDOTTO_EXPORT_PROGRAM), arguments);
+    if (!p.waitForFinished(60000)) return -1;
+    if (err) *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Something is drawn: not all of the image is the white background.
+bool drawn(const QImage& image) {
+    QImage white(image.size(), image.format());
+    white.fill(Qt::white);
+    return image != white;
+}
+
+int countLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return f.readAll().count('\n');
+}
+
+} // namespace
+
+class TestPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { errors_.clear(); }
+    void eachViewInEachFormat();
+    void clipboardHoldsTheChart();
+    void wrongNameLeavesNothing();
+    void menuWritesTheTables();
+    void commandLinePictures();
+    void commandLineAnimation();
+    void commandLineErrors();
+
+private:
+    std::unique_ptr<TDulvaneMainW> openFixture();
+
+    QTemporaryDir dir_;
+    Fixture fixture_;
+    QStringList errors_;
+};
+
+void TestPictures::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    fixture_.records = 7;
+    fixture_.nMesh = 5;
+    fixture_.write("saved.cnd");
+}
+
+std::unique_ptr<TDulvaneMainW> TestPictures::openFixture() {
+    auto w = std::make_unique<TDulvaneMainW>();
+    w->setErrorDisplay([this](const QString& message) { errors_ << message; });
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    if (!w->openResultFile("saved.cnd")) return nullptr;
+    return w;
+}
+
+void TestPictures::eachViewInEachFormat() {
+    auto w = openFixture();
+    QVERIFY(w);
+    w->MapDock->show();
+    QTest::qWait(20);
+    struct View {
+        const char* name;
+        ExportMenu::View view;
+        QWidget* widget;
+    };
+    const View views[] = {{"tempo", ExportMenu::View::time, w->Chart2},
+                          {"condotto", ExportMenu::View::duct, w->Chart1},
+                          {"mappa", ExportMenu::View::map, w->Map1}};
+    for (const View& v : views) {
+        const QString name = QString::fromUtf8(v.name);
+        const QSize size = v.widget->size();
+        QVERIFY(!size.isEmpty());
+        for (double ratio : {1.0, 2.0}) {
+            const QString png = name + QString("-%1.png").arg(ratio);
+            w->Esporta1->savePicture(v.view, png, ratio);
+            const QImage image(png);
+            QCOMPARE(image.size(), size * ratio);
+            QVERIFY2(drawn(image), qPrintable(png));
+        }
+        w->Esporta1->savePicture(v.view, name + ".svg", 1);
+        QSvgRenderer svg(name + ".svg");
+        QVERIFY2(svg.isValid(), qPrintable(name));
+        QCOMPARE(svg.viewBox().size(), size);
+        w->Esporta1->savePicture(v.view, name + ".pdf", 1);
+        QCOMPARE(head(name + ".pdf", 5), QByteArray("%PDF-"));
+        QVERIFY(QFile(name + ".pdf").size() > 1000);
+    }
+    // The map while its dock is closed: a picture of its own size.
+    w->MapDock->hide();
+    w->Esporta1->savePicture(ExportMenu::View::map, "closed-map.png", 1);
+    QCOMPARE(QImage("closed-map.png").size(), QSize(900, 600));
+    QCOMPARE(errors_, QStringList());
+}
+
+void TestPictures::clipboardHoldsTheChart() {
+    auto w = openFixture();
+    QVERIFY(w);
+    w->Esporta1->copyToClipboard(ExportMenu::View::time);
+    const QImage image = QGuiApplication::clipboard()->image();
+    QCOMPARE(image.size(), w->Chart2->size() * w->devicePixelRatioF());
+}
+
+// An unknown extension and a folder that does not exist: an error and no
+// file, neither the final one nor a temporary one beside it.
+void TestPictures::wrongNameLeavesNothing() {
+    auto w = openFixture();
+    QVERIFY(w);
+    QDir().mkdir("empty");
+    QVERIFY_THROWS_EXCEPTION(std::exception, w->Esporta1->savePicture(ExportMenu::View::duct, "empty/x.gif", 1));
+    QVERIFY_THROWS_EXCEPTION(std::exception, w->Esporta1->savePicture(ExportMenu::View::duct, "missing/x.png", 1));
+    QCOMPARE(QDir("empty").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QVERIFY(!QFile::exists("missing"));
+    // Through the menu the error is shown, not thrown.
+    w->Esporta1->askPath = [](const QString&, const QString&, const QString&) { return QString("missing/t.csv"); };
+    w->Esporta1->menu()->findChild<QAction*>("EsportaTracce")->trigger();
+    QCOMPARE(errors_.size(), 1);
+}
+
+void TestPictures::menuWritesTheTables() {
+    auto w = openFixture();
+    QVERIFY(w);
+    w->player().seek(3);
+    QString next;
+    w->Esporta1->askPath = [&next](const QString&, const QString&, const QString&) { return next; };
+    auto choose = [&](const char* item, const char* path) {
+        next = QString::fromUtf8(path);
+        w->Esporta1->menu()->findChild<QAction*>(item)->trigger();
+    };
+    choose("EsportaTracce", "tracce.csv");
+    choose("EsportaProfilo", "profilo.csv");
+    choose("EsportaCampo", "campo.csv");
+    QCOMPARE(errors_, QStringList());
+    QCOMPARE(countLines("tracce.csv"), 1 + fixture_.records);
+    QCOMPARE(countLines("profilo.csv"), 1 + fixture_.nMesh);
+    QCOMPARE(countLines("campo.csv"), 1 + fixture_.records * fixture_.nMesh);
+    // The profile at the cursor's record (the fourth): its first mesh's pLeft.
+    QFile profile("profilo.csv");
+    QVERIFY(profile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = profile.readAll().split('\n');
+    QVERIFY(rows.size() > 1);
+    QVERIFY2(rows[1].contains(QByteArray::number(Fixture::pLeft(4, 1))), rows[1].constData());
+}
+
+void TestPictures::commandLinePictures() {
+    QString err;
+    struct Case {
+        const char* view;
+        const char* out;
+        QSize size;  // of a PNG; empty: SVG or PDF
+    };
+    const Case cases[] = {{"tempo", "cli-tempo.png", {}}, {"condotto", "cli-condotto.svg", {}},
+                          {"mappa", "cli-mappa.pdf", {}}, {"mappa", "cli-mappa.png", QSize(900, 600)}};
+    for (const Case& c : cases) {
+        QCOMPARE(exportTool({"saved.cnd", "--immagine", c.view, c.out, "--tempo", "0.1"}, &err), 0);
+        const QString out = QString::fromUtf8(c.out);
+        QVERIFY2(QFile::exists(out), qPrintable(err));
+        if (out.endsWith(".png")) {
+            const QImage image(out);
+            QVERIFY(!image.isNull());
+            if (!c.size.isEmpty()) QCOMPARE(image.size(), c.size);
+        } else if (out.endsWith(".svg")) {
+            QVERIFY(QSvgRenderer(out).isValid());
+        } else {
+            QCOMPARE(head(out, 5), QByteArray("%PDF-"));
+        }
+    }
+    QCOMPARE(exportTool({"saved.cnd", "--immagine", "condotto", "cli-t.png", "--grandezza", "temperatura"}, &err), 0);
+}
+
+void TestPictures::commandLineAnimation() {
+    QString err;
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "frames"}, &err), 0);
+    QStringList frames = QDir("frames").entryList({"*.png"}, QDir::Files, QDir::Name);
+    QCOMPARE(frames.size(), fixture_.records);
+    QCOMPARE(frames.first(), QString("frame_00001.png"));
+    QCOMPARE(frames.last(), QString("frame_00007.png"));
+    // Every third record and the last: records 1, 4, 7.
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "every3", "--passo", "3"}, &err), 0);
+    QCOMPARE(QDir("every3").entryList({"*.png"}, QDir::Files).size(), 3);
+    // The frames differ: the duct chart follows the records.
+    QVERIFY(QImage("frames/frame_00001.png") != QImage("frames/frame_00002.png"));
+}
+
+void TestPictures::commandLineErrors() {
+    QString err;
+    const QStringList wrong[] = {{"saved.cnd", "--immagine", "vista", "x.png"},
+                                 {"saved.cnd", "--immagine", "tempo", "x.gif"},
+                                 {"missing.cnd", "--immagine", "tempo", "x.png"},
+                                 {"saved.cnd", "--immagine", "tempo", "nofolder/x.png"},
+                                 {"saved.cnd", "--immagine", "condotto", "x.png", "--grandezza", "colore"},
+                                 {"saved.cnd", "--tempo", "3"}};
+    for (const QStringList& args : wrong) {
+        QVERIFY2(exportTool(args, &err) != 0, qPrintable(args.join(' ')));
+        QVERIFY2(!err.trimmed().isEmpty(), qPrintable(args.join(' ')));
+    }
+    QVERIFY(!QFile::exists("x.png") && !QFile::exists("x.gif") && !QFile::exists("nofolder"));
+}
+
+QTEST_MAIN(TestPictures)
+#include "test_pictures.moc"

@@ -1,0 +1,157 @@
+// Results and inputs where the user wants them: a run into a chosen result
+// file with its inputs beside it, "salva risultati con nome..." copying
+// both, input sets saved and loaded (the same inputs give the same result
+// file), and the last inputs remembered in a temporary settings location.
+#include "ui/SorrinMain.h"
+
+#include "run/input_set.h"
+#include "ui/radio_group.h"
+#include "ui/result_files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int runTimeout = 120000;  // [ms]
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList fieldTexts(const TDulvaneMainW& w) {
+    return {w.Edit1->text(), w.Edit2->text(), w.Edit3->text(), w.Edit4->text(), w.Edit5->text(), w.Edit6->text(),
+            QString::number(w.RadioGroup1->itemIndex())};
+}
+
+} // namespace
+
+class TestResultFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { errors_.clear(); }
+    void runIntoAChosenFileAndSaveAs();
+    void inputSetsGiveTheSameResult();
+    void lastInputsRemembered();
+
+private:
+    std::unique_ptr<TDulvaneMainW> newWindow();
+    bool run(TDulvaneMainW& w);
+
+    QTemporaryDir dir_;
+    QStringList errors_;
+};
+
+void TestResultFiles::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath("settings"));
+}
+
+std::unique_ptr<TDulvaneMainW> TestResultFiles::newWindow() {
+    auto w = std::make_unique<TDulvaneMainW>();
+    w->setErrorDisplay([this](const QString& message) { errors_ << message; });
+    return w;
+}
+
+bool TestResultFiles::run(TDulvaneMainW& w) {
+    w.calcola1->trigger();
+    if (!w.computing()) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (w.computing() && clock.elapsed() < runTimeout) QTest::qWait(10);
+    w.player().pause();
+    return !w.computing() && errors_.isEmpty();
+}
+
+void TestResultFiles::runIntoAChosenFileAndSaveAs() {
+    QVERIFY(QDir().mkpath("runs") && QDir().mkpath("kept"));
+    auto w = newWindow();
+    w->Edit3->setText("1000");  // a short duct: a quick run
+    w->Edit6->setText("800");
+    w->Files1->askSave = [](const QString&, const QString&, const QString&) { return QString("runs/a.cnd"); };
+    w->Files1->menu()->findChild<QAction*>("FileRisultati")->trigger();
+    QCOMPARE(w->Files1->resultFile(), QString("runs/a.cnd"));
+    QVERIFY(run(*w));
+    QVERIFY(!QFile::exists("condotto.cnd"));
+    QVERIFY(QFile("runs/a.cnd").size() > 0);
+    const RunInputs saved = readInputSet("runs/a.json");
+    QCOMPARE(saved.length, 1.0);
+    QVERIFY(w->StatusLabel->text().contains("runs/a.cnd"));
+
+    w->Files1->askSave = [](const QString&, const QString&, const QString&) { return QString("kept/b.cnd"); };
+    w->Files1->menu()->findChild<QAction*>("SalvaRisultati")->trigger();
+    QCOMPARE(errors_, QStringList());
+    QCOMPARE(contents("kept/b.cnd"), contents("runs/a.cnd"));
+    QCOMPARE(contents("kept/b.json"), contents("runs/a.json"));
+    // Nothing else beside them (no temporary file left).
+    QCOMPARE(QDir("kept").entryList(QDir::Files, QDir::Name), QStringList({"b.cnd", "b.json"}));
+
+    // Into a folder that does not exist: an error, nothing written.
+    w->Files1->askSave = [](const QString&, const QString&, const QString&) { return QString("none/c.cnd"); };
+    w->Files1->menu()->findChild<QAction*>("SalvaRisultati")->trigger();
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY(!QFile::exists("none"));
+}
+
+void TestResultFiles::inputSetsGiveTheSameResult() {
+    auto first = newWindow();
+    first->Edit3->setText("1500");
+    first->Edit6->setText("1200");
+    first->Edit1->setText("30.1");
+    first->Edit4->setText("3");
+    first->RadioGroup1->setItemIndex(1);  // exhaust gas
+    first->Files1->setResultFile("first.cnd");
+    first->Files1->saveInputs("set.json");
+    QVERIFY(run(*first));
+
+    auto second = newWindow();
+    QVERIFY(fieldTexts(*second) != fieldTexts(*first));
+    second->Files1->askOpen = [](const QString&, const QString&, const QString&) { return QString("set.json"); };
+    second->Files1->menu()->findChild<QAction*>("CaricaIngressi")->trigger();
+    QCOMPARE(errors_, QStringList());
+    QCOMPARE(fieldTexts(*second), fieldTexts(*first));
+    second->Files1->setResultFile("second.cnd");
+    QVERIFY(run(*second));
+    QVERIFY(!contents("first.cnd").isEmpty());
+    QVERIFY(contents("second.cnd") == contents("first.cnd"));
+
+    // A set that is not JSON: an error, the fields unchanged.
+    QFile bad("bad.json");
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{ volume");
+    bad.close();
+    second->Files1->askOpen = [](const QString&, const QString&, const QString&) { return QString("bad.json"); };
+    second->Files1->menu()->findChild<QAction*>("CaricaIngressi")->trigger();
+    QCOMPARE(errors_.size(), 1);
+    QCOMPARE(fieldTexts(*second), fieldTexts(*first));
+}
+
+void TestResultFiles::lastInputsRemembered() {
+    auto w = newWindow();
+    w->Edit3->setText("1200");
+    w->Edit6->setText("800");
+    w->Files1->setResultFile("remembered.cnd");
+    QVERIFY(run(*w));
+    auto next = newWindow();
+    QCOMPARE(next->Edit3->text(), QString("5000"));  // the window alone starts with the defaults
+    QVERIFY(next->Files1->restoreLastInputs());
+    QCOMPARE(fieldTexts(*next), fieldTexts(*w));
+    // The settings went to the temporary location.
+    QVERIFY(QFile::exists(dir_.filePath("settings/condotto/condotto.ini")));
+}
+
+QTEST_MAIN(TestResultFiles)
+#include "test_result_files.moc"

@@ -1,0 +1,163 @@
+#include "ui/result_files.h"
+
+#include "numeric/errors.h"
+#include "run/input_set.h"
+#include "ui/SorrinMain.h"
+#include "ui/radio_group.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+constexpr const char* lastInputsKey = "ingressi/ultimi";
+constexpr qint64 copyChunk = 1 << 20;  // [bytes]
+
+QSettings settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "condotto", "condotto"); }
+
+// The window's field of an input key.
+QLineEdit* fieldOf(TDulvaneMainW& w, std::string_view key) {
+    if (key == "volume_l") return w.Edit2;
+    if (key == "length_mm") return w.Edit3;
+    if (key == "diameter_mm") return w.Edit1;
+    if (key == "pressure_atm") return w.Edit4;
+    if (key == "x1_mm") return w.Edit5;
+    if (key == "x2_mm") return w.Edit6;
+    return nullptr;
+}
+
+QString shortest(double v) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    return QString::fromLatin1(text, static_cast<int>(r.ptr - text));
+}
+
+// Copies from to to through a temporary file beside to.
+void copyFile(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw IoError(ResultFiles::tr("Impossibile leggere \"%1\": %2").arg(from, in.errorString()).toStdString());
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        throw IoError(ResultFiles::tr("Impossibile scrivere \"%1\": %2").arg(to, out.errorString()).toStdString());
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(copyChunk);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            throw IoError(ResultFiles::tr("Impossibile leggere \"%1\": %2").arg(from, in.errorString()).toStdString());
+        if (out.write(chunk) != chunk.size()) break;  // commit reports the error
+    }
+    if (!out.commit())
+        throw IoError(ResultFiles::tr("Impossibile scrivere \"%1\": %2").arg(to, out.errorString()).toStdString());
+}
+
+// A run's inputs are all known; those of a file read back are not.
+bool completeInputs(const RunInputs& in) { return in.gasFlag >= 0 && std::isfinite(in.volume); }
+
+} // namespace
+
+ResultFiles::ResultFiles(TDulvaneMainW& window) : window_(window) {
+    menu_ = new QMenu(tr("file"), &window);
+    menu_->setObjectName("FileMenu");
+    askSave = [this](const QString& title, const QString& filter, const QString& name) {
+        return QFileDialog::getSaveFileName(&window_, title, name, filter);
+    };
+    askOpen = [this](const QString& title, const QString& filter, const QString&) {
+        return QFileDialog::getOpenFileName(&window_, title, QString(), filter);
+    };
+    const QString results = tr("risultati (*.cnd);;tutti i file (*)");
+    const QString sets = tr("insiemi di ingressi (*.json);;tutti i file (*)");
+    add(tr("salva risultati con nome..."), "SalvaRisultati", [this, results] {
+        const QString path = askSave(tr("salva risultati con nome"), results, QString());
+        if (!path.isEmpty()) saveResultsAs(path);
+    });
+    add(tr("file dei risultati del calcolo..."), "FileRisultati", [this, results] {
+        const QString path = askSave(tr("file dei risultati del calcolo"), results, resultFile_);
+        if (path.isEmpty()) return;
+        resultFile_ = path;
+        window_.StatusLabel->setText(tr("i prossimi calcoli scrivono in %1").arg(path));
+    });
+    menu_->addSeparator();
+    add(tr("salva ingressi..."), "SalvaIngressi", [this, sets] {
+        const QString path = askSave(tr("salva ingressi"), sets, QStringLiteral("ingressi.json"));
+        if (!path.isEmpty()) saveInputs(path);
+    });
+    add(tr("carica ingressi..."), "CaricaIngressi", [this, sets] {
+        const QString path = askOpen(tr("carica ingressi"), sets, QString());
+        if (!path.isEmpty()) loadInputs(path);
+    });
+}
+
+void ResultFiles::add(const QString& text, const char* name, const std::function<void()>& action) {
+    QAction* a = menu_->addAction(text);
+    a->setObjectName(name);
+    QObject::connect(a, &QAction::triggered, menu_, [this, action] { guarded(action); });
+}
+
+void ResultFiles::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        window_.showError(QString::fromUtf8(error.what()));
+    }
+}
+
+QString ResultFiles::inputsPathOf(const QString& resultFile) {
+    return QString::fromStdString(std::filesystem::path(resultFile.toStdString()).replace_extension(".json").string());
+}
+
+void ResultFiles::saveResultsAs(const QString& path) {
+    const RunHistory* h = window_.history();
+    if (!h || h->inputs.resultFile.empty())
+        throw InputError(tr("Nessun file dei risultati da salvare: calcolare o aprire un risultato.").toStdString());
+    const QString from = QString::fromStdString(h->inputs.resultFile);
+    if (QFileInfo(from).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+        throw InputError(tr("Il risultato è già in \"%1\".").arg(path).toStdString());
+    copyFile(from, path);
+    const QString inputs = inputsPathOf(from);
+    if (QFile::exists(inputs)) copyFile(inputs, inputsPathOf(path));
+    else if (completeInputs(h->inputs)) writeInputSet(h->inputs, inputsPathOf(path).toStdString());
+    window_.StatusLabel->setText(tr("risultato salvato in %1").arg(path));
+}
+
+void ResultFiles::saveInputs(const QString& path) { writeInputSet(window_.readInputs(), path.toStdString()); }
+
+void ResultFiles::loadInputs(const QString& path) { showInputs(readInputSet(path.toStdString())); }
+
+void ResultFiles::showInputs(const RunInputs& inputs) {
+    for (const InputKey& key : inputKeys)
+        if (QLineEdit* field = fieldOf(window_, key.key)) field->setText(shortest(keyValue(inputs, key)));
+    window_.RadioGroup1->setItemIndex(inputs.gasFlag == 0 ? 1 : 0);
+}
+
+void ResultFiles::runEnded(const RunHistory& history) {
+    const QString result = QString::fromStdString(history.inputs.resultFile);
+    if (result.isEmpty() || !QFileInfo(result).isFile()) return;
+    guarded([&] { writeInputSet(history.inputs, inputsPathOf(result).toStdString()); });
+}
+
+void ResultFiles::rememberInputs(const RunInputs& inputs) {
+    settings().setValue(lastInputsKey, QString::fromStdString(inputSetJson(inputs)));
+}
+
+bool ResultFiles::restoreLastInputs() {
+    const QString json = settings().value(lastInputsKey).toString();
+    if (json.isEmpty()) return false;
+    try {
+        showInputs(parseInputSet(json.toStdString()));
+    } catch (const std::exception&) {
+        return false;  // a damaged entry: the fields keep their defaults
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+// Where results and inputs go: the menu "file" with
+//   "salva risultati con nome..."   copies the result file shown and its
+//                                   inputs (<name>.json beside it) elsewhere;
+//   "file dei risultati..."         the file the next runs write, instead of
+//                                   "condotto.cnd" in the working directory;
+//   "salva ingressi..." / "carica ingressi..."  the six inputs and the gas as
+//                                   an input set (run/input_set.h).
+// After each run the inputs are written beside its result file, under its
+// name with the extension .json, as condotto-run does. The last inputs run
+// are remembered (QSettings) and restored when the program starts. Every
+// copy is written beside its final name and renamed when complete.
+#pragma once
+
+#include "run/run_history.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class TDulvaneMainW;
+
+class ResultFiles {
+    Q_DECLARE_TR_FUNCTIONS(ResultFiles)
+
+public:
+    // title of the dialog, the file filter, the suggested name; empty: cancelled
+    using PathAsker = std::function<QString(const QString& title, const QString& filter, const QString& name)>;
+
+    explicit ResultFiles(TDulvaneMainW& window);
+
+    QMenu* menu() const { return menu_; }
+    PathAsker askSave;
+    PathAsker askOpen;
+
+    // The result file of the next run ("condotto.cnd" unless chosen).
+    QString resultFile() const { return resultFile_; }
+    void setResultFile(const QString& path) { resultFile_ = path; }
+
+    // What the items do once the path is known; they throw (IoError,
+    // InputError) where the items show the error.
+    void saveResultsAs(const QString& path);
+    void saveInputs(const QString& path);
+    void loadInputs(const QString& path);
+
+    // The inputs in the window's fields and gas choice.
+    void showInputs(const RunInputs& inputs);
+
+    // After a run whose result file holds its records: its inputs beside it.
+    void runEnded(const RunHistory& history);
+
+    // The last inputs run, kept in the user's settings.
+    static void rememberInputs(const RunInputs& inputs);
+    // Puts the remembered inputs in the fields; false when there are none.
+    bool restoreLastInputs();
+
+    // "dir/name.cnd" -> "dir/name.json".
+    static QString inputsPathOf(const QString& resultFile);
+
+private:
+    void add(const QString& text, const char* name, const std::function<void()>& action);
+    void guarded(const std::function<void()>& action);
+
+    TDulvaneMainW& window_;
+    QMenu* menu_;
+    QString resultFile_ = QStringLiteral("condotto.cnd");
+};

@@ -145,3 +145,36 @@ TEST(CliLanguage, SweepHelpAndMessagesFollowTheLocale) {
     EXPECT_TRUE(has(enParse.err, "Unrecognised arguments")) << enParse.err;
     EXPECT_TRUE(has(enParse.err, "Use --help for the list of options.")) << enParse.err;
 }
+
+TEST(CliLanguage, ExportAndCompareFollowTheLocale) {
+    TempDir dir;
+    ASSERT_EQ(runIn(dir, "LANG=C", "condotto-run", "--lunghezza 300 --sensore1 50 --sensore2 200").status, 0);
+    const Outcome itHelp = runIn(dir, "LANG=C", "condotto-export", "--help");
+    const Outcome enHelp = runIn(dir, "LANG=en_US.UTF-8", "condotto-export", "--help");
+    EXPECT_TRUE(has(itHelp.out, "Uso: condotto-export [OPZIONI] FILE")) << itHelp.out;
+    EXPECT_TRUE(has(itHelp.out, "file dei risultati da leggere (.cnd)")) << itHelp.out;
+    EXPECT_TRUE(has(enHelp.out, "Usage: condotto-export [OPTIONS] FILE")) << enHelp.out;
+    EXPECT_TRUE(has(enHelp.out, "result file to read (.cnd)")) << enHelp.out;
+
+    const Outcome it = runIn(dir, "LANG=C", "condotto-export", "condotto.cnd");
+    const Outcome en = runIn(dir, "LANG=en_US.UTF-8", "condotto-export", "condotto.cnd");
+    EXPECT_EQ(it.status, 2);
+    EXPECT_EQ(en.status, 2);
+    EXPECT_TRUE(has(it.err, "nessuna uscita richiesta")) << it.err;
+    EXPECT_TRUE(has(en.err, "no output requested")) << en.err;
+    // A core error: the reason of a missing file too.
+    const Outcome itMissing = runIn(dir, "LANG=C", "condotto-export", "manca.cnd --campo c.csv");
+    const Outcome enMissing = runIn(dir, "LANG=en_US.UTF-8", "condotto-export", "manca.cnd --campo c.csv");
+    EXPECT_EQ(itMissing.err,
+              "condotto-export: Impossibile aprire il file \"manca.cnd\": file o cartella inesistente\n");
+    EXPECT_EQ(enMissing.err, "condotto-export: Cannot open the file \"manca.cnd\": no such file or directory\n");
+
+    const Outcome itTable = runIn(dir, "LANG=C", "condotto-compare", "condotto.cnd condotto.cnd");
+    const Outcome enTable = runIn(dir, "LANG=en_US.UTF-8", "condotto-compare", "condotto.cnd condotto.cnd");
+    ASSERT_EQ(itTable.status, 0) << itTable.err;
+    ASSERT_EQ(enTable.status, 0) << enTable.err;
+    EXPECT_TRUE(has(itTable.out, "B: condotto.cnd, sensore 1\n")) << itTable.out;
+    EXPECT_TRUE(has(itTable.out, "ritardo di B rispetto ad A         +0 passi = +0 ms")) << itTable.out;
+    EXPECT_TRUE(has(enTable.out, "B: condotto.cnd, sensor 1\n")) << enTable.out;
+    EXPECT_TRUE(has(enTable.out, "lag of B behind A                  +0 steps = +0 ms")) << enTable.out;
+}

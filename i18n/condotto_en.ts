@@ -697,6 +697,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Errore sconosciuto.</source>
         <translation>Unknown error.</translation>
     </message>
+    <message>
+        <source>viste</source>
+        <translation>views</translation>
+    </message>
 </context>
 <context>
     <name>ViewPictures</name>

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -125,6 +126,9 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     CompareDock = addWorkbenchDock(ComparePanel::tr("confronto"), "CompareDock", Compare1);
     Checks1 = new ChecksPanel(this);
     ChecksDock = addWorkbenchDock(ChecksPanel::tr("verifiche"), "ChecksDock", Checks1);
+    // Every dock from the menu too: in a narrow window the tool bar folds
+    // its last buttons away.
+    MainMenu1->addMenu(Viste1);
     English1 = addLanguageMenu(this);
 
     // The client area is the window below its menu and tool bar: its height
@@ -318,6 +322,11 @@ QDockWidget* TDulvaneMainW::addWorkbenchDock(const QString& title, const char* n
     addDockWidget(Qt::RightDockWidgetArea, d);
     d->hide();  // the workbench's docks start closed
     ReplayBar1->addAction(d->toggleViewAction());
+    if (!Viste1) {
+        Viste1 = new QMenu(tr("viste"), this);
+        Viste1->setObjectName("Viste1");
+    }
+    Viste1->addAction(d->toggleViewAction());
     return d;
 }
 

@@ -34,6 +34,7 @@ class QDockWidget;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
@@ -113,6 +114,7 @@ public:
     QLineEdit* Edit5;  // first sensor position [mm]
     QLineEdit* Edit6;  // second sensor position [mm]
     QMenuBar* MainMenu1;
+    QMenu* Viste1 = nullptr;  // "viste": a check item per dock
     QAction* calcola1;
     QAction* esci1;
     QAction* apri1;

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -94,6 +96,7 @@ private slots:
     void quantityMissingFromTheFile();
     void quantityChosenAfterARun();
     void warningsListed();
+    void everyDockFromTheViewMenu();
 
 private:
     std::unique_ptr<TDulvaneMainW> openFixture(const Fixture& f);
@@ -535,6 +538,24 @@ void TestWorkbench::warningsListed() {
     const QRect r = w.WarningList1->visualItemRect(w.WarningList1->item(1));
     QTest::mouseClick(w.WarningList1->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(w.cursor(), 899);
+}
+
+// The menu "viste" opens and closes every dock, also those whose tool-bar
+// button a narrow window folds away.
+void TestWorkbench::everyDockFromTheViewMenu() {
+    TDulvaneMainW w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.Viste1 != nullptr);
+    QVERIFY(w.MainMenu1->actions().contains(w.Viste1->menuAction()));
+    const QList<QDockWidget*> docks = w.findChildren<QDockWidget*>();
+    QCOMPARE(w.Viste1->actions().size(), docks.size());
+    for (QDockWidget* d : docks) {
+        QVERIFY2(w.Viste1->actions().contains(d->toggleViewAction()), qPrintable(d->objectName()));
+        QVERIFY(!d->isVisible());
+        d->toggleViewAction()->trigger();
+        QTRY_VERIFY(d->isVisible());
+    }
 }
 
 QTEST_MAIN(TestWorkbench)

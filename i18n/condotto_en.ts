@@ -1271,10 +1271,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
 <context>
     <name>condotto-sweep</name>
     <message>
-        <source>Un&apos;opzione non ha il valore richiesto</source>
-        <translation>An option does not have the required value</translation>
-    </message>
-    <message>
         <source>%1/%2 casi, %3 falliti, tempo rimanente %4 </source>
         <translation>%1/%2 cases, %3 failed, time left %4 </translation>
     </message>

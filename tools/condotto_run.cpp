@@ -24,6 +24,7 @@
 #include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
+#include "tools/cli_italian.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0.1"
@@ -177,12 +178,7 @@ int main(int argc, char** argv) {
                           "attraverso una valvola, e scrive la storia del calcolo nel file dei risultati. "
                           "Le pressioni sono rapporti a 101325 Pa, in atm."),
                  "condotto-run");
-    app.option_defaults()->group(coreText("cli", "Opzioni"));
-    app.set_help_flag("-h,--help", coreText("cli", "mostra questo aiuto ed esce"));
-    app.set_version_flag("--version", "condotto-run " CONDOTTO_VERSION, coreText("cli", "mostra la versione ed esce"));
-    app.get_formatter()->label("Usage", coreText("cli", "Uso"));
-    app.get_formatter()->label("OPTIONS", coreText("cli", "OPZIONI"));
-    app.get_formatter()->label("REQUIRED", coreText("cli", "OBBLIGATORIA"));
+    italianHelp(app, "condotto-run");
     app.failure_message(italianFailure);
     for (std::size_t i = 0; i < std::size(inputOptions); ++i) {
         const InputOption& o = inputOptions[i];
@@ -236,16 +232,8 @@ int main(int argc, char** argv) {
     }
     std::vector<char*> argPointers;
     for (std::string& a : args) argPointers.push_back(a.data());
-    try {
-        app.parse(static_cast<int>(argPointers.size()), argPointers.data());
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return exitRefused;
-    }
+    if (const int status = parseItalian(app, static_cast<int>(argPointers.size()), argPointers.data()); status >= 0)
+        return status;
 
     // Every value is checked before anything is created: a refused input
     // leaves the result file as it was. An empty value reads as 0 and is

@@ -27,6 +27,7 @@
 #include "sweep/case_grid.h"
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
+#include "tools/cli_italian.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -49,18 +50,6 @@ struct GridOption {
     const char* help;
     std::string text;
 };
-
-std::string italianFailure(const CLI::App*, const CLI::Error& e) {
-    std::string message = coreText("cli", "Riga di comando non valida");
-    if (dynamic_cast<const CLI::ExtrasError*>(&e))
-        message = coreText("cli", "Argomenti non riconosciuti");
-    else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
-        message = coreText("condotto-sweep", "Un'opzione non ha il valore richiesto");
-    else if (dynamic_cast<const CLI::ValidationError*>(&e) || dynamic_cast<const CLI::ConversionError*>(&e))
-        message = coreText("cli", "Valore non ammesso");
-    return "condotto-sweep: " + message + " (" + e.get_name() + ")." +
-           coreText("cli", " Usare --help per l'elenco delle opzioni.") + "\n";
-}
 
 std::string clock(double seconds) {
     const long long s = static_cast<long long>(seconds + 0.5);
@@ -137,14 +126,7 @@ int main(int argc, char** argv) {
                           "decimali scritti); i casi sono il prodotto degli ingressi nell'ordine di questo aiuto, "
                           "l'ultimo che varia più in fretta. Scrive una riga di riepilogo per caso."),
                  "condotto-sweep");
-    app.option_defaults()->group(coreText("cli", "Opzioni"));
-    app.set_help_flag("-h,--help", coreText("cli", "mostra questo aiuto ed esce"));
-    app.set_version_flag("--version", std::string("condotto-sweep ") + CONDOTTO_VERSION,
-                         coreText("cli", "mostra la versione ed esce"));
-    app.get_formatter()->label("Usage", coreText("cli", "Uso"));
-    app.get_formatter()->label("OPTIONS", coreText("cli", "OPZIONI"));
-    app.get_formatter()->label("REQUIRED", coreText("cli", "OBBLIGATORIA"));
-    app.failure_message(italianFailure);
+    italianHelp(app, "condotto-sweep");
     const RunInputs defaults;
     for (GridOption& g : grid) {
         const InputKey* key = findInputKey(g.key);
@@ -177,16 +159,7 @@ int main(int argc, char** argv) {
                                               "(caso_00001.cnd, caso_00001.json, ...)"))
         ->type_name(coreText("condotto-sweep", "CARTELLA"));
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
-    }
+    if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
     if (threads < 0) {
         std::fprintf(stderr, "condotto-sweep: %s\n",

@@ -14,6 +14,7 @@
 
 #include "run/input_set.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -25,15 +26,8 @@ constexpr const char* tool = CONDOTTO_BIN_DIR "/condotto-sweep";
 // Short ducts: the sensors of a 300 mm duct.
 constexpr const char* shortDuct = " --sensore1 50 --sensore2 200 --lunghezza 300";
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Outcome = fixtures::ToolOutcome;
+using fixtures::slurp;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -42,12 +36,7 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-Outcome runTool(const TempDir& dir, const std::string& args) {
-    const std::string command =
-        "cd '" + dir.path.string() + "' && '" + tool + "' " + args + " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir.path / "out.txt"), slurp(dir.path / "err.txt")};
-}
+Outcome runTool(const TempDir& dir, const std::string& args) { return fixtures::runProgram(dir, "condotto-sweep", args); }
 
 TEST(CondottoSweep, WritesTheTableAndEachCasesFiles) {
     TempDir dir;

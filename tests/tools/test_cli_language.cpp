@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -17,24 +18,14 @@ namespace {
 
 using fixtures::TempDir;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Outcome = fixtures::ToolOutcome;
+using fixtures::slurp;
 
 // Runs tool with args in dir under the given locale variables (a shell
 // prefix such as "LANG=C"); LC_ALL and LC_MESSAGES are emptied unless the
 // prefix sets them.
 Outcome runIn(const TempDir& dir, const std::string& locale, const std::string& tool, const std::string& args) {
-    const std::string command = "cd '" + dir.path.string() + "' && LC_ALL= LC_MESSAGES= " + locale + " '" +
-                                CONDOTTO_BIN_DIR "/" + tool + "' " + args + " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir.path / "out.txt"), slurp(dir.path / "err.txt")};
+    return fixtures::runProgram(dir, tool, args, "LC_ALL= LC_MESSAGES= " + locale);
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +19,10 @@ namespace {
 
 using fixtures::TempDir;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = fixtures::ToolOutcome;
+using fixtures::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-Outcome runProgram(const TempDir& dir, const char* program, const std::string& args) {
-    const std::string command = "cd '" + dir.path.string() + "' && '" CONDOTTO_BIN_DIR "/" + program + "' " + args +
-                                " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir.path / "out.txt"), slurp(dir.path / "err.txt")};
-}
+using fixtures::runProgram;
 
 std::size_t lines(const fs::path& p) {
     const std::string s = slurp(p);

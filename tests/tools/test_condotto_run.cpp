@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include "tests/support/fixtures.h"
+#include "tests/support/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -19,24 +20,11 @@ namespace {
 
 using fixtures::TempDir;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Outcome = fixtures::ToolOutcome;
+using fixtures::slurp;
 
 // Runs condotto-run with args in dir; captures exit status, stdout, stderr.
-Outcome runTool(const TempDir& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.path.string() + "' && '" CONDOTTO_BIN_DIR "/condotto-run' " + args +
-                                " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir.path / "out.txt"), slurp(dir.path / "err.txt")};
-    return o;
-}
+Outcome runTool(const TempDir& dir, const std::string& args) { return fixtures::runProgram(dir, "condotto-run", args); }
 
 } // namespace
 

@@ -3,7 +3,8 @@
 // Each step sets the valve area from the schedule, steps the duct with the
 // plenum upstream, takes what crossed the valve out of the plenum, writes one
 // record (the time line, then the duct's snapshot) and shows the step to the
-// observers.
+// observers. With the writer thread, the step's record is handed to it as a
+// copy of its values (RecordRing), and it is formatted and written there.
 #include "run/run_simulation.h"
 
 #include <algorithm>
@@ -102,13 +103,12 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 // Ends a run that the exception being handled stops at step (0: before the
 // first step), after records complete steps: the complete records written
 // before it replace the result file, and the error is raised with its step.
-// A failure of the file itself (the previous result file stays) and a write
-// that the file's writer thread had failed before this error end the run
-// as they are.
+// A failure of the file itself (the previous result file stays) ends the run
+// as it is.
 [[noreturn]] void endFailedRun(std::optional<ResultFile>& file, std::span<RunObserver* const> observers,
                                int records, bool started, int step) {
-    // A write that the writer thread had failed before this error ends the
-    // run as it would have ended it without the thread.
+    // A write that the file's writer thread had failed before this error
+    // ends the run as it would have ended it without the thread.
     std::exception_ptr writeError;
     if (file && !file->failed()) {
         try {

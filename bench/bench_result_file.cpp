@@ -91,7 +91,8 @@ void BM_RunWriterThread(benchmark::State& state) {
     inputs.length = static_cast<double>(state.range(0)) / 1000.0;  // [m]
     inputs.x2 = 3.0;
     inputs.resultFile = dir.file("condotto.cnd");
-    const RunOptions options{.writerThread = state.range(1) != 0};
+    RunOptions options;
+    options.writerThread = state.range(1) != 0;
     runSimulation(inputs, options);
     for (auto _ : state) benchmark::DoNotOptimize(runSimulation(inputs, options));
 }

@@ -56,7 +56,7 @@ void BM_RunWithFile(benchmark::State& state) {
     inputs.length = static_cast<double>(state.range(1)) / 1000.0;
     fixtures::TempDir dir;
     inputs.resultFile = dir.file("condotto.cnd");
-    const RunOptions options{.writerThread = state.range(2) != 0};
+    const RunOptions options{.observers = {}, .writerThread = state.range(2) != 0};
     if (options.writerThread) state.SetLabel(std::string(powerKernelName(powerKernel())) + ", writer thread");
     double seconds = 0.0;
     for (auto _ : state) {

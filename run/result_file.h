@@ -122,3 +122,25 @@ void writeTimeLine(ResultFile& file, double t, int k, double plenumPressure, dou
 // [mm] F10.2, pLeft F5.3, right position [mm] F10.2, pRight F5.3,
 // waveTravel [mm] F5.1) and an empty line. Changes nothing in the duct.
 void writeSnapshot(const Tcondotto& duct, ResultFile& file);
+
+// The values a snapshot is written from, copied out of the duct (so that a
+// record can be written on another thread while the duct steps on):
+// the header's four values, N and dx [m], and per mesh the three values of
+// its line (the positions follow from dx).
+struct SnapshotHead {
+    double valveArea;   // [m2]
+    double pLeft1;      // pLeft of mesh 1 [-]
+    double valveMass;   // dMass of bound[0] [kg]
+    double throatMach;  // of bound[0] [-]
+    int nMesh;
+    double dx;          // [m]
+};
+struct SnapshotMesh {
+    double pLeft, pRight;  // [-]
+    double waveTravel;     // [m]
+};
+SnapshotHead snapshotHead(const Tcondotto& duct);
+
+// The same lines as writeSnapshot from copied values: meshes[i - 1] is mesh
+// i, i = 1..head.nMesh. The same bytes as writeSnapshot of the duct copied.
+void writeSnapshot(const SnapshotHead& head, const SnapshotMesh* meshes, ResultFile& file);

@@ -49,7 +49,8 @@ struct RunOptions {
     // there like a completed one (the file holds the records so far) and
     // runSimulation returns false.
     const std::atomic<bool>* stopRequest = nullptr;
-    // The result file written by a second thread (an option for a run that
-    // has a core to itself; off in sweeps).
+    // The result file formatted and written by a second thread from copies
+    // of each step's record (an option for a run that has a core to itself;
+    // off in sweeps). The same bytes and errors as without it.
     bool writerThread = false;
 };

@@ -3,9 +3,11 @@
 // Each step sets the valve area from the schedule, steps the duct with the
 // plenum upstream, takes what crossed the valve out of the plenum, writes one
 // record (the time line, then the duct's snapshot) and shows the step to the
-// observers.
+// observers. With the writer thread, the step's record is handed to it as a
+// copy of its values (RecordRing), and it is formatted and written there.
 #include "run/run_simulation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "duct/time_step.h"
 #include "numeric/errors.h"
 #include "run/plenum.h"
+#include "run/record_ring.h"
 #include "run/result_file.h"
 #include "numeric/translation.h"
 
@@ -98,6 +101,48 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
     }
 }
 
+// Ends a run that the exception being handled stops at step (0: before the
+// first step), after records complete steps: the complete records written
+// before it replace the result file, and the error is raised with its step.
+// A failure of the file itself (the previous result file stays) ends the run
+// as it is.
+[[noreturn]] void endFailedRun(std::optional<ResultFile>& file, std::span<RunObserver* const> observers,
+                               int records, bool started, int step) {
+    // A write that the file's writer thread had failed before this error
+    // ends the run as it would have ended it without the thread.
+    std::exception_ptr writeError;
+    if (file && !file->failed()) {
+        try {
+            file->checkWritten();
+        } catch (const IoError&) {
+            writeError = std::current_exception();
+        }
+    }
+    if (writeError) {
+        if (started) endObservers(observers, records, true);
+        std::rethrow_exception(writeError);
+    }
+    const bool fileFailed = file && file->failed();
+    if (file && !fileFailed) {
+        const std::string computation = currentMessage();
+        // The complete records written before the error replace the
+        // result file.
+        try {
+            file->dropPartialRecord();
+            file->close();
+        } catch (const IoError& io) {
+            if (started) endObservers(observers, records, true);
+            throw IoError(
+                fillText(coreText("calcolo", "%1 (dopo l'errore del calcolo: %2)"), {io.what(), computation}));
+        }
+    }
+    if (started) endObservers(observers, records, true);
+    // A failure of the temporary file (gone now; the previous result
+    // file stays) passes as it is, as does an error before the first step.
+    if (fileFailed || step == 0) throw;
+    rethrowAtStep(step);
+}
+
 } // namespace
 
 bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
@@ -108,6 +153,9 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     std::optional<ResultFile> file;
     if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile, options.writerThread);
     std::unique_ptr<Tcondotto> duct;
+    // With the writer thread, the records are formatted and written there
+    // from copies of their values.
+    std::optional<RecordRing> ring;
 
     const std::span<RunObserver* const> observers = options.observers;
     ObserverSink sink(observers);
@@ -132,6 +180,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         const int i1 = sensorMesh(inputs.x1, duct->dx);
         const int i2 = sensorMesh(inputs.x2, duct->dx);
 
+        if (file && options.writerThread) ring.emplace(*file, duct->nMesh);
+
         started = true;
         for (RunObserver* o : observers) o->onStart(inputs, *duct);
         for (int k = 1; k <= stepCount; ++k) {
@@ -143,7 +193,15 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
 
             const double s1 = duct->mesh[i1].pLeft;
             const double s2 = duct->mesh[i2].pLeft;
-            if (file) {
+            if (ring) {
+                ring->push(TimeLineValues{.time = k * stepLength,
+                                          .step = k,
+                                          .plenumPressure = plenum.pressure,
+                                          .plenumTemperature = plenum.temperature,
+                                          .sensor1 = s1,
+                                          .sensor2 = s2},
+                           *duct);
+            } else if (file) {
                 writeTimeLine(*file, k * stepLength, k, plenum.pressure, plenum.temperature, s1, s2);
                 writeSnapshot(*duct, *file);
                 file->endRecord();
@@ -168,43 +226,31 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                 break;
             }
         }
+        // Every record handed over written; an error met there ends the run.
+        if (ring) {
+            ring->finish();
+            if (ring->error()) std::rethrow_exception(ring->error());
+        }
         sink.step = 0;
     } catch (...) {
-        const int step = sink.step;
+        int step = sink.step;
         duct.reset();
-        // A write that the writer thread had failed before this error ends
-        // the run as it would have ended it without the thread.
-        std::exception_ptr writeError;
-        if (file && !file->failed()) {
-            try {
-                file->checkWritten();
-            } catch (const IoError&) {
-                writeError = std::current_exception();
+        // The records handed to the writer thread are written first: an error
+        // met there came before this one (or is this one) and ends the run in
+        // its place, at the step of its record, as it does without the thread.
+        if (ring) {
+            ring->finish();
+            if (const std::exception_ptr earlier = ring->error()) {
+                step = ring->errorStep();
+                records = std::min(records, step - 1);
+                try {
+                    std::rethrow_exception(earlier);
+                } catch (...) {
+                    endFailedRun(file, observers, records, started, step);
+                }
             }
         }
-        if (writeError) {
-            if (started) endObservers(observers, records, true);
-            std::rethrow_exception(writeError);
-        }
-        const bool fileFailed = file && file->failed();
-        if (file && !fileFailed) {
-            const std::string computation = currentMessage();
-            // The complete records written before the error replace the
-            // result file.
-            try {
-                file->dropPartialRecord();
-                file->close();
-            } catch (const IoError& io) {
-                if (started) endObservers(observers, records, true);
-                throw IoError(
-                    fillText(coreText("calcolo", "%1 (dopo l'errore del calcolo: %2)"), {io.what(), computation}));
-            }
-        }
-        if (started) endObservers(observers, records, true);
-        // A failure of the temporary file (gone now; the previous result
-        // file stays) passes as it is, as does an error before the first step.
-        if (fileFailed || step == 0) throw;
-        rethrowAtStep(step);
+        endFailedRun(file, observers, records, started, step);
     }
 
     duct.reset();

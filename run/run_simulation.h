@@ -24,6 +24,10 @@ constexpr double stepLength = 1.0 / 36000.0;  // dt [s]
 // observers' onWarning with their step, and to the warning sink the caller
 // installed on its thread, if any. Every observer gets onStart, onStep once
 // per step after the step's record, and onEnd on every path after onStart.
+// With options.writerThread the record is handed to the writer thread
+// before onStep and written there; an error of its writing ends the run at
+// a later step, as the same error (at the record's step) with the same
+// records in the file, and onEnd then counts the steps before that record.
 // Returns true when all steps ran, false when a stop request ended the run.
 bool runSimulation(const RunInputs& inputs, const RunOptions& options = {});
 

@@ -116,26 +116,26 @@ char* writePosition(char* out, double s, double add) {
     return writeExtendedPosition(out, (static_cast<long double>(s) + add) * 1000.0L);
 }
 
-} // namespace
-
-void writeSnapshot(const Tcondotto& duct, ResultFile& file) {
+// Lines 2 .. N + 3 of a record from the values they show; mesh(i) gives
+// mesh i (1..N) with its pLeft, pRight and waveTravel.
+template <class MeshAt>
+void writeSnapshotLines(const SnapshotHead& head, MeshAt mesh, ResultFile& file) {
     // Header: valveArea [m2], pLeft of mesh 1, dMass [kg] and throatMach of
     // the valve-end boundary, all S.
-    const Tboundary& valve = duct.bound[0];
     char* const header = file.reserve(4 * scientificLength + 3 + 2);
-    char* q = writeScientific(header, duct.valveArea);
+    char* q = writeScientific(header, head.valveArea);
     *q++ = ' ';
-    q = writeScientific(q, duct.mesh[1].pLeft);
+    q = writeScientific(q, head.pLeft1);
     *q++ = ' ';
-    q = writeScientific(q, valve.dMass);
+    q = writeScientific(q, head.valveMass);
     *q++ = ' ';
-    q = writeScientific(q, valve.throatMach);
+    q = writeScientific(q, head.throatMach);
     *q++ = '\r';
     *q++ = '\n';
     file.commit(static_cast<std::size_t>(q - header));
 
     char* const count = file.reserve(integerMaxLength + sizeof meshCountText);
-    q = writeInteger(count, duct.nMesh);
+    q = writeInteger(count, head.nMesh);
     std::memcpy(q, meshCountText, sizeof meshCountText - 1);
     q += sizeof meshCountText - 1;
     file.commit(static_cast<std::size_t>(q - count));
@@ -148,14 +148,14 @@ void writeSnapshot(const Tcondotto& duct, ResultFile& file) {
     // differ in the last digit, s_i + dx being rounded to double only for the
     // next line.
     double s = 0.0;  // [m]
-    for (int i = 1; i <= duct.nMesh; ++i) {
-        const Tmesh& m = duct.mesh[i];
+    for (int i = 1; i <= head.nMesh; ++i) {
+        const auto& m = mesh(i);
         char* const line = file.reserve(maxMeshLine);
         q = writePosition(line, s, 0.0);
         *q++ = ' ';
         q = writeFixed<3>(q, m.pLeft, 5);
         *q++ = ' ';
-        q = writePosition(q, s, duct.dx);
+        q = writePosition(q, s, head.dx);
         *q++ = ' ';
         q = writeFixed<3>(q, m.pRight, 5);
         *q++ = ' ';
@@ -163,8 +163,28 @@ void writeSnapshot(const Tcondotto& duct, ResultFile& file) {
         *q++ = '\r';
         *q++ = '\n';
         file.commit(static_cast<std::size_t>(q - line));
-        s += duct.dx;
+        s += head.dx;
     }
 
     file.write("\r\n", 2);
+}
+
+} // namespace
+
+SnapshotHead snapshotHead(const Tcondotto& duct) {
+    const Tboundary& valve = duct.bound[0];
+    return SnapshotHead{.valveArea = duct.valveArea,
+                        .pLeft1 = duct.mesh[1].pLeft,
+                        .valveMass = valve.dMass,
+                        .throatMach = valve.throatMach,
+                        .nMesh = duct.nMesh,
+                        .dx = duct.dx};
+}
+
+void writeSnapshot(const Tcondotto& duct, ResultFile& file) {
+    writeSnapshotLines(snapshotHead(duct), [&duct](int i) -> const Tmesh& { return duct.mesh[i]; }, file);
+}
+
+void writeSnapshot(const SnapshotHead& head, const SnapshotMesh* meshes, ResultFile& file) {
+    writeSnapshotLines(head, [meshes](int i) -> const SnapshotMesh& { return meshes[i - 1]; }, file);
 }

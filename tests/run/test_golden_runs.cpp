@@ -1,5 +1,6 @@
 // Whole runs reproduce their stored result files byte for byte, with every
-// power kernel the CPU has: the default run, a few other inputs (exhaust gas,
+// power kernel the CPU has, with the result file written on the computing
+// thread and on the writer thread: the default run, a few other inputs (exhaust gas,
 // a short duct, the longest duct) and a run that ends in an invalid operation
 // after some records. The files (17 MB for the default run) are stored as the
 // SHA-256 digests of their full contents in tests/data/golden_runs.sha256, in
@@ -15,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "numeric/errors.h"
@@ -136,13 +138,17 @@ constexpr GoldenRun goldenRuns[] = {
     {"failing-40bar.cnd", 1, 0.000912, 0.025, 5.0, 40.0, 0.1, 3.0, true},
 };
 
-class GoldenRuns : public ::testing::TestWithParam<PowerKernel> {
+// The power kernel, and true for the writer thread.
+using GoldenParam = std::tuple<PowerKernel, bool>;
+
+class GoldenRuns : public ::testing::TestWithParam<GoldenParam> {
 protected:
     void SetUp() override {
-        if (!powerKernelAvailable(GetParam()))
-            GTEST_SKIP() << "kernel " << powerKernelName(GetParam()) << " not available on " << cpuName();
+        const PowerKernel kernel = std::get<0>(GetParam());
+        if (!powerKernelAvailable(kernel))
+            GTEST_SKIP() << "kernel " << powerKernelName(kernel) << " not available on " << cpuName();
         previous_ = powerKernel();
-        setPowerKernel(GetParam());
+        setPowerKernel(kernel);
     }
     void TearDown() override { setPowerKernel(previous_); }
 
@@ -158,8 +164,16 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
         SCOPED_TRACE(g.name);
         const std::string file = dir.file(g.name);
         std::string error;
+        const RunInputs inputs{.gasFlag = g.gasFlag,
+                               .volume = g.V,
+                               .diameter = g.D,
+                               .length = g.L,
+                               .pressure = g.p,
+                               .x1 = g.x1,
+                               .x2 = g.x2,
+                               .resultFile = file};
         try {
-            runSimulation(file, g.gasFlag, g.V, g.D, g.L, g.p, g.x1, g.x2);
+            runSimulation(inputs, RunOptions{.observers = {}, .writerThread = std::get<1>(GetParam())});
         } catch (const FloatError& e) {
             error = e.what();
             EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
@@ -182,7 +196,12 @@ TEST(GoldenRunDigest, KnownVectors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, GoldenRuns,
-                         ::testing::Values(PowerKernel::scalar, PowerKernel::avx2, PowerKernel::avx512),
-                         [](const auto& info) { return std::string(powerKernelName(info.param)); });
+                         ::testing::Combine(::testing::Values(PowerKernel::scalar, PowerKernel::avx2,
+                                                              PowerKernel::avx512),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(powerKernelName(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) ? "_writer_thread" : "_one_thread");
+                         });
 
 } // namespace

@@ -454,29 +454,53 @@ TEST(RunSimulation, AWriteThatFailsBeforeAnErrorOfTheComputationEndsTheRun) {
     }
 }
 
-// A second thread writing the file gives the same bytes, also for the
-// records before an error of the computation.
+// With the writer thread on, the records are formatted and written from
+// copies of their values on another thread: the same bytes, the same error
+// (message and step) and the same count of records at the observers' end as
+// with it off, for a complete run, the longest duct, runs that end in an
+// invalid operation after some records and a run ended by a stop request.
 TEST(RunSimulation, WriterThreadWritesTheSameBytes) {
+    struct Case {
+        const char* what;
+        double length, pressure;  // [m], [-]
+        int stopAt;               // 0: no stop request
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"complete run", 5.0, 2.0, 0, 2500},
+        {"600 meshes", 18.0, 2.0, 0, 2500},
+        {"failing at 40 bar", 5.0, 40.0, 0, 84},
+        {"failing at 100 bar", 5.0, 100.0, 0, 38},
+        {"stopped", 5.0, 2.0, 700, 700},
+    };
     TempDir dir;
-    RunInputs plain, failing;
-    failing.pressure = 100.0;  // fails in step 39
-    RunOptions threaded;
-    threaded.writerThread = true;
-    for (RunInputs* in : {&plain, &failing}) {
-        SCOPED_TRACE(in == &plain ? "complete run" : "failed run");
-        in->resultFile = dir.file("one.cnd");
-        try {
-            runSimulation(*in);
-        } catch (const FloatError&) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string texts[2], errors[2];
+        std::vector<int> ends[2];
+        for (const bool writerThread : {false, true}) {
+            RunInputs in;
+            in.length = c.length;
+            in.pressure = c.pressure;
+            in.resultFile = dir.file(writerThread ? "two.cnd" : "one.cnd");
+            std::atomic<bool> stop{false};
+            ObserverLog log;
+            log.stopAt = c.stopAt;
+            log.stop = &stop;
+            RunObserver* const observers[] = {&log};
+            try {
+                runSimulation(in, RunOptions{.observers = observers, .stopRequest = &stop, .writerThread = writerThread});
+            } catch (const FloatError& e) {
+                errors[writerThread] = e.what();
+            }
+            texts[writerThread] = contents(in.resultFile);
+            ends[writerThread] = log.ends;
         }
-        in->resultFile = dir.file("two.cnd");
-        try {
-            runSimulation(*in, threaded);
-        } catch (const FloatError&) {
-        }
-        EXPECT_EQ(contents(dir.file("one.cnd")), contents(dir.file("two.cnd")));
+        EXPECT_TRUE(texts[0] == texts[1]) << "the files differ";
+        EXPECT_EQ(errors[0], errors[1]);
+        EXPECT_EQ(ends[0], ends[1]);
+        EXPECT_EQ(readResult(dir.file("two.cnd")).size(), c.records);
     }
-    EXPECT_EQ(readResult(dir.file("two.cnd")).size(), 38u);
 }
 
 // Two runs writing one file at once leave one complete file of one of them.

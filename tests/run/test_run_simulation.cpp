@@ -374,23 +374,24 @@ TEST(RunSimulation, NoResultFile) {
     EXPECT_TRUE(fs::is_empty(dir.path));
 }
 
-// A write that fails (a file-size limit in a child process: tests run as
-// root, so a read-only directory would not fail) leaves the previous file
-// and deletes the temporary one.
-TEST(RunSimulation, AFailedWriteLeavesThePreviousFile) {
+// Runs in in a child process whose files may not grow beyond limit bytes
+// (tests run as root, so a read-only directory would not fail), over a
+// previous result file, with the writer thread on and off: the run must end
+// with the write's error, the previous file must stay as it was and the
+// temporary one must be gone.
+static void expectAFailedWriteKeepsThePreviousFile(RunInputs in, rlim_t limit) {
     for (const bool writerThread : {false, true}) {
         SCOPED_TRACE(writerThread ? "writer thread" : "one thread");
         TempDir dir;
         const std::string path = dir.file("condotto.cnd");
         std::ofstream(path) << "an older result";
+        in.resultFile = path;
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
-            const rlimit limit{4 << 20, 4 << 20};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            RunInputs in;
-            in.resultFile = path;
+            const rlimit rl{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &rl);
             RunOptions options;
             options.writerThread = writerThread;
             try {
@@ -412,46 +413,18 @@ TEST(RunSimulation, AFailedWriteLeavesThePreviousFile) {
     }
 }
 
+TEST(RunSimulation, AFailedWriteLeavesThePreviousFile) { expectAFailedWriteKeepsThePreviousFile(RunInputs{}, 4 << 20); }
+
 // A write that fails before an error of the computation ends the run, with
 // the writer thread too (which learns of the failure only later): a duct of
 // 600 meshes at 30 atm fails in step 115, after about 2.8 MB; the file may
 // take 1.5 MiB, so the write of its second MiB fails first.
 TEST(RunSimulation, AWriteThatFailsBeforeAnErrorOfTheComputationEndsTheRun) {
-    for (const bool writerThread : {false, true}) {
-        SCOPED_TRACE(writerThread ? "writer thread" : "one thread");
-        TempDir dir;
-        const std::string path = dir.file("condotto.cnd");
-        std::ofstream(path) << "an older result";
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{3 << 19, 3 << 19};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            RunInputs in;
-            in.length = 18.0;
-            in.x2 = 3.0;
-            in.pressure = 30.0;
-            in.resultFile = path;
-            RunOptions options;
-            options.writerThread = writerThread;
-            try {
-                runSimulation(in, options);
-            } catch (const IoError& e) {
-                const std::string expected = "Impossibile scrivere il file \"" + path + "\": file troppo grande";
-                _exit(std::string(e.what()) == expected ? 3 : 4);
-            } catch (...) {
-                _exit(5);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 3);
-        EXPECT_EQ(contents(path), "an older result");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
-    }
+    RunInputs in;
+    in.length = 18.0;
+    in.x2 = 3.0;
+    in.pressure = 30.0;
+    expectAFailedWriteKeepsThePreviousFile(in, 3 << 19);
 }
 
 // With the writer thread on, the records are formatted and written from

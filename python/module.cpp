@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,11 @@ py::dict inputsDict(const RunInputs& in) {
 constexpr const char* warningKeys[warningKindCount] = {"warnings_step_too_long", "warnings_sonic_flow",
                                                        "warnings_valve_inflow", "warnings_valve_outflow"};
 
+// A value the run does not have (NaN: a refused case, a front that never
+// came) is None, as the summary table leaves its field empty; None also
+// keeps rows comparable with == (NaN != NaN).
+py::object valueOrNone(double v) { return std::isnan(v) ? py::none() : py::object(py::float_(v)); }
+
 // The summary as one flat dict: the inputs, then what the run gave, in SI
 // units (times in s, masses in kg), pressures as ratios.
 py::dict summaryDict(const RunSummary& s) {
@@ -82,19 +88,19 @@ py::dict summaryDict(const RunSummary& s) {
     d["records"] = s.records;
     d["meshes"] = s.meshes;
     for (int k = 0; k < warningKindCount; ++k) d[warningKeys[k]] = s.warnings[static_cast<std::size_t>(k)];
-    d["plenum_pressure"] = s.plenumPressure;
-    d["plenum_temperature"] = s.plenumTemperature;
-    d["plenum_mass"] = s.plenumMass;
-    d["plenum_purity"] = s.plenumPurity;
-    d["valve_mass"] = s.valveMass;
+    d["plenum_pressure"] = valueOrNone(s.plenumPressure);
+    d["plenum_temperature"] = valueOrNone(s.plenumTemperature);
+    d["plenum_mass"] = valueOrNone(s.plenumMass);
+    d["plenum_purity"] = valueOrNone(s.plenumPurity);
+    d["valve_mass"] = valueOrNone(s.valveMass);
     for (int i = 0; i < 2; ++i) {
         const SensorSummary& x = s.sensors[static_cast<std::size_t>(i)];
         const std::string p = "sensor" + std::to_string(i + 1) + "_";
-        d[(p + "peak").c_str()] = x.peak;
-        d[(p + "peak_time").c_str()] = x.peakTime;
-        d[(p + "minimum").c_str()] = x.minimum;
-        d[(p + "minimum_time").c_str()] = x.minimumTime;
-        d[(p + "arrival_time").c_str()] = x.arrivalTime;
+        d[(p + "peak").c_str()] = valueOrNone(x.peak);
+        d[(p + "peak_time").c_str()] = valueOrNone(x.peakTime);
+        d[(p + "minimum").c_str()] = valueOrNone(x.minimum);
+        d[(p + "minimum_time").c_str()] = valueOrNone(x.minimumTime);
+        d[(p + "arrival_time").c_str()] = valueOrNone(x.arrivalTime);
     }
     d["stopped"] = s.stopped;
     d["error"] = s.error;

@@ -51,7 +51,12 @@ void SummaryRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     summary = RunSummary{};
     summary.inputs = inputs;
     summary.meshes = duct.nMesh;
-    for (SensorSummary& s : summary.sensors) s = SensorSummary{none, none, none, none, none};
+    const Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+    summary.plenumPressure = plenum.pressure;
+    summary.plenumTemperature = plenum.temperature;
+    summary.plenumMass = plenum.mass;
+    summary.plenumPurity = plenum.purity;
+    summary.valveMass = 0;
 }
 
 void SummaryRecorder::onStep(const StepView& view) {

@@ -72,6 +72,9 @@ class RunTest(unittest.TestCase):
         rows = condotto.sweep(cases, threads=3)
         self.assertEqual([r["pressure_atm"] for r in rows], [1.5, 2.5, 2.0, 3.0])
         self.assertIn("secondo sensore", rows[1]["error"])
+        # A refused case has no plenum state, peak, time or arrival: None, not 0.
+        for key in ("plenum_pressure", "valve_mass", "sensor1_peak", "sensor1_peak_time", "sensor2_arrival_time"):
+            self.assertIsNone(rows[1][key], key)
         for case, row in zip(cases, rows):
             if not row["error"]:
                 self.assertEqual(row, condotto.run(**case).summary)
@@ -83,6 +86,7 @@ class RunTest(unittest.TestCase):
         except ImportError:
             return
         self.assertEqual(condotto.sweep(pd.DataFrame(cases)), rows)
+
 
 
 if __name__ == "__main__":

@@ -86,7 +86,12 @@ class RunTest(unittest.TestCase):
         except ImportError:
             return
         self.assertEqual(condotto.sweep(pd.DataFrame(cases)), rows)
-
+        # A column that some rows leave out: their empty cells (NaN) take the
+        # default, as a key left out of a dict does.
+        ragged = [SHORT, dict(SHORT, volume_l=2.0), dict(SHORT, gas="scarico")]
+        self.assertEqual(condotto.sweep(pd.DataFrame(ragged)), condotto.sweep(ragged))
+        with self.assertRaises(condotto.InputError):
+            condotto.sweep([dict(SHORT, length_mm=None)])
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,7 +155,25 @@ py::tuple run(const py::dict& inputsArg, const std::string& file) {
         RunObserver* observers[] = {&summary, &recorder};
         RunOptions options;
         options.observers = observers;
-        runSimulation(inputs, options);
+        // The inputs beside the result file under its name (r.json for
+        // r.cnd), as condotto-run writes them: also after a failed
+        // computation, whose file holds the records before the error; not
+        // when the file itself failed (the previous one stays).
+        const auto writeInputs = [&] {
+            if (!file.empty() && std::filesystem::is_regular_file(file))
+                writeInputSet(inputs, std::filesystem::path(file).replace_extension(".json").string());
+        };
+        try {
+            runSimulation(inputs, options);
+        } catch (const IoError&) {
+            throw;
+        } catch (const InputError&) {
+            throw;
+        } catch (...) {
+            writeInputs();
+            throw;
+        }
+        writeInputs();
     }
     summary.summary.inputs = inputs;
     summary.summary.inputs.resultFile.clear();

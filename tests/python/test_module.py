@@ -1,5 +1,6 @@
 """The Python module against condotto-run and the core's own sweep."""
 
+import json
 import os
 import subprocess
 import tempfile
@@ -19,7 +20,10 @@ class RunTest(unittest.TestCase):
                             "--sensore1", "50", "--sensore2", "400", "--pressione", "2.5", "--gas", "scarico",
                             "--file", "r.cnd"], cwd=d, check=True, capture_output=True)
             from_file = condotto.read(os.path.join(d, "r.cnd"))
-        r = condotto.run(gas="scarico", **SHORT)
+            r = condotto.run(gas="scarico", **SHORT, file=os.path.join(d, "py.cnd"))
+            # Its inputs beside the file under its name, as condotto-run writes them.
+            with open(os.path.join(d, "r.json")) as a, open(os.path.join(d, "py.json")) as b:
+                self.assertEqual(json.load(a), json.load(b))
         self.assertEqual((r.steps, r.meshes), (2500, 20))
         self.assertEqual((from_file.steps, from_file.meshes), (2500, 20))
         # The time line holds 15 significant digits.

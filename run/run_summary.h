@@ -49,7 +49,8 @@ struct RunSummary {
 // when p >= 1 and downward when p < 1 [s]; NaN when it never does. Crossing
 // means reaching: the time of the first entry whose value is >= h (upward)
 // or <= h (downward), with no interpolation between entries. times and
-// values have n entries. Shared by the summaries and the comparison of
+// values have n entries. A plenum at the ambient (p = 1) sends no front:
+// NaN. Shared by the summaries and the comparison of
 // traces.
 double frontArrivalTime(const double* times, const double* values, int n, double p);
 

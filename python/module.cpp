@@ -67,10 +67,15 @@ RunInputs inputsOf(const py::dict& d) {
     return in;
 }
 
+// An input the history does not know (a result file holds only the length)
+// is None, the gas too.
 py::dict inputsDict(const RunInputs& in) {
     py::dict d;
-    d["gas"] = gasName(in.gasFlag);
-    for (const InputKey& key : inputKeys) d[key.key] = keyValue(in, key);
+    d["gas"] = in.gasFlag == 0 || in.gasFlag == 1 ? py::object(py::str(gasName(in.gasFlag))) : py::none();
+    for (const InputKey& key : inputKeys) {
+        const double v = keyValue(in, key);
+        d[key.key] = std::isnan(v) ? py::none() : py::object(py::float_(v));
+    }
     return d;
 }
 
@@ -181,11 +186,27 @@ py::tuple run(const py::dict& inputsArg, const std::string& file) {
     return py::make_tuple(summaryDict(summary.summary), h);
 }
 
+// A result file's history; its inputs from the input set beside it
+// (r.json for r.cnd, written with it) when that set's duct length is the
+// file's, else only the length the file holds.
 py::dict readFile(const std::string& path) {
     RunHistory history;
     {
         py::gil_scoped_release release;
         history = readHistory(path);
+        const std::filesystem::path beside = std::filesystem::path(path).replace_extension(".json");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec)) {
+            try {
+                RunInputs set = readInputSet(beside.string());
+                if (std::abs(set.length - history.inputs.length) <= 1e-6) {  // [m]
+                    set.resultFile = history.inputs.resultFile;
+                    history.inputs = set;
+                }
+            } catch (const CondottoError&) {
+                // Not a readable set: the file's own inputs stay.
+            }
+        }
     }
     return historyDict(std::move(history));
 }

@@ -20,12 +20,18 @@ class RunTest(unittest.TestCase):
                             "--sensore1", "50", "--sensore2", "400", "--pressione", "2.5", "--gas", "scarico",
                             "--file", "r.cnd"], cwd=d, check=True, capture_output=True)
             from_file = condotto.read(os.path.join(d, "r.cnd"))
+            os.rename(os.path.join(d, "r.json"), os.path.join(d, "kept.json"))
+            alone = condotto.read(os.path.join(d, "r.cnd"))
+            os.rename(os.path.join(d, "kept.json"), os.path.join(d, "r.json"))
             r = condotto.run(gas="scarico", **SHORT, file=os.path.join(d, "py.cnd"))
             # Its inputs beside the file under its name, as condotto-run writes them.
             with open(os.path.join(d, "r.json")) as a, open(os.path.join(d, "py.json")) as b:
                 self.assertEqual(json.load(a), json.load(b))
         self.assertEqual((r.steps, r.meshes), (2500, 20))
         self.assertEqual((from_file.steps, from_file.meshes), (2500, 20))
+        # The inputs from the set beside the file; without it only the length.
+        self.assertEqual(from_file.inputs, r.inputs)
+        self.assertEqual(alone.inputs, dict(dict.fromkeys(r.inputs), length_mm=600))
         # The time line holds 15 significant digits.
         for name in ("time", "plenum_pressure", "sensor1", "sensor2"):
             np.testing.assert_allclose(getattr(r, name), getattr(from_file, name), rtol=1e-14, atol=0, err_msg=name)

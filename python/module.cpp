@@ -6,6 +6,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,15 +67,25 @@ RunInputs inputsOf(const py::dict& d) {
     return in;
 }
 
+// An input the history does not know (a result file holds only the length)
+// is None, the gas too.
 py::dict inputsDict(const RunInputs& in) {
     py::dict d;
-    d["gas"] = gasName(in.gasFlag);
-    for (const InputKey& key : inputKeys) d[key.key] = keyValue(in, key);
+    d["gas"] = in.gasFlag == 0 || in.gasFlag == 1 ? py::object(py::str(gasName(in.gasFlag))) : py::none();
+    for (const InputKey& key : inputKeys) {
+        const double v = keyValue(in, key);
+        d[key.key] = std::isnan(v) ? py::none() : py::object(py::float_(v));
+    }
     return d;
 }
 
 constexpr const char* warningKeys[warningKindCount] = {"warnings_step_too_long", "warnings_sonic_flow",
                                                        "warnings_valve_inflow", "warnings_valve_outflow"};
+
+// A value the run does not have (NaN: a refused case, a front that never
+// came) is None, as the summary table leaves its field empty; None also
+// keeps rows comparable with == (NaN != NaN).
+py::object valueOrNone(double v) { return std::isnan(v) ? py::none() : py::object(py::float_(v)); }
 
 // The summary as one flat dict: the inputs, then what the run gave, in SI
 // units (times in s, masses in kg), pressures as ratios.
@@ -82,19 +94,19 @@ py::dict summaryDict(const RunSummary& s) {
     d["records"] = s.records;
     d["meshes"] = s.meshes;
     for (int k = 0; k < warningKindCount; ++k) d[warningKeys[k]] = s.warnings[static_cast<std::size_t>(k)];
-    d["plenum_pressure"] = s.plenumPressure;
-    d["plenum_temperature"] = s.plenumTemperature;
-    d["plenum_mass"] = s.plenumMass;
-    d["plenum_purity"] = s.plenumPurity;
-    d["valve_mass"] = s.valveMass;
+    d["plenum_pressure"] = valueOrNone(s.plenumPressure);
+    d["plenum_temperature"] = valueOrNone(s.plenumTemperature);
+    d["plenum_mass"] = valueOrNone(s.plenumMass);
+    d["plenum_purity"] = valueOrNone(s.plenumPurity);
+    d["valve_mass"] = valueOrNone(s.valveMass);
     for (int i = 0; i < 2; ++i) {
         const SensorSummary& x = s.sensors[static_cast<std::size_t>(i)];
         const std::string p = "sensor" + std::to_string(i + 1) + "_";
-        d[(p + "peak").c_str()] = x.peak;
-        d[(p + "peak_time").c_str()] = x.peakTime;
-        d[(p + "minimum").c_str()] = x.minimum;
-        d[(p + "minimum_time").c_str()] = x.minimumTime;
-        d[(p + "arrival_time").c_str()] = x.arrivalTime;
+        d[(p + "peak").c_str()] = valueOrNone(x.peak);
+        d[(p + "peak_time").c_str()] = valueOrNone(x.peakTime);
+        d[(p + "minimum").c_str()] = valueOrNone(x.minimum);
+        d[(p + "minimum_time").c_str()] = valueOrNone(x.minimumTime);
+        d[(p + "arrival_time").c_str()] = valueOrNone(x.arrivalTime);
     }
     d["stopped"] = s.stopped;
     d["error"] = s.error;
@@ -148,7 +160,25 @@ py::tuple run(const py::dict& inputsArg, const std::string& file) {
         RunObserver* observers[] = {&summary, &recorder};
         RunOptions options;
         options.observers = observers;
-        runSimulation(inputs, options);
+        // The inputs beside the result file under its name (r.json for
+        // r.cnd), as condotto-run writes them: also after a failed
+        // computation, whose file holds the records before the error; not
+        // when the file itself failed (the previous one stays).
+        const auto writeInputs = [&] {
+            if (!file.empty() && std::filesystem::is_regular_file(file))
+                writeInputSet(inputs, std::filesystem::path(file).replace_extension(".json").string());
+        };
+        try {
+            runSimulation(inputs, options);
+        } catch (const IoError&) {
+            throw;
+        } catch (const InputError&) {
+            throw;
+        } catch (...) {
+            writeInputs();
+            throw;
+        }
+        writeInputs();
     }
     summary.summary.inputs = inputs;
     summary.summary.inputs.resultFile.clear();
@@ -156,11 +186,27 @@ py::tuple run(const py::dict& inputsArg, const std::string& file) {
     return py::make_tuple(summaryDict(summary.summary), h);
 }
 
+// A result file's history; its inputs from the input set beside it
+// (r.json for r.cnd, written with it) when that set's duct length is the
+// file's, else only the length the file holds.
 py::dict readFile(const std::string& path) {
     RunHistory history;
     {
         py::gil_scoped_release release;
         history = readHistory(path);
+        const std::filesystem::path beside = std::filesystem::path(path).replace_extension(".json");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec)) {
+            try {
+                RunInputs set = readInputSet(beside.string());
+                if (std::abs(set.length - history.inputs.length) <= 1e-6) {  // [m]
+                    set.resultFile = history.inputs.resultFile;
+                    history.inputs = set;
+                }
+            } catch (const CondottoError&) {
+                // Not a readable set: the file's own inputs stay.
+            }
+        }
     }
     return historyDict(std::move(history));
 }

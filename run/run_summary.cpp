@@ -19,7 +19,11 @@ bool reachesFront(double value, double threshold, bool downward) {
     return downward ? value <= threshold : value >= threshold;
 }
 
-void noteSensor(SensorSummary& s, double value, double time, double threshold, bool downward) {
+// A plenum at the ambient pressure sends no front: its threshold is the
+// ambient itself, which every trace holds from the start.
+bool sendsFront(double p) { return p != 1.0; }
+
+void noteSensor(SensorSummary& s, double value, double time, double threshold, bool downward, bool front) {
     if (std::isnan(s.peak) || value > s.peak) {
         s.peak = value;
         s.peakTime = time;
@@ -28,7 +32,7 @@ void noteSensor(SensorSummary& s, double value, double time, double threshold, b
         s.minimum = value;
         s.minimumTime = time;
     }
-    if (std::isnan(s.arrivalTime) && reachesFront(value, threshold, downward)) s.arrivalTime = time;
+    if (front && std::isnan(s.arrivalTime) && reachesFront(value, threshold, downward)) s.arrivalTime = time;
 }
 
 } // namespace
@@ -42,6 +46,7 @@ long long RunSummary::warningCount() const {
 double frontArrivalTime(const double* times, const double* values, int n, double p) {
     const double threshold = frontThreshold(p);
     const bool downward = p < 1.0;
+    if (!sendsFront(p)) return none;
     for (int i = 0; i < n; ++i)
         if (reachesFront(values[i], threshold, downward)) return times[i];
     return none;
@@ -51,7 +56,12 @@ void SummaryRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     summary = RunSummary{};
     summary.inputs = inputs;
     summary.meshes = duct.nMesh;
-    for (SensorSummary& s : summary.sensors) s = SensorSummary{none, none, none, none, none};
+    const Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+    summary.plenumPressure = plenum.pressure;
+    summary.plenumTemperature = plenum.temperature;
+    summary.plenumMass = plenum.mass;
+    summary.plenumPurity = plenum.purity;
+    summary.valveMass = 0;
 }
 
 void SummaryRecorder::onStep(const StepView& view) {
@@ -63,8 +73,9 @@ void SummaryRecorder::onStep(const StepView& view) {
     summary.valveMass += view.valveMass;
     const double threshold = frontThreshold(summary.inputs.pressure);
     const bool downward = summary.inputs.pressure < 1.0;
-    noteSensor(summary.sensors[0], view.sensor1, view.time, threshold, downward);
-    noteSensor(summary.sensors[1], view.sensor2, view.time, threshold, downward);
+    const bool front = sendsFront(summary.inputs.pressure);
+    noteSensor(summary.sensors[0], view.sensor1, view.time, threshold, downward, front);
+    noteSensor(summary.sensors[1], view.sensor2, view.time, threshold, downward, front);
 }
 
 void SummaryRecorder::onWarning(int, WarningKind kind) { ++summary.warnings[static_cast<int>(kind)]; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "duct/warning.h"
@@ -13,11 +14,14 @@
 
 // One sensor's trace in numbers, from the values of the steps written (the
 // initial state before step 1 is not among them); each time is that of the
-// first step that reaches the value. NaN where the run has no such step.
+// first step that reaches the value. NaN where the run has no such step (a
+// case refused before it started has none at all).
 struct SensorSummary {
-    double peak = 0, peakTime = 0;        // largest pressure ratio and its time [-], [s]
-    double minimum = 0, minimumTime = 0;  // smallest pressure ratio and its time [-], [s]
-    double arrivalTime = 0;               // first crossing of the front threshold [s]
+    double peak = nan, peakTime = nan;        // largest pressure ratio and its time [-], [s]
+    double minimum = nan, minimumTime = nan;  // smallest pressure ratio and its time [-], [s]
+    double arrivalTime = nan;                 // first crossing of the front threshold [s]
+
+    static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct RunSummary {
@@ -27,11 +31,14 @@ struct RunSummary {
     std::array<long long, warningKindCount> warnings{};  // by WarningKind
     std::string error;             // the error's message; empty for a run that completed
     bool stopped = false;          // ended by a stop request
-    double plenumPressure = 0;     // final plenum pressure ratio [-]
-    double plenumTemperature = 0;  // final plenum temperature [K]
-    double plenumMass = 0;         // final plenum mass [kg]
-    double plenumPurity = 0;       // final plenum air mass fraction [-]
-    double valveMass = 0;          // mass delivered through the valve into the duct [kg]
+    // The plenum after the last step (its initial state before step 1) and
+    // the mass delivered through the valve into the duct; NaN for a case
+    // refused before it started.
+    double plenumPressure = SensorSummary::nan;     // final plenum pressure ratio [-]
+    double plenumTemperature = SensorSummary::nan;  // final plenum temperature [K]
+    double plenumMass = SensorSummary::nan;         // final plenum mass [kg]
+    double plenumPurity = SensorSummary::nan;       // final plenum air mass fraction [-]
+    double valveMass = SensorSummary::nan;          // [kg]
     std::array<SensorSummary, 2> sensors{};
 
     long long warningCount() const;
@@ -42,7 +49,8 @@ struct RunSummary {
 // when p >= 1 and downward when p < 1 [s]; NaN when it never does. Crossing
 // means reaching: the time of the first entry whose value is >= h (upward)
 // or <= h (downward), with no interpolation between entries. times and
-// values have n entries. Shared by the summaries and the comparison of
+// values have n entries. A plenum at the ambient (p = 1) sends no front:
+// NaN. Shared by the summaries and the comparison of
 // traces.
 double frontArrivalTime(const double* times, const double* values, int n, double p);
 

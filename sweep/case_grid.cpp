@@ -223,6 +223,9 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
         RunInputs c = base;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const std::string_view value = trim(fields[i]);
+            // An empty cell (a row that leaves the column out, as a data
+            // frame with a missing value writes it) keeps the base value.
+            if (value.empty()) continue;
             if (!columns[i]) {
                 const std::optional<int> flag = gasByName(value);
                 if (!flag)

@@ -3,6 +3,7 @@
 // 101325 Pa in atm). Exit status 0 when the run completed, 1 when it failed,
 // 2 when the command line or an input was refused (nothing then touched).
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -309,8 +310,11 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const RunSummary& summary = recorder.summary;
     char pressure[32], temperature[32], elapsed[32];
+    // A run that failed before its start has no plenum state: "-".
     std::snprintf(pressure, sizeof pressure, "%.6g", summary.plenumPressure);
     std::snprintf(temperature, sizeof temperature, "%.6g", summary.plenumTemperature);
+    if (std::isnan(summary.plenumPressure)) std::snprintf(pressure, sizeof pressure, "-");
+    if (std::isnan(summary.plenumTemperature)) std::snprintf(temperature, sizeof temperature, "-");
     std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
     const std::string records = std::to_string(summary.records);
     std::string line = fileKept ? fillText(coreText("condotto-run", "%1 record scritti in %2, "), {records, fileName})

@@ -35,5 +35,7 @@ def run(gas="aria", volume_l=0.912, length_mm=5000, diameter_mm=25, pressure_atm
 
 
 def read(path):
-    """The Result of a result file: the arrays it holds (no summary)."""
+    """The Result of a result file: the arrays it holds (no summary). Its
+    inputs come from the input set written beside it (r.json for r.cnd);
+    without one only length_mm is known, the others are None."""
     return Result(_core.read(str(path)), None)

@@ -1,19 +1,34 @@
 """Many runs: on this machine's cores, or across the workers of a Dask cluster."""
 
 import math
+import numbers
 
 from . import _condotto as _core
 
 
+def _missing(v):
+    """A DataFrame's empty cell: None or NaN."""
+    return v is None or (isinstance(v, float) and math.isnan(v))
+
+
 def _case_list(cases):
-    """A list of dicts from a list of dicts or a pandas DataFrame."""
-    if hasattr(cases, "to_dict") and hasattr(cases, "columns"):
+    """A list of dicts from a list of dicts or a pandas DataFrame. A
+    DataFrame's empty cells (NaN, None: a column that some rows leave out)
+    take the default, as a key left out of a dict does. Numbers become
+    floats; anything else goes as it is, for the core to refuse with its
+    message."""
+    frame = hasattr(cases, "to_dict") and hasattr(cases, "columns")
+    if frame:
         cases = cases.to_dict("records")
     out = []
     for c in cases:
         d = {}
         for k, v in dict(c).items():
-            d[str(k)] = v if isinstance(v, str) else float(v)
+            if frame and _missing(v):
+                continue
+            if isinstance(v, numbers.Real) and not isinstance(v, bool):
+                v = float(v)
+            d[str(k)] = v
         out.append(d)
     return out
 

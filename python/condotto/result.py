@@ -6,7 +6,7 @@ class Result:
 
     time [s], plenum_pressure [-], plenum_temperature [K] (None from a file),
     sensor1, sensor2 and sensors (steps x 2) [-]: one value per step;
-    x_left, x_right [mm]: the ends of each mesh; fields: for every quantity
+    x_left, x_right [mm]: the ends of each mesh; dx [m]: the mesh length; fields: for every quantity
     key ("p", "T", ...) an array steps x meshes (float32); quantities: key ->
     (Italian name, unit); summary: the run's summary dict (None from a file);
     inputs: the inputs as a dict of input-set keys."""

@@ -1,5 +1,6 @@
 """The Python module against condotto-run and the core's own sweep."""
 
+import json
 import os
 import subprocess
 import tempfile
@@ -19,9 +20,18 @@ class RunTest(unittest.TestCase):
                             "--sensore1", "50", "--sensore2", "400", "--pressione", "2.5", "--gas", "scarico",
                             "--file", "r.cnd"], cwd=d, check=True, capture_output=True)
             from_file = condotto.read(os.path.join(d, "r.cnd"))
-        r = condotto.run(gas="scarico", **SHORT)
+            os.rename(os.path.join(d, "r.json"), os.path.join(d, "kept.json"))
+            alone = condotto.read(os.path.join(d, "r.cnd"))
+            os.rename(os.path.join(d, "kept.json"), os.path.join(d, "r.json"))
+            r = condotto.run(gas="scarico", **SHORT, file=os.path.join(d, "py.cnd"))
+            # Its inputs beside the file under its name, as condotto-run writes them.
+            with open(os.path.join(d, "r.json")) as a, open(os.path.join(d, "py.json")) as b:
+                self.assertEqual(json.load(a), json.load(b))
         self.assertEqual((r.steps, r.meshes), (2500, 20))
         self.assertEqual((from_file.steps, from_file.meshes), (2500, 20))
+        # The inputs from the set beside the file; without it only the length.
+        self.assertEqual(from_file.inputs, r.inputs)
+        self.assertEqual(alone.inputs, dict(dict.fromkeys(r.inputs), length_mm=600))
         # The time line holds 15 significant digits.
         for name in ("time", "plenum_pressure", "sensor1", "sensor2"):
             np.testing.assert_allclose(getattr(r, name), getattr(from_file, name), rtol=1e-14, atol=0, err_msg=name)
@@ -72,6 +82,9 @@ class RunTest(unittest.TestCase):
         rows = condotto.sweep(cases, threads=3)
         self.assertEqual([r["pressure_atm"] for r in rows], [1.5, 2.5, 2.0, 3.0])
         self.assertIn("secondo sensore", rows[1]["error"])
+        # A refused case has no plenum state, peak, time or arrival: None, not 0.
+        for key in ("plenum_pressure", "valve_mass", "sensor1_peak", "sensor1_peak_time", "sensor2_arrival_time"):
+            self.assertIsNone(rows[1][key], key)
         for case, row in zip(cases, rows):
             if not row["error"]:
                 self.assertEqual(row, condotto.run(**case).summary)
@@ -83,6 +96,12 @@ class RunTest(unittest.TestCase):
         except ImportError:
             return
         self.assertEqual(condotto.sweep(pd.DataFrame(cases)), rows)
+        # A column that some rows leave out: their empty cells (NaN) take the
+        # default, as a key left out of a dict does.
+        ragged = [SHORT, dict(SHORT, volume_l=2.0), dict(SHORT, gas="scarico")]
+        self.assertEqual(condotto.sweep(pd.DataFrame(ragged)), condotto.sweep(ragged))
+        with self.assertRaises(condotto.InputError):
+            condotto.sweep([dict(SHORT, length_mm=None)])
 
 
 if __name__ == "__main__":

@@ -44,6 +44,7 @@ TEST(FrontArrival, FirstEntryThatReachesTheThreshold) {
         {"downward, threshold 0.975 for p = 0.5", {1.0, 0.99, 0.97, 0.9, 0.6}, 0.5, 3},
         {"upward front of a low plenum ignored", {1.0, 1.1, 0.98, 0.97, 0.9}, 0.5, 4},
         {"never reached", {1.0, 1.01, 1.02, 1.01, 1.0}, 2.0, std::nan("")},
+        {"no front from a plenum at the ambient", {1.0, 1.0, 1.001, 0.999, 1.0}, 1.0, std::nan("")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,4 +116,16 @@ TEST(RunSummaryTest, FailedRun) {
     const auto count = [&](WarningKind kind) { return s.warnings[static_cast<int>(kind)]; };
     EXPECT_EQ(count(WarningKind::sonicFlow) + count(WarningKind::stepTooLong), s.warningCount());
     EXPECT_FALSE(std::isnan(s.sensors[0].arrivalTime));
+}
+
+// A plenum at the ambient pressure sends no front: no arrival at either
+// sensor, though both traces sit on the threshold 1 from the start.
+TEST(RunSummaryTest, NoArrivalFromAPlenumAtTheAmbient) {
+    RunInputs in;
+    in.pressure = 1.0;
+    in.resultFile.clear();
+    SummaryRecorder recorder;
+    RunObserver* const observers[] = {&recorder};
+    ASSERT_TRUE(runSimulation(in, RunOptions{.observers = observers}));
+    for (const SensorSummary& sensor : recorder.summary.sensors) EXPECT_TRUE(std::isnan(sensor.arrivalTime));
 }

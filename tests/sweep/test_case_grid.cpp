@@ -89,6 +89,13 @@ TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
     EXPECT_EQ(cases[1].volume, base.volume);  // no column: the base value
     // Without a gas column every case takes the base's gas.
     EXPECT_EQ(parseCaseCsv("x1_mm\n50\n", base)[0].gasFlag, base.gasFlag);
+    // An empty cell keeps the base value too.
+    const std::vector<RunInputs> ragged = parseCaseCsv("length_mm,gas,volume_l\n,scarico,2\n1000, ,\n", base);
+    ASSERT_EQ(ragged.size(), 2u);
+    EXPECT_EQ(ragged[0].length, base.length);
+    EXPECT_DOUBLE_EQ(ragged[0].volume, 2e-3);
+    EXPECT_EQ(ragged[1].gasFlag, base.gasFlag);
+    EXPECT_EQ(ragged[1].volume, base.volume);
 
     struct Bad {
         const char* text;

@@ -117,7 +117,9 @@ TEST(SummaryCsv, OneRowPerCaseFailedOnesWithTheirError) {
     EXPECT_EQ(lines[1].rfind("1,aria,0.912,300,25,2,50,200,2500,10,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[4].rfind("4,scarico,", 0), 0u) << lines[4];
     // The refused case: its inputs, no records, its message last.
-    EXPECT_EQ(lines[3].rfind("3,aria,0.912,300,25,2,50,500,0,", 0), 0u) << lines[3];
+    // No plenum state, valve mass, peak, minimum or arrival: empty fields, not zeros.
+    EXPECT_EQ(lines[3].rfind("3,aria,0.912,300,25,2,50,500,0,0,0,0,0,0" + std::string(16, ',') + "Posizione", 0), 0u)
+        << lines[3];
     EXPECT_NE(lines[3].find(rows[2].summary.error.substr(0, 20)), std::string::npos) << lines[3];
     EXPECT_THROW(writeSummaryCsv(rows, dir.file("no/such/dir/r.csv")), IoError);
 }

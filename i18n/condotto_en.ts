@@ -1267,6 +1267,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>scrive il file dei risultati nello stesso thread del calcolo (predefinito: in un secondo thread, mentre il calcolo prosegue)</source>
         <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on)</translation>
     </message>
+    <message>
+        <source>--file: il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
+        <translation>--file: the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>

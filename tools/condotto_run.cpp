@@ -280,6 +280,18 @@ int main(int argc, char** argv) {
                      coreText("condotto-run", "--file: il nome del file dei risultati è vuoto.").c_str());
         return exitRefused;
     }
+    // The inputs are written beside the result file under its name with the
+    // extension .json: a result file named *.json would be overwritten by
+    // its own inputs once the run ends.
+    if (std::filesystem::path(fileName).extension() == ".json") {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run", "--file: il file dei risultati \"%1\" non può avere "
+                                                       "l'estensione .json, che è quella del file degli ingressi "
+                                                       "scritto accanto (per esempio condotto.cnd)."),
+                              {fileName})
+                         .c_str());
+        return exitRefused;
+    }
     inputs.resultFile = fileName;
     try {
         checkInputs(inputs);

@@ -63,6 +63,7 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
         {"--gas metano", "--gas", "\"metano\""},
         {"--file '' --file r.cnd", "\"--file\"", "ripetuta"},
         {"--file ''", "--file", "vuoto"},
+        {"--file r.json", "--file", "estensione .json"},
         {"--volume 1 --volume 2", "\"--volume\"", "ripetuta"},
         {"--nonesiste 1", "\"--nonesiste\"", "non esiste"},
         {"--pressione", "\"--pressione\"", "manca il valore"},

@@ -1755,6 +1755,10 @@ t = %2 ms (step %3)</translation>
         <source>Errore di lettura del file delle misure &quot;%1&quot;.</source>
         <translation>Error reading the file of measurements &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Misure: la colonna &quot;%1&quot; è in %2 secondo l&apos;intestazione, ma l&apos;opzione indica %3.</source>
+        <translation>Measurements: the column &quot;%1&quot; is in %2 according to the header, but the option says %3.</translation>
+    </message>
 </context>
 <context>
     <name>sistema</name>

@@ -114,6 +114,8 @@ TEST(CondottoCompare, PrintsTheTableAndRefusesWhatCannotBeCompared) {
         {"no overlap", file + " tardi.csv", "non si sovrappongono"},
         {"unknown unit", file + " psi.csv", "\"psi\""},
         {"unknown unit option", file + " psi.csv --unita-pressione mmHg", "\"mmHg\""},
+        {"option against the header's unit", file + " misure.csv --unita-pressione atm", "in kPa secondo l'intestazione"},
+        {"option against the header's time", file + " misure.csv --unita-tempo s", "in ms secondo l'intestazione"},
         {"measured options with a run", file + " " + file + " --relativa", "valgono solo per un file di misure"},
         {"sensor and position", file + " " + file + " --sensore 1 --posizione 500", "Riga di comando"},
     };

@@ -915,6 +915,14 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Argomenti</source>
         <translation>Positionals</translation>
     </message>
+    <message>
+        <source>%1: il valore &quot;%2&quot; non è un numero valido. Scrivere un numero con il punto come separatore decimale, per esempio 1500 oppure 2.5.</source>
+        <translation>%1: the value &quot;%2&quot; is not a valid number. Write a number with a point as decimal separator, for example 1500 or 2.5.</translation>
+    </message>
+    <message>
+        <source>%1: la posizione %2 mm è fuori dal condotto del file &quot;%3&quot; (da 0 a %4 mm).</source>
+        <translation>%1: the position %2 mm is outside the duct of the file &quot;%3&quot; (from 0 to %4 mm).</translation>
+    </message>
 </context>
 <context>
     <name>condotto</name>

@@ -48,7 +48,7 @@ TEST(CondottoExport, WritesWhatTheFileHolds) {
     TempDir dir;
     const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
     const Outcome o =
-        runProgram(dir, "condotto-export", file + " --tracce t.csv --profilo 30 p.csv --campo c.csv --sonda 1500");
+        runProgram(dir, "condotto-export", file + " --tracce t.csv --profilo +30 p.csv --campo c.csv --sonda ' 1500 '");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(holds(o.err, "record 1080")) << o.err;  // 30 ms = step 1080
     EXPECT_EQ(lines(dir.path / "t.csv"), 2501u);
@@ -56,6 +56,7 @@ TEST(CondottoExport, WritesWhatTheFileHolds) {
     EXPECT_EQ(lines(dir.path / "c.csv"), 1u + 2500u * 166u);
     EXPECT_EQ(slurp(dir.path / "t.csv").substr(0, 100).find("t [ms],p plenum [atm],T plenum [K],p sensore 1 [atm]"),
               0u);
+    EXPECT_TRUE(holds(slurp(dir.path / "t.csv").substr(0, 200), ",p x=1500 mm [atm]\r\n"));
 }
 
 TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
@@ -71,6 +72,9 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         {"unknown option", file + " --disegno tempo x.png", 2, "Argomenti non riconosciuti"},
         {"no output", file, 2, "nessuna uscita richiesta"},
         {"bad time", file + " --profilo trenta out.csv", 2, "non è un numero"},
+        {"probe not a number", file + " --tracce out.csv --sonda nan", 2, "\"nan\" non è un numero"},
+        {"probe beyond the duct", file + " --tracce out.csv --sonda 5000.5", 2, "fuori dal condotto"},
+        {"probe before the valve", file + " --tracce out.csv --sonda -1", 2, "(da 0 a 5000 mm)"},
         {"missing file", "manca.cnd --tracce out.csv", 1, "manca.cnd"},
         {"unwritable output", file + " --campo cartella/inesistente/out.csv", 1, "Impossibile scrivere"},
         {"not a result file", "err.txt --tracce out.csv", 1, "err.txt"},
@@ -118,6 +122,8 @@ TEST(CondottoCompare, PrintsTheTableAndRefusesWhatCannotBeCompared) {
         {"option against the header's time", file + " misure.csv --unita-tempo s", "in ms secondo l'intestazione"},
         {"measured options with a run", file + " " + file + " --relativa", "valgono solo per un file di misure"},
         {"sensor and position", file + " " + file + " --sensore 1 --posizione 500", "Riga di comando"},
+        {"position not a number", file + " " + file + " --posizione inf", "\"inf\" non è un numero"},
+        {"position beyond the duct", file + " misure.csv --posizione 6000", "fuori dal condotto"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -923,6 +923,14 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>%1: la posizione %2 mm è fuori dal condotto del file &quot;%3&quot; (da 0 a %4 mm).</source>
         <translation>%1: the position %2 mm is outside the duct of the file &quot;%3&quot; (from 0 to %4 mm).</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; è il file letto, che verrebbe sostituito: scegliere un altro nome.</source>
+        <translation>%1: &quot;%2&quot; is the file being read, which would be replaced: choose another name.</translation>
+    </message>
+    <message>
+        <source>%1 e %2 scriverebbero lo stesso file &quot;%3&quot;: scegliere nomi diversi.</source>
+        <translation>%1 and %2 would write the same file &quot;%3&quot;: choose different names.</translation>
+    </message>
 </context>
 <context>
     <name>condotto</name>

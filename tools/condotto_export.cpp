@@ -201,6 +201,10 @@ int main(int argc, char** argv) {
 #endif
     std::vector<double> probes;
     try {
+        checkOutputNames(input, {{"--tracce", traces},
+                                 {"--profilo", profile.empty() ? std::string() : profile[1]},
+                                 {"--campo", field},
+                                 {"--immagine", pictures.picture.empty() ? std::string() : pictures.picture[1]}});
         for (const std::string& text : probeTexts) probes.push_back(optionNumber(text, "--sonda"));
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());

@@ -75,6 +75,8 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         {"probe not a number", file + " --tracce out.csv --sonda nan", 2, "\"nan\" non è un numero"},
         {"probe beyond the duct", file + " --tracce out.csv --sonda 5000.5", 2, "fuori dal condotto"},
         {"probe before the valve", file + " --tracce out.csv --sonda -1", 2, "(da 0 a 5000 mm)"},
+        {"output over the input", file + " --campo " + file, 2, "è il file letto"},
+        {"two outputs of one name", file + " --tracce out.csv --profilo 3 ./out.csv", 2, "lo stesso file"},
         {"missing file", "manca.cnd --tracce out.csv", 1, "manca.cnd"},
         {"unwritable output", file + " --campo cartella/inesistente/out.csv", 1, "Impossibile scrivere"},
         {"not a result file", "err.txt --tracce out.csv", 1, "err.txt"},
@@ -86,6 +88,7 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         EXPECT_TRUE(holds(o.err, c.message)) << o.err;
         EXPECT_FALSE(fs::exists(dir.path / "out.csv"));
     }
+    EXPECT_GT(fs::file_size(runDir().path / "condotto.cnd"), 17'000'000u);
     for (const auto& entry : fs::directory_iterator(dir.path))
         EXPECT_TRUE(entry.path().filename() == "out.txt" || entry.path().filename() == "err.txt") << entry.path();
     EXPECT_EQ(runProgram(dir, "condotto-export", "--version").out, "condotto-export 0.1\n");

@@ -24,6 +24,7 @@
 #include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
+#include "run/stream_path.h"
 #include "tools/cli_italian.h"
 
 #ifndef CONDOTTO_VERSION
@@ -335,7 +336,8 @@ int main(int argc, char** argv) {
     if (verify) printChecks(checker.results());
     // The inputs beside the result file, under its name: condotto.json.
     std::string outputError;
-    if (fileKept && std::filesystem::is_regular_file(fileName)) {
+    // Not beside a stream of this process: /dev/stdout.json is no file of the user's.
+    if (fileKept && std::filesystem::is_regular_file(fileName) && !isProcessStream(fileName)) {
         try {
             writeInputSet(inputs, std::filesystem::path(fileName).replace_extension(".json").string());
         } catch (const std::exception& e) {

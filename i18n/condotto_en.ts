@@ -1287,6 +1287,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>--file: il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
         <translation>--file: the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
     </message>
+    <message>
+        <source>%1, %2 s</source>
+        <translation>%1, %2 s</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>

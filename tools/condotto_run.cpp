@@ -329,8 +329,13 @@ int main(int argc, char** argv) {
     std::string line = fileKept ? fillText(coreText("condotto-run", "%1 record scritti in %2, "), {records, fileName})
                                 : fillText(coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
                                            {records, fileName});
-    line += fillText(coreText("condotto-run", "%1 mesh, %2, plenum finale %3 atm e %4 K, %5 s"),
-                     {std::to_string(summary.meshes), warningsText(summary), pressure, temperature, elapsed});
+    // A run that ended before its first step (its file not created, an error
+    // in step 1) has no final plenum state to tell, nor always its meshes.
+    if (summary.records > 0)
+        line += fillText(coreText("condotto-run", "%1 mesh, %2, plenum finale %3 atm e %4 K, %5 s"),
+                         {std::to_string(summary.meshes), warningsText(summary), pressure, temperature, elapsed});
+    else
+        line += fillText(coreText("condotto-run", "%1, %2 s"), {warningsText(summary), elapsed});
     if (!error.empty()) line += coreText("condotto-run", ", calcolo interrotto");
     std::printf("%s\n", line.c_str());
     if (verify) printChecks(checker.results());

@@ -100,6 +100,13 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
     EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
 
+    // Ended before its first step: no plenum state of 0 atm and 0 K.
+    const Outcome unopened = runTool(dir, "--file manca/r.cnd");
+    EXPECT_EQ(unopened.status, 1);
+    EXPECT_EQ(unopened.out.rfind("0 passi calcolati, manca/r.cnd non sostituito, 0 avvisi acustici, ", 0), 0u)
+        << unopened.out;
+    EXPECT_EQ(unopened.out.find("plenum finale"), std::string::npos) << unopened.out;
+
     const Outcome warned = runTool(dir, "--pressione 100 --file r.cnd");
     EXPECT_EQ(warned.status, 1);
     EXPECT_NE(warned.out.find("38 record scritti in r.cnd, 166 mesh, "), std::string::npos) << warned.out;

@@ -91,6 +91,17 @@ std::optional<PressureUnit> pressureUnitByName(std::string_view name) {
     return std::nullopt;
 }
 
+// The unit's name as a header writes it.
+const char* pressureUnitName(PressureUnit u) {
+    switch (u) {
+    case PressureUnit::atm: return "atm";
+    case PressureUnit::bar: return "bar";
+    case PressureUnit::kPa: return "kPa";
+    case PressureUnit::Pa: return "Pa";
+    }
+    return "";
+}
+
 double pressureRatioOf(double v, PressureUnit u, bool gauge) {
     const double ambient = gauge ? 1.0 : 0.0;
     switch (u) {
@@ -126,7 +137,18 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
     std::vector<Column> columns;
     for (const std::string& cell : cells) columns.push_back(splitHeader(cell));
 
-    const std::optional<TimeUnit> timeUnit = options.timeUnit ? options.timeUnit : timeUnitByName(columns[0].unit);
+    // A unit given by the caller serves a column whose header names none (or
+    // one not known); where the header names a known unit the two must
+    // agree, since values read in the wrong unit would compare silently wrong.
+    const auto contradicts = [](const std::string& headerUnit, const std::string& given, const Column& column) {
+        return InputError(fillText(coreText("misure", "Misure: la colonna \"%1\" è in %2 secondo l'intestazione, "
+                                                      "ma l'opzione indica %3."),
+                                   {column.name, headerUnit, given}));
+    };
+    const std::optional<TimeUnit> headerTime = timeUnitByName(columns[0].unit);
+    if (options.timeUnit && headerTime && *options.timeUnit != *headerTime)
+        throw contradicts(columns[0].unit, *options.timeUnit == TimeUnit::ms ? "ms" : "s", columns[0]);
+    const std::optional<TimeUnit> timeUnit = options.timeUnit ? options.timeUnit : headerTime;
     if (!timeUnit)
         throw InputError(fillText(coreText("misure", "Misure: unità del tempo \"%1\" della colonna \"%2\" sconosciuta: "
                                                      "ammesse s e ms (opzione --unita-tempo)."),
@@ -138,8 +160,10 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
     std::vector<PressureUnit> units;
     for (std::size_t c = 1; c < columns.size(); ++c) {
         if (!options.column.empty() && options.column != columns[c].name && options.column != cells[c]) continue;
-        const std::optional<PressureUnit> u =
-            options.pressureUnit ? options.pressureUnit : pressureUnitByName(columns[c].unit);
+        const std::optional<PressureUnit> headerUnit = pressureUnitByName(columns[c].unit);
+        if (options.pressureUnit && headerUnit && *options.pressureUnit != *headerUnit)
+            throw contradicts(columns[c].unit, pressureUnitName(*options.pressureUnit), columns[c]);
+        const std::optional<PressureUnit> u = options.pressureUnit ? options.pressureUnit : headerUnit;
         if (!u)
             throw InputError(fillText(coreText("misure", "Misure: unità di pressione \"%1\" della colonna \"%2\" "
                                                          "sconosciuta: ammesse atm, bar, kPa e Pa (opzione "

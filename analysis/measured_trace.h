@@ -28,6 +28,7 @@ enum class PressureUnit { atm, bar, kPa, Pa };
 // "s" / "ms" and "atm" / "bar" / "kPa" / "Pa" (case as written); nothing else.
 std::optional<TimeUnit> timeUnitByName(std::string_view name);
 std::optional<PressureUnit> pressureUnitByName(std::string_view name);
+const char* pressureUnitName(PressureUnit u);  // "atm", "bar", "kPa", "Pa"
 
 // Absolute pressure ratio of a value v in unit u; gauge adds the ambient:
 //   p/p0 = v c / 101325 (+ 1 when gauge),  c = 1e5 (bar), 1e3 (kPa), 1 (Pa);

@@ -12,6 +12,7 @@
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
+#include "run/stream_path.h"
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
     namespace fs = std::filesystem;
@@ -21,17 +22,33 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
         throw IoError(fillText(coreText("esportazione", "Il file di uscita \"%1\" non è un nome di file valido."), {path}));
     buffer_ = std::make_unique<char[]>(bufferSize);
 
-    // Something other than a regular file (a device such as /dev/stdout, a
-    // pipe) is written in place: there is nothing to rename over.
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        file_ = std::fopen(path.c_str(), "wb");
+    // Something other than a regular file (a device, a pipe) is written in
+    // place: there is nothing to rename over. A stream of this process
+    // (/dev/stdout) is appended to, also when it leads to a file.
+    const auto inPlace = [&](const char* mode) {
+        file_ = std::fopen(path.c_str(), mode);
         if (!file_) throw IoError(fileErrorText("scrivere", path, errno) + ".");
+    };
+    if (isProcessStream(path)) {
+        inPlace("ab");
         return;
     }
-    // A symbolic link is followed: the file it points to is replaced.
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        inPlace("wb");
+        return;
+    }
+    // A symbolic link is followed: the file it points to is replaced. A link
+    // that does not resolve to a file is written through, never replaced by
+    // a file of its own.
     target_ = path;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) target_ = fs::weakly_canonical(path, ec).string();
-    if (ec) target_ = path;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path resolved = fs::canonical(path, ec);
+        if (ec) {
+            inPlace("wb");
+            return;
+        }
+        target_ = resolved.string();
+    }
     // The temporary file beside the final one, so that the rename stays on
     // one file system.
     const fs::path final(target_);

@@ -2,9 +2,10 @@
 // the text goes to a temporary file beside it, which commit() renames onto
 // the final name. A writer that is destroyed without commit() (an error on
 // the way) removes the temporary file, so nothing half-written is left.
-// A symbolic link is followed (the file it points to is replaced); a path
-// that names something other than a regular file (/dev/stdout, a pipe) is
-// written in place; a directory is refused.
+// A symbolic link is followed (the file it points to is replaced; a link
+// that leads to no file is written through); a path that names something
+// other than a regular file (a device, a pipe) is written in place, and a
+// stream of this process (/dev/stdout) appended to; a directory is refused.
 #pragma once
 
 #include <cstddef>

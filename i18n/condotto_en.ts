@@ -915,6 +915,22 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Argomenti</source>
         <translation>Positionals</translation>
     </message>
+    <message>
+        <source>%1: il valore &quot;%2&quot; non è un numero valido. Scrivere un numero con il punto come separatore decimale, per esempio 1500 oppure 2.5.</source>
+        <translation>%1: the value &quot;%2&quot; is not a valid number. Write a number with a point as decimal separator, for example 1500 or 2.5.</translation>
+    </message>
+    <message>
+        <source>%1: la posizione %2 mm è fuori dal condotto del file &quot;%3&quot; (da 0 a %4 mm).</source>
+        <translation>%1: the position %2 mm is outside the duct of the file &quot;%3&quot; (from 0 to %4 mm).</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; è il file letto, che verrebbe sostituito: scegliere un altro nome.</source>
+        <translation>%1: &quot;%2&quot; is the file being read, which would be replaced: choose another name.</translation>
+    </message>
+    <message>
+        <source>%1 e %2 scriverebbero lo stesso file &quot;%3&quot;: scegliere nomi diversi.</source>
+        <translation>%1 and %2 would write the same file &quot;%3&quot;: choose different names.</translation>
+    </message>
 </context>
 <context>
     <name>condotto</name>
@@ -1266,6 +1282,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>scrive il file dei risultati nello stesso thread del calcolo (predefinito: in un secondo thread, mentre il calcolo prosegue)</source>
         <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on)</translation>
+    </message>
+    <message>
+        <source>--file: il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
+        <translation>--file: the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
+    </message>
+    <message>
+        <source>%1, %2 s</source>
+        <translation>%1, %2 s</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +1774,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>Errore di lettura del file delle misure &quot;%1&quot;.</source>
         <translation>Error reading the file of measurements &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Misure: la colonna &quot;%1&quot; è in %2 secondo l&apos;intestazione, ma l&apos;opzione indica %3.</source>
+        <translation>Measurements: the column &quot;%1&quot; is in %2 according to the header, but the option says %3.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // time with write(2), synced and renamed over the result file at the end;
 // and the time line of each record.
 #include "run/result_file.h"
+#include "run/stream_path.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -140,21 +141,34 @@ ResultFile::ResultFile(const std::string& path, bool writerThread)
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) fail("creare", EISDIR);
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or a pipe: written in place, there is nothing to replace.
+    // Written in place, with nothing to replace: a device or a pipe; a
+    // stream of this process (/dev/stdout), appended to also when it leads
+    // to a file; a link that leads to no file, written through rather than
+    // replaced by a file of its own.
+    const auto inPlace = [&](int flags) {
         inPlace_ = true;
         written_ = path;
-        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
         if (fd_ < 0) fail("aprire", errno);
         if (writerThread) writer_ = std::make_unique<Writer>(fd_, false);
+    };
+    if (isProcessStream(path)) {
+        inPlace(O_APPEND);
+        return;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        inPlace(O_TRUNC);
         return;
     }
     struct stat link {};
-    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            target_ = resolved;
-            ::free(resolved);
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = exists ? ::realpath(path.c_str(), nullptr) : nullptr;
+        if (resolved == nullptr) {
+            inPlace(O_CREAT | O_TRUNC);
+            return;
         }
+        target_ = resolved;
+        ::free(resolved);
     }
     fd_ = createTemporary(target_, written_);
     if (fd_ < 0) {

@@ -11,6 +11,7 @@
 #include "numeric/errors.h"
 #include "run/input_set.h"
 #include "numeric/translation.h"
+#include "run/stream_path.h"
 
 namespace {
 
@@ -89,8 +90,22 @@ std::string summaryCsvRow(const SweepRow& row) {
 }
 
 void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    // A stream of this process (/dev/stdout), appended to, a device or a
+    // pipe are written in place: a temporary file renamed over /dev/stdout
+    // would replace the link itself. A symbolic link is followed, and the
+    // file it leads to replaced.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    const bool stream = isProcessStream(path);
+    const bool inPlace = stream || (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status));
+    std::string target = path;
+    if (!inPlace && fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path resolved = fs::canonical(path, ec);
+        if (!ec) target = resolved.string();
+    }
+    const std::string temp = inPlace ? path : target + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), stream ? "ab" : "wb");
     if (!f) throw IoError(fillText(coreText("casi", "Impossibile creare il riepilogo \"%1\"."), {path}));
     std::string chunk = summaryCsvHeader();
     bool ok = true;
@@ -103,10 +118,10 @@ void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path)
     }
     ok = ok && std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
     ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, path, ec);
+    ec.clear();
+    if (ok && !inPlace) fs::rename(temp, target, ec);
     if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
+        if (!inPlace) fs::remove(temp, ec);
         throw IoError(fillText(coreText("casi", "Impossibile scrivere il riepilogo \"%1\"."), {path}));
     }
 }

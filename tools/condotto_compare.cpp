@@ -17,6 +17,7 @@
 #include "run/input_set.h"
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_values.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ Trace runTrace(const RunHistory& h, const std::string& path, int sensor, double 
     Trace t;
     t.time = h.time;
     if (atPosition) {
+        checkDuctPosition(h, positionMm, "--posizione");
         h.traceAt(Quantity::pLeft, positionMm, t.value);
-        t.name = fillText(coreText("condotto-compare", "%1 a %2 mm"), {path, std::to_string(positionMm)});
+        t.name = fillText(coreText("condotto-compare", "%1 a %2 mm"), {path, shortestText(positionMm)});
     } else {
         t.value = sensor == 2 ? h.sensor2 : h.sensor1;
         t.name = fillText(coreText("condotto-compare", "%1, sensore %2"), {path, std::to_string(sensor)});
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string fileA, fileB, column, timeUnit, pressureUnit;
     int sensor = 1;
-    double position = 0;
+    std::string positionText;
     bool gauge = false;
 
     CLI::App app(coreText("condotto-compare",
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
         app.add_option("--sensore", sensor, coreText("condotto-compare", "traccia del sensore 1 o 2 (predefinito 1)"))->type_name("1|2");
     sensorOption->check(CLI::IsMember({1, 2}));
     CLI::Option* positionOption =
-        app.add_option("--posizione", position, coreText("condotto-compare", "traccia della pressione alla posizione MM [mm] dalla valvola"))
+        app.add_option("--posizione", positionText, coreText("condotto-compare", "traccia della pressione alla posizione MM [mm] dalla valvola"))
             ->type_name("MM");
     sensorOption->excludes(positionOption);
     app.add_option("--colonna", column,
@@ -159,6 +161,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool atPosition = positionOption->count() > 0;
+    double position = 0;
+    try {
+        if (atPosition) position = optionNumber(positionText, "--posizione");
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 2;
+    }
 
     try {
         // B is read on a second thread while A is read here: reading the

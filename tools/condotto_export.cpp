@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "numeric/translation.h"
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_values.h"
 
 #ifdef CONDOTTO_PICTURES
 #include <QApplication>
@@ -27,10 +29,11 @@ namespace {
 
 constexpr const char* program = "condotto-export";
 
+// A time in ms in the syntax of condotto-run's inputs (" 2 ", "+2", "1e1").
 bool parseMs(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value);
+    const std::optional<double> v = parseNumber(text);
+    if (v) value = *v;
+    return v.has_value();
 }
 
 struct PictureOptions {
@@ -107,7 +110,7 @@ int main(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string input, traces, field;
     std::vector<std::string> profile;
-    std::vector<double> probes;
+    std::vector<std::string> probeTexts;
 
     CLI::App app(coreText("condotto-export",
                           "Esporta in tabelle CSV (separatore virgola, punto decimale, tempi in ms, posizioni in mm) "
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
     app.add_option("--campo", field,
                    coreText("condotto-export", "scrive l'intero campo posizione-tempo, una riga per mesh e passo"))
         ->type_name("OUT.csv");
-    app.add_option("--sonda", probes,
+    app.add_option("--sonda", probeTexts,
                    coreText("condotto-export", "aggiunge alle tracce la pressione alla posizione MM [mm] (ripetibile)"))
         ->type_name("MM");
 
@@ -196,6 +199,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
+    std::vector<double> probes;
+    try {
+        checkOutputNames(input, {{"--tracce", traces},
+                                 {"--profilo", profile.empty() ? std::string() : profile[1]},
+                                 {"--campo", field},
+                                 {"--immagine", pictures.picture.empty() ? std::string() : pictures.picture[1]}});
+        for (const std::string& text : probeTexts) probes.push_back(optionNumber(text, "--sonda"));
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 2;
+    }
     if (!probes.empty() && traces.empty()) {
         std::fprintf(stderr, "%s: %s\n", program, coreText("condotto-export", "--sonda vale solo con --tracce.").c_str());
         return 2;
@@ -203,6 +217,12 @@ int main(int argc, char** argv) {
 
     if (!traces.empty() || !profile.empty() || !field.empty()) try {
         const RunHistory history = readHistory(input);
+        try {
+            for (const double x : probes) checkDuctPosition(history, x, "--sonda");
+        } catch (const InputError& e) {
+            std::fprintf(stderr, "%s: %s\n", program, e.what());
+            return 2;
+        }
         if (!traces.empty()) writeTracesCsv(history, traces, probes);
         if (!profile.empty()) {
             const int k = history.recordNearest(profileMs / 1000.0);
@@ -226,9 +246,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 1;
     }
-#ifdef CONDOTTO_PICTURES
-    if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
-#endif
 #ifdef CONDOTTO_PICTURES
     if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
 #endif

@@ -25,6 +25,7 @@
 #include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
+#include "run/stream_path.h"
 #include "tools/cli_italian.h"
 
 #ifndef CONDOTTO_VERSION
@@ -281,6 +282,18 @@ int main(int argc, char** argv) {
                      coreText("condotto-run", "--file: il nome del file dei risultati è vuoto.").c_str());
         return exitRefused;
     }
+    // The inputs are written beside the result file under its name with the
+    // extension .json: a result file named *.json would be overwritten by
+    // its own inputs once the run ends.
+    if (std::filesystem::path(fileName).extension() == ".json") {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run", "--file: il file dei risultati \"%1\" non può avere "
+                                                       "l'estensione .json, che è quella del file degli ingressi "
+                                                       "scritto accanto (per esempio condotto.cnd)."),
+                              {fileName})
+                         .c_str());
+        return exitRefused;
+    }
     inputs.resultFile = fileName;
     try {
         checkInputs(inputs);
@@ -320,14 +333,20 @@ int main(int argc, char** argv) {
     std::string line = fileKept ? fillText(coreText("condotto-run", "%1 record scritti in %2, "), {records, fileName})
                                 : fillText(coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
                                            {records, fileName});
-    line += fillText(coreText("condotto-run", "%1 mesh, %2, plenum finale %3 atm e %4 K, %5 s"),
-                     {std::to_string(summary.meshes), warningsText(summary), pressure, temperature, elapsed});
+    // A run that ended before its first step (its file not created, an error
+    // in step 1) has no final plenum state to tell, nor always its meshes.
+    if (summary.records > 0)
+        line += fillText(coreText("condotto-run", "%1 mesh, %2, plenum finale %3 atm e %4 K, %5 s"),
+                         {std::to_string(summary.meshes), warningsText(summary), pressure, temperature, elapsed});
+    else
+        line += fillText(coreText("condotto-run", "%1, %2 s"), {warningsText(summary), elapsed});
     if (!error.empty()) line += coreText("condotto-run", ", calcolo interrotto");
     std::printf("%s\n", line.c_str());
     if (verify) printChecks(checker.results());
     // The inputs beside the result file, under its name: condotto.json.
     std::string outputError;
-    if (fileKept && std::filesystem::is_regular_file(fileName)) {
+    // Not beside a stream of this process: /dev/stdout.json is no file of the user's.
+    if (fileKept && std::filesystem::is_regular_file(fileName) && !isProcessStream(fileName)) {
         try {
             writeInputSet(inputs, std::filesystem::path(fileName).replace_extension(".json").string());
         } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +231,34 @@ TEST_F(ResultFileTest, TheOlderFileStaysUntilClose) {
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(contents(file), "linked");
+}
+
+// A stream of this process (/dev/stdout sent to a file by the shell) is
+// written in place and appended to; a link that leads to no file is written
+// through. Neither is replaced by a file of its own.
+TEST_F(ResultFileTest, AStreamOrADanglingLinkIsWrittenInPlace) {
+    namespace fs = std::filesystem;
+    const std::string behind = path("uscita.cnd");
+    const int fd = ::open(behind.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string stream = "/proc/self/fd/" + std::to_string(fd);
+    for (const char* text : {"first\r\n", "second\r\n"}) {
+        ResultFile out(stream);
+        out.write(text, std::strlen(text));
+        out.close();
+    }
+    ::close(fd);
+    EXPECT_EQ(contents(behind), "first\r\nsecond\r\n");
+
+    const std::string link = path("link.cnd");
+    fs::create_symlink(path("later.cnd"), link);
+    {
+        ResultFile out(link);
+        out.write("through", 7);
+        out.close();
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(contents(path("later.cnd")), "through");
 }
 
 // After an error inside a record the file keeps the complete records only,

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,3 +129,21 @@ TEST(SummaryCsv, OneRowPerCaseFailedOnesWithTheirError) {
 }
 
 } // namespace
+
+// The summary sent to this process's stream (--riepilogo /dev/stdout while
+// the shell sends it to a file) is written there, appended, and the stream
+// is not replaced by a file renamed over it.
+TEST(Sweep, TheSummaryToAStreamOfTheProcessIsAppended) {
+    fixtures::TempDir dir;
+    const std::string behind = (dir.path / "riepilogo.csv").string();
+    const int fd = ::open(behind.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string stream = "/proc/self/fd/" + std::to_string(fd);
+    const std::vector<SweepRow> rows = {SweepRow{0, RunSummary{}}};
+    writeSummaryCsv(rows, stream);
+    writeSummaryCsv(rows, stream);
+    ::close(fd);
+    std::ifstream in(behind, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, summaryCsvHeader() + summaryCsvRow(rows[0]) + summaryCsvHeader() + summaryCsvRow(rows[0]));
+}

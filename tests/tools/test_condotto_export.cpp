@@ -48,7 +48,7 @@ TEST(CondottoExport, WritesWhatTheFileHolds) {
     TempDir dir;
     const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
     const Outcome o =
-        runProgram(dir, "condotto-export", file + " --tracce t.csv --profilo 30 p.csv --campo c.csv --sonda 1500");
+        runProgram(dir, "condotto-export", file + " --tracce t.csv --profilo +30 p.csv --campo c.csv --sonda ' 1500 '");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(holds(o.err, "record 1080")) << o.err;  // 30 ms = step 1080
     EXPECT_EQ(lines(dir.path / "t.csv"), 2501u);
@@ -56,6 +56,7 @@ TEST(CondottoExport, WritesWhatTheFileHolds) {
     EXPECT_EQ(lines(dir.path / "c.csv"), 1u + 2500u * 166u);
     EXPECT_EQ(slurp(dir.path / "t.csv").substr(0, 100).find("t [ms],p plenum [atm],T plenum [K],p sensore 1 [atm]"),
               0u);
+    EXPECT_TRUE(holds(slurp(dir.path / "t.csv").substr(0, 200), ",p x=1500 mm [atm]\r\n"));
 }
 
 TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
@@ -71,6 +72,11 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         {"unknown option", file + " --disegno tempo x.png", 2, "Argomenti non riconosciuti"},
         {"no output", file, 2, "nessuna uscita richiesta"},
         {"bad time", file + " --profilo trenta out.csv", 2, "non è un numero"},
+        {"probe not a number", file + " --tracce out.csv --sonda nan", 2, "\"nan\" non è un numero"},
+        {"probe beyond the duct", file + " --tracce out.csv --sonda 5000.5", 2, "fuori dal condotto"},
+        {"probe before the valve", file + " --tracce out.csv --sonda -1", 2, "(da 0 a 5000 mm)"},
+        {"output over the input", file + " --campo " + file, 2, "è il file letto"},
+        {"two outputs of one name", file + " --tracce out.csv --profilo 3 ./out.csv", 2, "lo stesso file"},
         {"missing file", "manca.cnd --tracce out.csv", 1, "manca.cnd"},
         {"unwritable output", file + " --campo cartella/inesistente/out.csv", 1, "Impossibile scrivere"},
         {"not a result file", "err.txt --tracce out.csv", 1, "err.txt"},
@@ -82,6 +88,7 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         EXPECT_TRUE(holds(o.err, c.message)) << o.err;
         EXPECT_FALSE(fs::exists(dir.path / "out.csv"));
     }
+    EXPECT_GT(fs::file_size(runDir().path / "condotto.cnd"), 17'000'000u);
     for (const auto& entry : fs::directory_iterator(dir.path))
         EXPECT_TRUE(entry.path().filename() == "out.txt" || entry.path().filename() == "err.txt") << entry.path();
     EXPECT_EQ(runProgram(dir, "condotto-export", "--version").out, "condotto-export 0.1\n");
@@ -114,8 +121,12 @@ TEST(CondottoCompare, PrintsTheTableAndRefusesWhatCannotBeCompared) {
         {"no overlap", file + " tardi.csv", "non si sovrappongono"},
         {"unknown unit", file + " psi.csv", "\"psi\""},
         {"unknown unit option", file + " psi.csv --unita-pressione mmHg", "\"mmHg\""},
+        {"option against the header's unit", file + " misure.csv --unita-pressione atm", "in kPa secondo l'intestazione"},
+        {"option against the header's time", file + " misure.csv --unita-tempo s", "in ms secondo l'intestazione"},
         {"measured options with a run", file + " " + file + " --relativa", "valgono solo per un file di misure"},
         {"sensor and position", file + " " + file + " --sensore 1 --posizione 500", "Riga di comando"},
+        {"position not a number", file + " " + file + " --posizione inf", "\"inf\" non è un numero"},
+        {"position beyond the duct", file + " misure.csv --posizione 6000", "fuori dal condotto"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

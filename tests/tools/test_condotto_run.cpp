@@ -63,6 +63,7 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
         {"--gas metano", "--gas", "\"metano\""},
         {"--file '' --file r.cnd", "\"--file\"", "ripetuta"},
         {"--file ''", "--file", "vuoto"},
+        {"--file r.json", "--file", "estensione .json"},
         {"--volume 1 --volume 2", "\"--volume\"", "ripetuta"},
         {"--nonesiste 1", "\"--nonesiste\"", "non esiste"},
         {"--pressione", "\"--pressione\"", "manca il valore"},
@@ -98,6 +99,13 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     EXPECT_NE(o.out.find("1 record scritti in r.cnd, 166 mesh, 0 avvisi acustici"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
     EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
+
+    // Ended before its first step: no plenum state of 0 atm and 0 K.
+    const Outcome unopened = runTool(dir, "--file manca/r.cnd");
+    EXPECT_EQ(unopened.status, 1);
+    EXPECT_EQ(unopened.out.rfind("0 passi calcolati, manca/r.cnd non sostituito, 0 avvisi acustici, ", 0), 0u)
+        << unopened.out;
+    EXPECT_EQ(unopened.out.find("plenum finale"), std::string::npos) << unopened.out;
 
     const Outcome warned = runTool(dir, "--pressione 100 --file r.cnd");
     EXPECT_EQ(warned.status, 1);

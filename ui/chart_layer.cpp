@@ -430,13 +430,27 @@ void TChart::drawForeground(QPainter* painter, const QRectF& rect) {
     painter->setClipRect(plot.adjusted(-1, -20, 1, 1));
     const double width = std::max(1.0, devicePixelRatioF());
     auto sceneX = [&](double x) { return mapToScene(toView(QPointF(x, 0)).toPoint()).x(); };
+    // Each label right of its line, or left of it where it would leave the
+    // plot (a probe at the open end), one line lower than every label it
+    // would cover (two sensors in one mesh).
+    const QFontMetricsF fm(painter->font());
+    markerBoxes_.clear();
     for (const Marker& m : markers_) {
         QPen pen(m.color, width, Qt::DashLine);
         pen.setCosmetic(true);
         painter->setPen(pen);
         const double x = sceneX(m.x);
         painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        painter->drawText(QPointF(x + 3, plot.top() + 12), m.label);
+        const double w = fm.horizontalAdvance(m.label);
+        QRectF box(x + 3, plot.top() + 12 - fm.ascent(), w, fm.height());
+        if (box.right() > plot.right()) box.moveRight(x - 3);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : markerBoxes_)
+                if (box.intersects(other)) box.moveTop(other.bottom() + 1), moved = true;
+        }
+        painter->drawText(QPointF(box.left(), box.top() + fm.ascent()), m.label);
+        markerBoxes_.push_back(box);
     }
     if (!std::isnan(cursorX_)) {
         QPen pen(QColor(40, 40, 40), width);

@@ -170,6 +170,8 @@ public:
     };
     void setMarkers(std::vector<Marker> markers);
     const std::vector<Marker>& markers() const { return markers_; }
+    // Where the markers' labels were last painted (scene coordinates).
+    const std::vector<QRectF>& markerLabelBoxes() const { return markerBoxes_; }
 
     // Plot-area position of a value and back, in view coordinates.
     QPointF toView(QPointF value) const;
@@ -202,6 +204,7 @@ private:
     bool hasHome_ = false;
     double cursorX_;
     std::vector<Marker> markers_;
+    std::vector<QRectF> markerBoxes_;
     enum class Drag { none, zoom, pan } drag_ = Drag::none;
     QPoint pressPoint_, lastPoint_;
     bool hovering_ = false;

@@ -22,6 +22,7 @@ private slots:
     void automaticAxisFollowsTheData();
     void seriesReadsAsOneAcrossPieces();
     void replaceAndClearLeaveOnePiece();
+    void markerLabelsStayReadable();
 };
 
 // One set of the minimum or the maximum on an axis that shows 0.5 ... 10.
@@ -165,6 +166,24 @@ void TestChartLayer::replaceAndClearLeaveOnePiece() {
     QCOMPARE(s.count(), 0);
     QCOMPARE(s.pieceCount(), 1);
     QCOMPARE(chart.chart()->series().size(), 1);
+}
+
+// A probe at the open end keeps its label inside the plot; two sensors read
+// in the same mesh of a short duct do not write their labels over each other.
+void TestChartLayer::markerLabelsStayReadable() {
+    TChart chart("prova");
+    chart.resize(600, 300);
+    chart.setHome(0, 30, 0.9, 1.1);
+    chart.setMarkers({{0, "S1", Qt::red}, {0, "S2", Qt::darkYellow}, {30, "P1", Qt::blue}});
+    chart.grab();  // paints
+    const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea()).adjusted(-1, -1, 1, 1);
+    const std::vector<QRectF>& boxes = chart.markerLabelBoxes();
+    QCOMPARE(boxes.size(), std::size_t(3));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QVERIFY2(plot.contains(boxes[i]), qPrintable(QString("label %1 leaves the plot").arg(i)));
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!boxes[i].intersects(boxes[j]), qPrintable(QString("labels %1 and %2 overlap").arg(i).arg(j)));
+    }
 }
 
 QTEST_MAIN(TestChartLayer)

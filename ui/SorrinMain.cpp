@@ -481,6 +481,8 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     if (h && h->steps > 0) showRecord(0);
     else FastLineSeries3->clear();
     Compare1->historyShown();
+    Esporta1->setResultShown(h != nullptr);
+    Files1->setResultShown(h && !h->inputs.resultFile.empty());
 }
 
 // The duct chart's axes: the duct and the whole run's range of the quantity.

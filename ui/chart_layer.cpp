@@ -11,6 +11,7 @@
 #include "ui/nice_axis.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QPainter>
@@ -234,6 +235,9 @@ TChart::TChart(const QString& title, QWidget* parent)
     chart()->setBackgroundRoundness(0);
     bottom_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignBottom), 0.0, 1.0);
     left_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignLeft), 0.0, 1.0);
+    titleFont_ = left_->axis()->titleFont();
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { fitVerticalTitles(); });
+    connect(left_->axis(), &QAbstractAxis::titleTextChanged, this, [this] { fitVerticalTitles(); });
     setRubberBand(QChartView::NoRubberBand);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
@@ -254,9 +258,26 @@ QValueAxis* TChart::rightAxis(const QString& title) {
     if (!right_) {
         right_ = newAxis(chart(), Qt::AlignRight);
         right_->setGridLineVisible(false);
+        connect(right_, &QAbstractAxis::titleTextChanged, this, [this] { fitVerticalTitles(); });
     }
     right_->setTitleText(title);
     return right_;
+}
+
+// A vertical axis's title longer than the plot is high (a short chart in a
+// small window) is set in a smaller font, down to 6 pt, so that its unit
+// still shows rather than being elided.
+void TChart::fitVerticalTitles() {
+    const double room = chart()->plotArea().height();
+    if (!(room > 0) || !(titleFont_.pointSizeF() > 0)) return;
+    for (QValueAxis* axis : {left_->axis(), right_}) {
+        if (!axis) continue;
+        QFont font = titleFont_;
+        // Quarter points down: glyph widths do not scale exactly with the size.
+        while (font.pointSizeF() > 6.0 && QFontMetricsF(font).horizontalAdvance(axis->titleText()) > room)
+            font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.25));
+        if (axis->titleFont() != font) axis->setTitleFont(font);
+    }
 }
 
 TFastLineSeries& TChart::addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical) {

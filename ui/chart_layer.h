@@ -12,6 +12,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -194,10 +195,12 @@ protected:
 private:
     void hover(QPointF viewPoint);
     TFastLineSeries& addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical);
+    void fitVerticalTitles();
 
     std::unique_ptr<TChartAxis> bottom_;
     std::unique_ptr<TChartAxis> left_;
     QValueAxis* right_ = nullptr;
+    QFont titleFont_;  // the vertical axes' title font where their titles fit
     std::vector<std::unique_ptr<TFastLineSeries>> series_;
     double homeX0_ = 0, homeX1_ = 1, homeY0_ = 0, homeY1_ = 1;
     double homeR0_ = 0, homeR1_ = 1;

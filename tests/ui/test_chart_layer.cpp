@@ -23,6 +23,7 @@ private slots:
     void seriesReadsAsOneAcrossPieces();
     void replaceAndClearLeaveOnePiece();
     void markerLabelsStayReadable();
+    void verticalTitlesFitAShortChart();
 };
 
 // One set of the minimum or the maximum on an axis that shows 0.5 ... 10.
@@ -184,6 +185,27 @@ void TestChartLayer::markerLabelsStayReadable() {
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
             QVERIFY2(!boxes[i].intersects(boxes[j]), qPrintable(QString("labels %1 and %2 overlap").arg(i).arg(j)));
     }
+}
+
+// The time chart of an 800 x 600 window is about 100 px high: both vertical
+// titles still show whole, units included.
+void TestChartLayer::verticalTitlesFitAShortChart() {
+    TChart chart("prova");
+    const QFont normal = chart.leftAxis().axis()->titleFont();
+    chart.leftAxis().axis()->setTitleText("pressione [atm]");
+    chart.rightAxis("temperatura [K]");
+    chart.addRightSeries("temperatura", Qt::gray);
+    chart.resize(600, 180);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const double room = chart.chart()->plotArea().height();
+    QVERIFY2(room > 60 && room < 110, qPrintable(QString::number(room)));
+    for (QValueAxis* axis : {chart.leftAxis().axis(), chart.rightAxis("temperatura [K]")})
+        QTRY_VERIFY2(QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText()) <= chart.chart()->plotArea().height(),
+                     qPrintable(axis->titleText()));
+    // Tall again: the normal font.
+    chart.resize(600, 500);
+    QTRY_COMPARE(chart.leftAxis().axis()->titleFont(), normal);
 }
 
 QTEST_MAIN(TestChartLayer)

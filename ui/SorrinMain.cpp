@@ -53,7 +53,6 @@
 namespace {
 
 constexpr int inputPanelHeight = 81;    // [px]
-constexpr int narrowWidth = 1000;       // [px] below it the description gives way to the inputs
 const QColor plenumColor(0, 128, 0);
 const QColor sensor1Color(220, 0, 0);
 const QColor sensor2Color(200, 140, 0);  // a dark yellow that reads on white
@@ -482,6 +481,8 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     if (h && h->steps > 0) showRecord(0);
     else FastLineSeries3->clear();
     Compare1->historyShown();
+    Esporta1->setResultShown(h != nullptr);
+    Files1->setResultShown(h && !h->inputs.resultFile.empty());
 }
 
 // The duct chart's axes: the duct and the whole run's range of the quantity.
@@ -559,12 +560,17 @@ QString TDulvaneMainW::timeReadOut(double tMs) const {
 }
 
 // Panel2 (the time chart) takes half of the height below the input panel,
-// rounded down; Panel3 (the duct chart) the rest. A narrow window leaves out
-// the description so the inputs keep their room.
+// rounded down; Panel3 (the duct chart) the rest. A window too narrow for
+// the description and the whole captions of the inputs leaves out the
+// description.
 void TDulvaneMainW::FormResize() {
     const int width = client_->width();
     const int height = client_->height();
-    Memo1->setVisible(width >= narrowWidth);
+    // The description shows only where the inputs keep their captions whole
+    // beside it: the row's minimum width with the description in it.
+    QLayout* row = Panel1->layout();
+    const int withDescription = row->minimumSize().width() + (Memo1->isHidden() ? Memo1->width() + row->spacing() : 0);
+    Memo1->setVisible(width >= withDescription);
     const int timeChartHeight = std::max(0, (height - inputPanelHeight) / 2);
     Panel1->setGeometry(0, 0, width, inputPanelHeight);
     Panel2->setGeometry(0, inputPanelHeight, width, timeChartHeight);

@@ -11,6 +11,7 @@
 #include "ui/nice_axis.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QPainter>
@@ -234,6 +235,9 @@ TChart::TChart(const QString& title, QWidget* parent)
     chart()->setBackgroundRoundness(0);
     bottom_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignBottom), 0.0, 1.0);
     left_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignLeft), 0.0, 1.0);
+    titleFont_ = left_->axis()->titleFont();
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { fitVerticalTitles(); });
+    connect(left_->axis(), &QAbstractAxis::titleTextChanged, this, [this] { fitVerticalTitles(); });
     setRubberBand(QChartView::NoRubberBand);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
@@ -254,9 +258,26 @@ QValueAxis* TChart::rightAxis(const QString& title) {
     if (!right_) {
         right_ = newAxis(chart(), Qt::AlignRight);
         right_->setGridLineVisible(false);
+        connect(right_, &QAbstractAxis::titleTextChanged, this, [this] { fitVerticalTitles(); });
     }
     right_->setTitleText(title);
     return right_;
+}
+
+// A vertical axis's title longer than the plot is high (a short chart in a
+// small window) is set in a smaller font, down to 6 pt, so that its unit
+// still shows rather than being elided.
+void TChart::fitVerticalTitles() {
+    const double room = chart()->plotArea().height();
+    if (!(room > 0) || !(titleFont_.pointSizeF() > 0)) return;
+    for (QValueAxis* axis : {left_->axis(), right_}) {
+        if (!axis) continue;
+        QFont font = titleFont_;
+        // Quarter points down: glyph widths do not scale exactly with the size.
+        while (font.pointSizeF() > 6.0 && QFontMetricsF(font).horizontalAdvance(axis->titleText()) > room)
+            font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.25));
+        if (axis->titleFont() != font) axis->setTitleFont(font);
+    }
 }
 
 TFastLineSeries& TChart::addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical) {
@@ -430,13 +451,27 @@ void TChart::drawForeground(QPainter* painter, const QRectF& rect) {
     painter->setClipRect(plot.adjusted(-1, -20, 1, 1));
     const double width = std::max(1.0, devicePixelRatioF());
     auto sceneX = [&](double x) { return mapToScene(toView(QPointF(x, 0)).toPoint()).x(); };
+    // Each label right of its line, or left of it where it would leave the
+    // plot (a probe at the open end), one line lower than every label it
+    // would cover (two sensors in one mesh).
+    const QFontMetricsF fm(painter->font());
+    markerBoxes_.clear();
     for (const Marker& m : markers_) {
         QPen pen(m.color, width, Qt::DashLine);
         pen.setCosmetic(true);
         painter->setPen(pen);
         const double x = sceneX(m.x);
         painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        painter->drawText(QPointF(x + 3, plot.top() + 12), m.label);
+        const double w = fm.horizontalAdvance(m.label);
+        QRectF box(x + 3, plot.top() + 12 - fm.ascent(), w, fm.height());
+        if (box.right() > plot.right()) box.moveRight(x - 3);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : markerBoxes_)
+                if (box.intersects(other)) box.moveTop(other.bottom() + 1), moved = true;
+        }
+        painter->drawText(QPointF(box.left(), box.top() + fm.ascent()), m.label);
+        markerBoxes_.push_back(box);
     }
     if (!std::isnan(cursorX_)) {
         QPen pen(QColor(40, 40, 40), width);

@@ -12,6 +12,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -170,6 +171,8 @@ public:
     };
     void setMarkers(std::vector<Marker> markers);
     const std::vector<Marker>& markers() const { return markers_; }
+    // Where the markers' labels were last painted (scene coordinates).
+    const std::vector<QRectF>& markerLabelBoxes() const { return markerBoxes_; }
 
     // Plot-area position of a value and back, in view coordinates.
     QPointF toView(QPointF value) const;
@@ -192,16 +195,19 @@ protected:
 private:
     void hover(QPointF viewPoint);
     TFastLineSeries& addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical);
+    void fitVerticalTitles();
 
     std::unique_ptr<TChartAxis> bottom_;
     std::unique_ptr<TChartAxis> left_;
     QValueAxis* right_ = nullptr;
+    QFont titleFont_;  // the vertical axes' title font where their titles fit
     std::vector<std::unique_ptr<TFastLineSeries>> series_;
     double homeX0_ = 0, homeX1_ = 1, homeY0_ = 0, homeY1_ = 1;
     double homeR0_ = 0, homeR1_ = 1;
     bool hasHome_ = false;
     double cursorX_;
     std::vector<Marker> markers_;
+    std::vector<QRectF> markerBoxes_;
     enum class Drag { none, zoom, pan } drag_ = Drag::none;
     QPoint pressPoint_, lastPoint_;
     bool hovering_ = false;

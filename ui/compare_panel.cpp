@@ -306,4 +306,5 @@ void ComparePanel::fillTable() {
         table->setItem(r, 0, new QTableWidgetItem(rows[static_cast<std::size_t>(r)].first));
         table->setItem(r, 1, new QTableWidgetItem(rows[static_cast<std::size_t>(r)].second));
     }
+    table->resizeColumnToContents(0);  // the names whole; the values take the rest
 }

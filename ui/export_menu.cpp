@@ -33,6 +33,7 @@ ExportMenu::ExportMenu(TDulvaneMainW& window) : window_(window) {
     auto table = [&](const QString& text, const char* object, const char* name, void (ExportMenu::*save)(const QString&)) {
         QAction* a = menu_->addAction(text);
         a->setObjectName(object);
+        tables_.push_back(a);
         QObject::connect(a, &QAction::triggered, menu_, [this, text, csv, name, save] {
             ask(text, csv, QString::fromUtf8(name), [this, save](const QString& path) { (this->*save)(path); });
         });
@@ -40,6 +41,11 @@ ExportMenu::ExportMenu(TDulvaneMainW& window) : window_(window) {
     table(tr("tracce nel tempo (CSV)..."), "EsportaTracce", "tracce.csv", &ExportMenu::saveTraces);
     table(tr("profilo del condotto al cursore (CSV)..."), "EsportaProfilo", "profilo.csv", &ExportMenu::saveProfile);
     table(tr("campo posizione-tempo (CSV)..."), "EsportaCampo", "campo.csv", &ExportMenu::saveField);
+    setResultShown(false);
+}
+
+void ExportMenu::setResultShown(bool shown) {
+    for (QAction* a : tables_) a->setEnabled(shown);
 }
 
 void ExportMenu::addViewMenu(View view, const QString& title, const QString& name) {

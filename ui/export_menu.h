@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
+class QAction;
 class QMenu;
 class TDulvaneMainW;
 
@@ -36,10 +38,14 @@ public:
     void saveProfile(const QString& path);
     void saveField(const QString& path);
 
+    // The CSV tables need a result shown: their items are enabled with one.
+    void setResultShown(bool shown);
+
 private:
     void addViewMenu(View view, const QString& title, const QString& name);
     void ask(const QString& title, const QString& filter, const QString& name, const std::function<void(const QString&)>& save);
 
     TDulvaneMainW& window_;
     QMenu* menu_;
+    std::vector<QAction*> tables_;
 };

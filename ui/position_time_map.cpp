@@ -137,7 +137,9 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
     p.setFont(titleFont);
     const QString title = history_ ? QCoreApplication::translate("PositionTimeMap", "%1 su posizione e tempo").arg(quantityName(quantity_))
                                    : QCoreApplication::translate("PositionTimeMap", "mappa posizione-tempo");
-    p.drawText(QRectF(0, 2, width(), marginTop - 4), Qt::AlignCenter, title);
+    textBoxes_.clear();
+    // The title over the plot, clear of the colour bar's unit at its right.
+    drawLabel(p, QRectF(0, 2, plot.right(), marginTop - 4), title);
     p.setFont(font());
     if (image_.isNull()) {
         p.drawRect(plot);
@@ -202,21 +204,45 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
     }
 }
 
+// Draws text centred in room, elided when longer than it, and keeps its box.
+void PositionTimeMap::drawLabel(QPainter& p, const QRectF& room, const QString& text) {
+    const QFontMetricsF fm(p.font());
+    const QString shown = fm.horizontalAdvance(text) > room.width() ? fm.elidedText(text, Qt::ElideRight, room.width()) : text;
+    const double w = fm.horizontalAdvance(shown);
+    const QRectF box(room.center().x() - w / 2, room.top(), w, room.height());
+    p.drawText(box, Qt::AlignCenter, shown);
+    textBoxes_.push_back(box);
+}
+
 void PositionTimeMap::drawAxes(QPainter& p, const QRectF& plot) {
     p.setPen(Qt::black);
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
     const QFontMetrics fm = p.fontMetrics();
-    const double xt = niceTick(x1_ - x0_, 8);
+    // As many position ticks as their labels leave room for, 8 at most: the
+    // widest label and a gap of 8 px between neighbours.
+    double xt = niceTick(x1_ - x0_, 8);
+    for (int ticks = 7; ticks >= 1; --ticks) {
+        const int decimals = tickDecimals(xt);
+        const double widest = std::max(fm.horizontalAdvance(QString::number(x0_, 'f', decimals)),
+                                       fm.horizontalAdvance(QString::number(x1_, 'f', decimals)));
+        if (xt / (x1_ - x0_) * plot.width() >= widest + 8) break;
+        xt = niceTick(x1_ - x0_, ticks);
+    }
     const int xd = tickDecimals(xt);
     for (double x = std::ceil(x0_ / xt - 1e-9) * xt; x <= x1_ + 1e-9 * xt; x += xt) {
         const double px = toPoint(QPointF(x, 0)).x();
         p.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + 4));
         const QString label = QString::number(x, 'f', xd);
-        p.drawText(QPointF(px - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 6 + fm.ascent()), label);
+        const QRectF box(px - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 6, fm.horizontalAdvance(label), fm.height());
+        p.drawText(QPointF(box.left(), plot.bottom() + 6 + fm.ascent()), label);
+        textBoxes_.push_back(box);
     }
-    p.drawText(QRectF(plot.left(), plot.bottom() + 8 + fm.height(), plot.width(), fm.height() + 4), Qt::AlignCenter,
-               QCoreApplication::translate("PositionTimeMap", "posizione sul condotto [mm]"));
+    // The axis title under the plot's centre, moved to stay inside the widget.
+    const QString axisTitle = QCoreApplication::translate("PositionTimeMap", "posizione sul condotto [mm]");
+    const double room = std::min<double>(width(), fm.horizontalAdvance(axisTitle) + 2);
+    const double left = std::clamp(plot.center().x() - room / 2, 0.0, std::max(0.0, width() - room));
+    drawLabel(p, QRectF(left, plot.bottom() + 8 + fm.height(), room, fm.height() + 4), axisTitle);
     const double tt = niceTick(t1_ - t0_, 6);
     const int td = tickDecimals(tt);
     for (double t = std::ceil(t0_ / tt - 1e-9) * tt; t <= t1_ + 1e-9 * tt; t += tt) {
@@ -249,6 +275,7 @@ void PositionTimeMap::drawColourBar(QPainter& p, const QRectF& plot) {
     }
     const QString unit = "[" + quantityUnit(quantity_) + "]";
     p.drawText(QPointF(bar.left(), plot.top() - 6), unit);
+    textBoxes_.push_back(QRectF(bar.left(), plot.top() - 6 - fm.ascent(), fm.horizontalAdvance(unit), fm.height()));
 }
 
 void PositionTimeMap::mousePressEvent(QMouseEvent* event) {

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QTimer;
 
@@ -46,6 +47,9 @@ public:
 
     std::function<void(int record, double xMm)> clicked;
     QString hoverText() const { return hoverText_; }
+    // The boxes of the title, the unit and the position axis's texts as last
+    // painted: none overlaps another or leaves the widget.
+    const std::vector<QRectF>& textBoxes() const { return textBoxes_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,6 +64,7 @@ private:
     void setView(double x0, double x1, double t0, double t1);
     void drawAxes(QPainter& p, const QRectF& plot);
     void drawColourBar(QPainter& p, const QRectF& plot);
+    void drawLabel(QPainter& p, const QRectF& room, const QString& text);
 
     const RunHistory* history_ = nullptr;
     Quantity quantity_ = Quantity::pressure;
@@ -78,4 +83,5 @@ private:
     QString hoverText_;
     QTimer* clickTimer_;  // a click counts once no double-click follows it
     QPointF clickData_;
+    std::vector<QRectF> textBoxes_;
 };

@@ -78,7 +78,7 @@ ResultFiles::ResultFiles(TDulvaneMainW& window) : window_(window) {
     };
     const QString results = tr("risultati (*.cnd);;tutti i file (*)");
     const QString sets = tr("insiemi di ingressi (*.json);;tutti i file (*)");
-    add(tr("salva risultati con nome..."), "SalvaRisultati", [this, results] {
+    saveResults_ = add(tr("salva risultati con nome..."), "SalvaRisultati", [this, results] {
         const QString path = askSave(tr("salva risultati con nome"), results, QString());
         if (!path.isEmpty()) saveResultsAs(path);
     });
@@ -97,13 +97,17 @@ ResultFiles::ResultFiles(TDulvaneMainW& window) : window_(window) {
         const QString path = askOpen(tr("carica ingressi"), sets, QString());
         if (!path.isEmpty()) loadInputs(path);
     });
+    setResultShown(false);
 }
 
-void ResultFiles::add(const QString& text, const char* name, const std::function<void()>& action) {
+QAction* ResultFiles::add(const QString& text, const char* name, const std::function<void()>& action) {
     QAction* a = menu_->addAction(text);
     a->setObjectName(name);
     QObject::connect(a, &QAction::triggered, menu_, [this, action] { guarded(action); });
+    return a;
 }
+
+void ResultFiles::setResultShown(bool shown) { saveResults_->setEnabled(shown); }
 
 void ResultFiles::guarded(const std::function<void()>& action) {
     try {

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class TDulvaneMainW;
 
@@ -49,6 +50,8 @@ public:
 
     // After a run whose result file holds its records: its inputs beside it.
     void runEnded(const RunHistory& history);
+    // "salva risultati con nome..." needs a result file shown: enabled with one.
+    void setResultShown(bool shown);
 
     // The last inputs run, kept in the user's settings.
     static void rememberInputs(const RunInputs& inputs);
@@ -59,10 +62,11 @@ public:
     static QString inputsPathOf(const QString& resultFile);
 
 private:
-    void add(const QString& text, const char* name, const std::function<void()>& action);
+    QAction* add(const QString& text, const char* name, const std::function<void()>& action);
     void guarded(const std::function<void()>& action);
 
     TDulvaneMainW& window_;
     QMenu* menu_;
+    QAction* saveResults_ = nullptr;
     QString resultFile_ = QStringLiteral("condotto.cnd");
 };

@@ -22,6 +22,8 @@ private slots:
     void automaticAxisFollowsTheData();
     void seriesReadsAsOneAcrossPieces();
     void replaceAndClearLeaveOnePiece();
+    void markerLabelsStayReadable();
+    void verticalTitlesFitAShortChart();
 };
 
 // One set of the minimum or the maximum on an axis that shows 0.5 ... 10.
@@ -165,6 +167,45 @@ void TestChartLayer::replaceAndClearLeaveOnePiece() {
     QCOMPARE(s.count(), 0);
     QCOMPARE(s.pieceCount(), 1);
     QCOMPARE(chart.chart()->series().size(), 1);
+}
+
+// A probe at the open end keeps its label inside the plot; two sensors read
+// in the same mesh of a short duct do not write their labels over each other.
+void TestChartLayer::markerLabelsStayReadable() {
+    TChart chart("prova");
+    chart.resize(600, 300);
+    chart.setHome(0, 30, 0.9, 1.1);
+    chart.setMarkers({{0, "S1", Qt::red}, {0, "S2", Qt::darkYellow}, {30, "P1", Qt::blue}});
+    chart.grab();  // paints
+    const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea()).adjusted(-1, -1, 1, 1);
+    const std::vector<QRectF>& boxes = chart.markerLabelBoxes();
+    QCOMPARE(boxes.size(), std::size_t(3));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QVERIFY2(plot.contains(boxes[i]), qPrintable(QString("label %1 leaves the plot").arg(i)));
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!boxes[i].intersects(boxes[j]), qPrintable(QString("labels %1 and %2 overlap").arg(i).arg(j)));
+    }
+}
+
+// The time chart of an 800 x 600 window is about 100 px high: both vertical
+// titles still show whole, units included.
+void TestChartLayer::verticalTitlesFitAShortChart() {
+    TChart chart("prova");
+    const QFont normal = chart.leftAxis().axis()->titleFont();
+    chart.leftAxis().axis()->setTitleText("pressione [atm]");
+    chart.rightAxis("temperatura [K]");
+    chart.addRightSeries("temperatura", Qt::gray);
+    chart.resize(600, 180);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const double room = chart.chart()->plotArea().height();
+    QVERIFY2(room > 60 && room < 110, qPrintable(QString::number(room)));
+    for (QValueAxis* axis : {chart.leftAxis().axis(), chart.rightAxis("temperatura [K]")})
+        QTRY_VERIFY2(QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText()) <= chart.chart()->plotArea().height(),
+                     qPrintable(axis->titleText()));
+    // Tall again: the normal font.
+    chart.resize(600, 500);
+    QTRY_COMPARE(chart.leftAxis().axis()->titleFont(), normal);
 }
 
 QTEST_MAIN(TestChartLayer)

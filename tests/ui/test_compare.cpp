@@ -151,6 +151,15 @@ void TestCompare::measuredCsvOverlays() {
     QCOMPARE(w->Compare1->choiceA->currentText(), QString("primo sensore"));
     QVERIFY(w->Compare1->choiceB->currentText().contains("p1"));
     QVERIFY(cell(*w->Compare1, "differenza massima").toDouble() < 1e-9);
+    // Every name in the table reads whole.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->CompareDock->show();
+    QTRY_VERIFY(w->Compare1->table->isVisible());
+    const QTableWidget& table = *w->Compare1->table;
+    for (int r = 0; r < table.rowCount(); ++r)
+        QVERIFY2(table.fontMetrics().horizontalAdvance(table.item(r, 0)->text()) + 6 <= table.columnWidth(0),
+                 qPrintable(table.item(r, 0)->text()));
 
     next = "nude.csv";  // no units: asked once
     overlay->trigger();

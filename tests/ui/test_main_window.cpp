@@ -98,6 +98,7 @@ private slots:
     void resizeSplit_data();
     void resizeSplit();
     void reflowsAt800x600();
+    void captionsWholeBesideTheDescription();
     void beepOnTheWindowThread();
     void defaultRun();
 
@@ -394,6 +395,23 @@ void TestMainWindow::reflowsAt800x600() {
         QVERIFY2(w.Panel1->rect().contains(r), qPrintable(e->objectName()));
     }
     QVERIFY(w.Panel3->height() > 100);
+}
+
+// Between the width that holds the description and the inputs and the one
+// that holds the inputs alone (1100 px, or docks open beside a 1366 px
+// window) the description gives way: no caption of an input is cut.
+void TestMainWindow::captionsWholeBesideTheDescription() {
+    TDulvaneMainW w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int width : {1100, 950}) {
+        w.resize(width, 700);
+        QTRY_COMPARE(w.centralWidget()->width(), width);
+        for (QLabel* caption : w.Panel1->findChildren<QLabel*>())
+            if (caption->buddy())
+                QVERIFY2(caption->width() >= caption->sizeHint().width(),
+                         qPrintable(QString("%1 px: %2").arg(width).arg(caption->text())));
+    }
 }
 
 // Warnings raised on the run's thread beep on the window's thread, at most

@@ -8,6 +8,7 @@
 #include "ui/chart_layer.h"
 #include "ui/export_menu.h"
 #include "ui/position_time_map.h"
+#include "ui/result_files.h"
 #include "ui/view_pictures.h"
 
 #include <QClipboard>
@@ -66,6 +67,7 @@ private slots:
     void clipboardHoldsTheChart();
     void wrongNameLeavesNothing();
     void menuWritesTheTables();
+    void tablesAndSaveAsNeedAResult();
     void commandLinePictures();
     void commandLineAnimation();
     void commandLineErrors();
@@ -181,6 +183,28 @@ void TestPictures::menuWritesTheTables() {
     const QList<QByteArray> rows = profile.readAll().split('\n');
     QVERIFY(rows.size() > 1);
     QVERIFY2(rows[1].contains(QByteArray::number(Fixture::pLeft(4, 1))), rows[1].constData());
+}
+
+// Before any result the tables and "salva risultati con nome..." cannot be
+// chosen (they would ask for a file name and then refuse); with a result
+// shown they can, and a garbage file opened after it leaves them so.
+void TestPictures::tablesAndSaveAsNeedAResult() {
+    TDulvaneMainW w;
+    w.setErrorDisplay([this](const QString& message) { errors_ << message; });
+    const std::vector<QAction*> items = {w.Esporta1->menu()->findChild<QAction*>("EsportaTracce"),
+                                         w.Esporta1->menu()->findChild<QAction*>("EsportaProfilo"),
+                                         w.Esporta1->menu()->findChild<QAction*>("EsportaCampo"),
+                                         w.Files1->menu()->findChild<QAction*>("SalvaRisultati")};
+    for (QAction* a : items) QVERIFY2(a && !a->isEnabled(), a ? qPrintable(a->objectName()) : "missing");
+    QVERIFY(w.openResultFile("saved.cnd"));
+    for (QAction* a : items) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    {
+        QFile garbage("garbage.cnd");
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("niente\n");
+    }
+    QVERIFY(!w.openResultFile("garbage.cnd"));
+    for (QAction* a : items) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
 }
 
 void TestPictures::commandLinePictures() {

@@ -92,6 +92,7 @@ private slots:
     void hoverReadOut();
     void zoomAndReset();
     void mapImageColours();
+    void mapTextsFitTheNarrowestMap();
     void mapClickMovesCursorAndPlacesProbe();
     void quantityMissingFromTheFile();
     void quantityChosenAfterARun();
@@ -443,6 +444,32 @@ void TestWorkbench::mapImageColours() {
     // Below and above the range clamp to the ends; a missing quantity gives no image.
     QCOMPARE(buildMapImage(h, Quantity::temperature, 350, 360).pixel(2, 1), viridis(1) | 0xff000000u);
     QVERIFY(buildMapImage(h, Quantity::velocity, 0, 1).isNull());
+}
+
+// At its smallest (the width of a dock beside a 1225 px window) the map's
+// title stays clear of the colour bar's unit, the position labels of a 5 m
+// duct of their neighbours, and the axis title inside the widget.
+void TestWorkbench::mapTextsFitTheNarrowestMap() {
+    RunHistory h;
+    h.nMesh = 2;
+    h.steps = 2;
+    h.dx = 2.5;
+    h.time = {1 / 36000.0, 2 / 36000.0};
+    h.left = {0, 2500};
+    h.right = {2500, 5000};
+    h.field[static_cast<int>(Quantity::pressure)] = {1.0f, 1.2f, 1.1f, 1.4f};
+    PositionTimeMap map;
+    map.setHistory(&h, Quantity::pressure);
+    map.resize(map.minimumSize());
+    map.grab();  // paints
+    const std::vector<QRectF>& boxes = map.textBoxes();
+    QVERIFY(boxes.size() >= 4);  // title, ticks, axis title, unit
+    const QRectF inside = QRectF(map.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QVERIFY2(inside.contains(boxes[i]), qPrintable(QString("text %1 leaves the map").arg(i)));
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!boxes[i].intersects(boxes[j]), qPrintable(QString("texts %1 and %2 overlap").arg(i).arg(j)));
+    }
 }
 
 void TestWorkbench::mapClickMovesCursorAndPlacesProbe() {

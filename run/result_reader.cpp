@@ -48,6 +48,26 @@ bool isSeparator(char c) {
     return u <= 0x20 || u == 0x7f;
 }
 
+// A token as a message shows it: printable ASCII as it stands, any other
+// byte as \xNN, so that a binary or wrongly encoded file gives a readable
+// message instead of broken characters.
+std::string visibleText(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u > 0x20 && u < 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
 // An integer token: an optional sign and decimal digits, within the range
 // of a long long.
 bool parseInteger(std::string_view text, long long& value) {
@@ -186,7 +206,7 @@ struct ResultReader::Impl {
 
     [[noreturn]] void raiseBadToken(std::string_view text) const {
         throw IoError(fillText(coreText("file dei risultati", "Valore non valido \"%1\" alla riga %2 del file \"%3\"."),
-                               {text, std::to_string(line), path}));
+                               {visibleText(text), std::to_string(line), path}));
     }
 
     // The short form straight from the buffer at begin, when a separator

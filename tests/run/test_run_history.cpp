@@ -385,7 +385,8 @@ TEST(ReadHistory, AGarbageFileIsAnIoError) {
     struct Case { const char* what; std::string text, message; };
     const Case cases[] = {
         {"text", "questo non è un file dei risultati\r\n", "Valore non valido"},
-        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Valore non valido"},
+        // Bytes that are not printable ASCII are shown as \xNN, not as broken characters.
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Valore non valido \"\\x89PNG\""},
         {"empty", "", "non contiene alcun record completo."},
         {"cut inside the first record", record.substr(0, 150), "non contiene alcun record completo: finisce"},
         {"a mesh count that changes", record + threeMeshes, "ha 3 mesh invece di 2"},

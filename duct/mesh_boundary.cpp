@@ -80,14 +80,7 @@ void meshBoundary(Tmesh& left, Tmesh& right, Tboundary& boundary, double dt) {
     Face rightFace{right.pIncLeft, right.pRefLeft, right.pLeft, right.area};
 
     if (a == b) {
-        // No flow: each wave goes back into its own mesh, the superposition
-        // pressures keep the values they had.
-        left.pRefRight = left.pIncRight;
-        right.pRefLeft = right.pIncLeft;
-        boundary.dMass = 0.0;
-        boundary.dEnergy = 0.0;
-        boundary.dAirMass = 0.0;
-        boundary.kinEnergy = 0.0;
+        stillBoundary(left, right, boundary);
         return;
     }
     if (a > b) {

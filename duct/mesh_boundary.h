@@ -19,6 +19,18 @@
 // the superposition ratios keep their values. Catches nothing.
 void meshBoundary(Tmesh& left, Tmesh& right, Tboundary& boundary, double dt);
 
+// A boundary with equal waves from both sides (no flow): each wave goes back
+// into its own mesh, the superposition pressures keep the values they had,
+// and nothing crosses.
+inline void stillBoundary(Tmesh& left, Tmesh& right, Tboundary& boundary) {
+    left.pRefRight = left.pIncRight;
+    right.pRefLeft = right.pIncLeft;
+    boundary.dMass = 0.0;
+    boundary.dEnergy = 0.0;
+    boundary.dAirMass = 0.0;
+    boundary.kinEnergy = 0.0;
+}
+
 // Normal-shock correction of one face's wave pair (ratioA, ratioB: pressure
 // ratios, rewritten in place; the larger stays the larger) with the constants
 // gamma, g5, g7 and aRef [m/s] of the upstream mesh. A pair whose squared

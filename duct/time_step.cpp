@@ -211,7 +211,7 @@ void transportAndFrictionPasses(Tcondotto& duct, double dt) {
 
 // ------------------------------------------------------------ boundaries --
 
-enum BoundaryKind : unsigned char { stillBoundary, rightward, leftward };
+enum BoundaryKind : unsigned char { noFlowBoundary, rightward, leftward };
 
 // The boundaries between meshes 1..N-1 in three batches:
 //   1. Xi = Pi^(1/g7) on both faces;
@@ -239,7 +239,7 @@ void boundaryPasses(Tcondotto& duct, double dt) {
         w.scalar[i] = 0;
         const double a = left.pIncRight, b = right.pIncLeft;
         if (a == b) {
-            w.kind[i] = stillBoundary;
+            w.kind[i] = noFlowBoundary;
             continue;
         }
         w.kind[i] = a > b ? rightward : leftward;
@@ -265,7 +265,7 @@ void boundaryPasses(Tcondotto& duct, double dt) {
         const int l = 2 * (i - 1);
         x2[l] = x2[l + 1] = 1.0;
         y2[l] = y2[l + 1] = 0.0;
-        if (w.scalar[i] || w.kind[i] == stillBoundary) continue;
+        if (w.scalar[i] || w.kind[i] == noFlowBoundary) continue;
         const double xiU = w.r[l], xiD = w.r[l + 1];
         if (faulted(xiU) || faulted(xiD)) {
             w.scalar[i] = 1;
@@ -302,7 +302,7 @@ void boundaryPasses(Tcondotto& duct, double dt) {
         w.px[i - 1] = 1.0;
         w.py1[i - 1] = w.py2[i - 1] = 0.0;
         w.xsDLane[i] = -1;
-        if (w.scalar[i] || w.kind[i] == stillBoundary) continue;
+        if (w.scalar[i] || w.kind[i] == noFlowBoundary) continue;
         if (faulted(r2[l]) || faulted(r2[l + 1])) {
             w.scalar[i] = 1;
             continue;
@@ -336,13 +336,8 @@ void boundaryPasses(Tcondotto& duct, double dt) {
             meshBoundary(left, right, boundary, dt);
             continue;
         }
-        if (w.kind[i] == stillBoundary) {
-            left.pRefRight = left.pIncRight;
-            right.pRefLeft = right.pIncLeft;
-            boundary.dMass = 0.0;
-            boundary.dEnergy = 0.0;
-            boundary.dAirMass = 0.0;
-            boundary.kinEnergy = 0.0;
+        if (w.kind[i] == noFlowBoundary) {
+            stillBoundary(left, right, boundary);
             continue;
         }
         const double psU = w.pr1[i - 1], xsUG5 = w.pr2[i - 1];

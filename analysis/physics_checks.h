@@ -34,9 +34,12 @@
 //    normal-shock speed of the same pressure ratio,
 //      W_s = u1 + a1 sqrt(1 + (gamma1+1)/(2 gamma1) (p2/p1 - 1))   [m/s],
 //    is given beside it: it lies above W_i by a share growing as
-//    (p2/p1 - 1)^2 (1.3 % at 2 atm, 6 % at 10 atm). The foot is the first
-//    mesh ahead where the pressure no longer falls, the plateau the first
-//    mesh behind where it no longer rises; the value is |W - W_i|/W_i.
+//    (p2/p1 - 1)^2 (0.9 % at 2 atm, 7 % at 20 atm). The foot is the first
+//    mesh ahead where the pressure no longer falls; the plateau the first
+//    mesh behind where it no longer rises by a fifth of the front's steepest
+//    step, and only a front whose six meshes behind that stay within a
+//    quarter of its rise counts (a rise that goes on to the valve is a wave
+//    still forming). The value is |W - W_i|/W_i.
 // 4. Energy of the whole system, in the energies the scheme balances: each
 //    step changes a mesh's m (cv T + k) by its boundary energies plus its
 //    friction heat, with cv the mesh's cv before the step (the plenum

@@ -41,6 +41,8 @@ double meanVelocity(const Tcondotto& duct, int i) {
 // simple wave as the state ahead (u - g5 a kept, g5 = 2/(gamma - 1)):
 //   a2 = a1 (p2/p1)^((gamma-1)/(2 gamma)),  u2 = u1 + g5 (a2 - a1),
 //   W = ((u1 + a1) + (u2 + a2)) / 2 = u1 + a1 + (g5 + 1)(a2 - a1)/2
+// (the simple-wave relations of one-dimensional unsteady flow, e.g. J. D.
+// Anderson, Modern Compressible Flow, 3rd ed., sec. 7.6).
 double isentropicJumpSpeed(double u1, double a1, double gamma, double ratio) {
     const double g5 = 2.0 / (gamma - 1.0);
     const double a2 = a1 * std::pow(ratio, (gamma - 1.0) / (2.0 * gamma));

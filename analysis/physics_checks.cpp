@@ -42,7 +42,7 @@ double meanVelocity(const Tcondotto& duct, int i) {
 //   a2 = a1 (p2/p1)^((gamma-1)/(2 gamma)),  u2 = u1 + g5 (a2 - a1),
 //   W = ((u1 + a1) + (u2 + a2)) / 2 = u1 + a1 + (g5 + 1)(a2 - a1)/2
 // (the simple-wave relations of one-dimensional unsteady flow, e.g. J. D.
-// Anderson, Modern Compressible Flow, 3rd ed., sec. 7.6).
+// Anderson, Modern Compressible Flow, the chapter on unsteady wave motion).
 double isentropicJumpSpeed(double u1, double a1, double gamma, double ratio) {
     const double g5 = 2.0 / (gamma - 1.0);
     const double a2 = a1 * std::pow(ratio, (gamma - 1.0) / (2.0 * gamma));

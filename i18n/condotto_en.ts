@@ -1942,20 +1942,12 @@ t = %2 ms (step %3)</translation>
         <translation>choked mass flow</translation>
     </message>
     <message>
-        <source>scarto relativo massimo dalla formula della portata critica in %1 passi</source>
-        <translation>largest relative deviation from the choked-flow formula over %1 steps</translation>
-    </message>
-    <message>
         <source>nessun passo in flusso critico: niente da verificare</source>
         <translation>no choked step: nothing to check</translation>
     </message>
     <message>
         <source>velocità del fronte più ripido</source>
         <translation>speed of the steepest front</translation>
-    </message>
-    <message>
-        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s dell&apos;urto normale</source>
-        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the normal shock</translation>
     </message>
     <message>
         <source>nessun fronte di compressione seguibile lungo il condotto</source>
@@ -1968,6 +1960,14 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>scarto massimo relativo all&apos;energia iniziale %1 J; calore d&apos;attrito %2 J</source>
         <translation>largest residual relative to the initial energy %1 J; friction heat %2 J</translation>
+    </message>
+    <message>
+        <source>scarto relativo massimo dalla formula della portata critica in %1 passi (%2 verso il condotto, %3 verso il plenum)</source>
+        <translation>largest relative difference from the choked-flow formula over %1 steps (%2 into the duct, %3 into the plenum)</translation>
+    </message>
+    <message>
+        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s del salto isentropico (urto normale: %5 m/s)</source>
+        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the isentropic jump (normal shock: %5 m/s)</translation>
     </message>
 </context>
 </TS>

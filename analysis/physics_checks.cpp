@@ -94,10 +94,11 @@ std::string number(double v) {
 } // namespace
 
 void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
-    before_ = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+    before_ = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, inputs.model.plenumTemperature);
     nMesh_ = duct.nMesh;
     dx_ = duct.dx;
-    dt_ = stepLength;
+    dt_ = inputs.model.dt;
+    stepCount_ = stepCountOf(inputs);
     meshes_.assign(static_cast<std::size_t>(nMesh_), MeshState{});
     initialPlenumMass_ = before_.mass;
     initialDuctMass_ = 0;
@@ -113,15 +114,15 @@ void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     frictionHeat_ = chokedMax_ = 0;
     chokedInSteps_ = chokedOutSteps_ = steps_ = 0;
     purity1_ = duct.mesh[1].purity;
-    fronts_.assign(stepCount, Front{});
-    pressures_.assign(static_cast<std::size_t>(stepCount) * nMesh_, 0.0f);
+    fronts_.assign(static_cast<std::size_t>(stepCount_), Front{});
+    pressures_.assign(static_cast<std::size_t>(stepCount_) * nMesh_, 0.0f);
 }
 
 void PhysicsChecker::onStep(const StepView& view) {
     const Tcondotto& duct = *view.duct;
     const Plenum& plenum = *view.plenum;
     const int n = duct.nMesh;
-    if (view.step < 1 || view.step > stepCount || n != nMesh_) return;
+    if (view.step < 1 || view.step > stepCount_ || n != nMesh_) return;
     steps_ = view.step;
 
     // Choked flow through the valve against the classical formula.

@@ -127,6 +127,7 @@ private:
     double purity1_ = 1;               // mesh 1's purity before the step
     int chokedInSteps_ = 0, chokedOutSteps_ = 0, steps_ = 0, nMesh_ = 0;
     double dx_ = 0, dt_ = 0;
+    int stepCount_ = 0;
     std::vector<Front> fronts_;        // per step, index step - 1
     std::vector<float> pressures_;     // mean pressure ratio per step and mesh, step-major
 };

@@ -12,16 +12,18 @@ constexpr double areaFactor = 0.7;                 // on the duct cross-section
 constexpr double largestValveArea = 0.025 * 0.025 * std::numbers::pi / 4.0;  // 0.0004908738521234052 m2
 } // namespace
 
-Plenum startPlenum(int gasFlag, double v, double p) {
+Plenum startPlenum(int gasFlag, double v, double p) { return startPlenum(gasFlag, v, p, plenumStartTemperature); }
+
+Plenum startPlenum(int gasFlag, double v, double p, double t) {
     const bool air = gasFlag != 0;
     Plenum pl{};
     pl.purity = air ? 1.0 : 0.0;
     pl.gasR = air ? 287.0 : 300.0;
     pl.cv = mixtureLaw(pl.purity).cv;  // 717.5 or 2500/3
     pl.pressure = p;
-    pl.temperature = plenumStartTemperature;
+    pl.temperature = t;
     pl.volume = v;
-    pl.mass = quot((p * p0) * v, pl.gasR * plenumStartTemperature);
+    pl.mass = quot((p * p0) * v, pl.gasR * t);
     return pl;
 }
 

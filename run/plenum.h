@@ -24,6 +24,8 @@ struct Plenum {
 // Air (gasFlag 1, and any value but 0) or exhaust gas (0) at 773 K and the
 // pressure ratio p in the volume v [m3]: m = ((p 101325) v)/(R 773).
 Plenum startPlenum(int gasFlag, double v, double p);
+// The same at the temperature t [K]: m = ((p 101325) v)/(R t).
+Plenum startPlenum(int gasFlag, double v, double p, double t);
 
 void plenumBalance(Plenum& plenum, double dM, double dMa, double dE);
 

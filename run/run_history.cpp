@@ -13,6 +13,8 @@
 // so recording adds no power to a step.
 #include "run/run_history.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -49,6 +51,22 @@ constexpr QuantityInfo quantityInfos[quantityCount] = {
 constexpr std::size_t reservedWarnings = 4 * static_cast<std::size_t>(stepCount);
 
 int index(Quantity q) { return static_cast<int>(q); }
+
+// Refuses a history that would not fit in this machine's memory: steps x
+// meshes x (9 quantities x 4 B) plus 5 x 8 B a step for the time line.
+void refuseBeyondMemory(std::size_t steps, std::size_t meshes) {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return;
+    const double bytes = static_cast<double>(steps) * (static_cast<double>(meshes) * quantityCount * 4.0 + 40.0);
+    const double memory = static_cast<double>(pages) * static_cast<double>(pageSize);
+    if (bytes <= memory) return;
+    throw InputError(fillText(coreText("ingressi", "La storia del calcolo di %1 passi su %2 mesh richiede %3 MB di "
+                                                   "memoria, più dei %4 MB di questa macchina: ridurre i passi."),
+                              {std::to_string(steps), std::to_string(meshes),
+                               std::to_string(static_cast<long long>(bytes / 1e6)),
+                               std::to_string(static_cast<long long>(memory / 1e6))}),
+                     "steps");
+}
 
 bool interpolated(Quantity q) { return q == Quantity::pLeft || q == Quantity::pRight || q == Quantity::pressure; }
 
@@ -173,7 +191,8 @@ void HistoryRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     h.steps = 0;
     h.truncated = false;
     h.sensorMesh1 = h.sensorMesh2 = 0;
-    const auto steps = static_cast<std::size_t>(stepCount);
+    const auto steps = static_cast<std::size_t>(stepCountOf(inputs));
+    refuseBeyondMemory(steps, static_cast<std::size_t>(h.nMesh));
     for (std::vector<double>* v : {&h.time, &h.plenumPressure, &h.plenumTemperature, &h.sensor1, &h.sensor2}) {
         v->clear();
         v->reserve(steps);

@@ -18,31 +18,92 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "duct/condotto.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 
-const std::array<InputKey, 6> inputKeys = {{
-    {"volume_l", CORE_TEXT_NOOP("ingressi", "volume del plenum"), "l", 1000.0, &RunInputs::volume},
-    {"length_mm", CORE_TEXT_NOOP("ingressi", "lunghezza del condotto"), "mm", 1000.0, &RunInputs::length},
-    {"diameter_mm", CORE_TEXT_NOOP("ingressi", "diametro del condotto"), "mm", 1000.0, &RunInputs::diameter},
-    {"pressure_atm", CORE_TEXT_NOOP("ingressi", "pressione iniziale nel plenum"), "atm", 1.0, &RunInputs::pressure},
-    {"x1_mm", CORE_TEXT_NOOP("ingressi", "posizione primo sensore"), "mm", 1000.0, &RunInputs::x1},
-    {"x2_mm", CORE_TEXT_NOOP("ingressi", "posizione secondo sensore"), "mm", 1000.0, &RunInputs::x2},
-}};
+namespace {
+
+constexpr double defaultDtUs = 1e6 / 36000.0;
+
+const InputKey keyTable[] = {
+    {"volume_l", CORE_TEXT_NOOP("ingressi", "volume del plenum"), "l", 1000.0, &RunInputs::volume, nullptr, "--volume"},
+    {"length_mm", CORE_TEXT_NOOP("ingressi", "lunghezza del condotto"), "mm", 1000.0, &RunInputs::length, nullptr,
+     "--lunghezza"},
+    {"diameter_mm", CORE_TEXT_NOOP("ingressi", "diametro del condotto"), "mm", 1000.0, &RunInputs::diameter, nullptr,
+     "--diametro"},
+    {"pressure_atm", CORE_TEXT_NOOP("ingressi", "pressione iniziale nel plenum"), "atm", 1.0, &RunInputs::pressure,
+     nullptr, "--pressione"},
+    {"x1_mm", CORE_TEXT_NOOP("ingressi", "posizione primo sensore"), "mm", 1000.0, &RunInputs::x1, nullptr,
+     "--sensore1"},
+    {"x2_mm", CORE_TEXT_NOOP("ingressi", "posizione secondo sensore"), "mm", 1000.0, &RunInputs::x2, nullptr,
+     "--sensore2"},
+    // The model. Ranges: a count of steps that a history can hold; a time
+    // step up to the stability limit (checked apart, it depends on the
+    // mesh); temperatures of a gas that the mixture law describes; a
+    // Fanning friction coefficient up to 0.1 (ten times a rough pipe's).
+    {"steps", CORE_TEXT_NOOP("ingressi", "numero di passi"), "", 1.0, nullptr, &RunModel::steps, "--passi", "numerica",
+     1, 1e8, true, true, true},
+    {"dt_us", CORE_TEXT_NOOP("ingressi", "passo temporale"), "µs", 1e6, nullptr, &RunModel::dt, "--passo-temporale",
+     "numerica", 0, 1e6},
+    {"mesh_mm", CORE_TEXT_NOOP("ingressi", "lunghezza delle mesh"), "mm", 1000.0, nullptr, &RunModel::meshLength,
+     "--mesh", "numerica", 0, 1e6},
+    {"plenum_temperature_k", CORE_TEXT_NOOP("ingressi", "temperatura iniziale nel plenum"), "K", 1.0, nullptr,
+     &RunModel::plenumTemperature, "--temperatura-plenum", "gas", 0, 5000},
+    {"friction", CORE_TEXT_NOOP("ingressi", "coefficiente d'attrito alla parete"), "", 1.0, nullptr,
+     &RunModel::friction, "--attrito", "condotto", 0, 0.1, true},
+    {"valve.open_ms", CORE_TEXT_NOOP("ingressi", "durata dell'apertura della valvola"), "ms", 1000.0, nullptr,
+     nullptr, "--apertura", "valvola", 0, 1e6, true},
+    {"valve.hold_ms", CORE_TEXT_NOOP("ingressi", "durata della valvola tutta aperta"), "ms", 1000.0, nullptr,
+     nullptr, "--sosta", "valvola", 0, 1e6, true},
+    {"valve.close_ms", CORE_TEXT_NOOP("ingressi", "durata della chiusura della valvola"), "ms", 1000.0, nullptr,
+     nullptr, "--chiusura", "valvola", 0, 1e6, true},
+    {"valve.peak_area_mm2", CORE_TEXT_NOOP("ingressi", "area della valvola tutta aperta"), "mm2", 1e6, nullptr,
+     nullptr, "--area-valvola", "valvola", 0, 1e9, false, false, true},
+    {"period_ms", CORE_TEXT_NOOP("ingressi", "periodo della valvola"), "ms", 1000.0, nullptr, &RunModel::period,
+     "--periodo", "valvola", 0, 1e6, false, false, true},
+    {"cycles", CORE_TEXT_NOOP("ingressi", "numero di cicli della valvola"), "", 1.0, nullptr, &RunModel::cycles,
+     "--cicli", "valvola", 1, 1e6, true, true, true},
+};
+
+// The valve's scalars live in the model's ValveInput.
+double* valveField(RunModel& m, std::string_view key) {
+    if (key == "valve.open_ms") return &m.valve.openTime;
+    if (key == "valve.hold_ms") return &m.valve.holdTime;
+    if (key == "valve.close_ms") return &m.valve.closeTime;
+    if (key == "valve.peak_area_mm2") return &m.valve.peakArea;
+    return nullptr;
+}
+
+} // namespace
+
+const std::span<const InputKey> allInputKeys(keyTable);
+const std::span<const InputKey> inputKeys = allInputKeys.first(6);
+const std::span<const InputKey> modelKeys = allInputKeys.subspan(6);
 
 std::string inputLabel(const InputKey& key) { return coreText("ingressi", key.label); }
 
 const InputKey* findInputKey(std::string_view key) {
-    for (const InputKey& k : inputKeys)
+    for (const InputKey& k : allInputKeys)
         if (key == k.key) return &k;
     return nullptr;
 }
 
-double inputValue(const RunInputs& inputs, const InputKey& key) { return inputs.*key.field * key.toSi; }
+double siValue(const RunInputs& inputs, const InputKey& key) {
+    if (key.field) return inputs.*key.field;
+    if (key.modelField) return inputs.model.*key.modelField;
+    return *valveField(const_cast<RunModel&>(inputs.model), key.key);
+}
 
-void setInputValue(RunInputs& inputs, const InputKey& key, double value) { inputs.*key.field = value / key.toSi; }
+double inputValue(const RunInputs& inputs, const InputKey& key) { return siValue(inputs, key) * key.toSi; }
+
+void setInputValue(RunInputs& inputs, const InputKey& key, double value) {
+    double* si = key.field ? &(inputs.*key.field)
+                           : key.modelField ? &(inputs.model.*key.modelField) : valveField(inputs.model, key.key);
+    *si = value / key.toSi;
+}
 
 std::optional<int> gasByName(std::string_view name) {
     if (name == "aria") return 1;
@@ -53,6 +114,19 @@ std::optional<int> gasByName(std::string_view name) {
 const char* gasName(int gasFlag) { return gasFlag == 0 ? "scarico" : "aria"; }
 
 int meshCountOf(double length) { return meshCount(length, targetMeshLength); }
+
+int meshCountOf(double length, double meshLength) { return meshCount(length, meshLength); }
+
+int stepCountOf(const RunInputs& inputs) {
+    const RunModel& m = inputs.model;
+    if (m.steps > 0) return static_cast<int>(m.steps);
+    if (m.cycles > 0 && m.period > 0) return static_cast<int>(std::ceil(m.cycles * m.period / m.dt - 1e-9));
+    return defaultStepCount;
+}
+
+double valveEndDiameter(const RunInputs& inputs) {
+    return inputs.model.shape.empty() ? inputs.diameter : inputs.model.shape.front()[1];
+}
 
 int sensorMesh(double x, double dx) {
     const double q = std::nearbyint(x / dx);  // half to even in the default rounding mode
@@ -112,9 +186,37 @@ std::string capitalised(std::string text) {
 
 // "Volume del plenum: valore letto -1 l; ammessi i valori finiti maggiori di 0 l."
 [[noreturn]] void refuse(const RunInputs& inputs, const InputKey& key, const std::string& range) {
-    throw InputError(fillText(coreText("ingressi", "%1: valore letto %2 %3; %4."),
-                              {capitalised(inputLabel(key)), valueText(inputValue(inputs, key)), key.unit, range}),
+    std::string value = valueText(inputValue(inputs, key));
+    if (*key.unit) value += std::string(" ") + key.unit;
+    throw InputError(fillText(coreText("ingressi", "%1: valore letto %2; %3."),
+                              {capitalised(inputLabel(key)), value, range}),
                      key.key);
+}
+
+// A refusal of a table's point or of a combination of inputs, named by key.
+[[noreturn]] void refuseText(const std::string& key, const std::string& message) { throw InputError(message, key); }
+
+// v as a bound in a message, with the key's unit.
+std::string boundText(double v, const char* unit) {
+    std::string text = valueText(v);
+    if (*unit) text += std::string(" ") + unit;
+    return text;
+}
+
+// A model key against its row's range (in the key's unit).
+void checkModelKey(const RunInputs& inputs, const InputKey& key) {
+    const double v = inputValue(inputs, key);
+    if (key.zeroDefault && v == 0.0) return;
+    const bool inRange = std::isfinite(v) && (key.lowIncluded ? v >= key.low : v > key.low) && v <= key.high &&
+                         (!key.whole || v == std::trunc(v));
+    if (inRange) return;
+    const std::string low = boundText(key.low, key.unit), high = boundText(key.high, key.unit);
+    std::string range =
+        key.whole ? fillText(coreText("ingressi", "ammessi i numeri interi da %1 a %2"), {low, high})
+        : key.lowIncluded ? fillText(coreText("ingressi", "ammessi i valori da %1 a %2"), {low, high})
+                          : fillText(coreText("ingressi", "ammessi i valori maggiori di %1 e fino a %2"), {low, high});
+    if (key.zeroDefault) range += coreText("ingressi", ", oppure 0 per il valore predefinito");
+    refuse(inputs, key, range);
 }
 
 void checkPositive(const RunInputs& inputs, const InputKey& key) {
@@ -132,6 +234,21 @@ long long longestDuctHundredths() {
 
 void checkLength(const RunInputs& inputs, const InputKey& key) {
     const double l = inputs.length;
+    const double mesh = inputs.model.meshLength;
+    if (mesh != targetMeshLength) {
+        // Another mesh length: from one mesh to the most meshes.
+        int n = 0;
+        try {
+            n = l >= mesh ? meshCountOf(l, mesh) : 0;
+        } catch (const RangeError&) {
+            n = maxMeshes + 1;
+        }
+        if (n >= 1 && n <= maxMeshes) return;
+        refuse(inputs, key,
+               fillText(coreText("ingressi", "ammessi i valori da %1 a circa %2 mm (da 1 a %3 mesh di %1 mm)"),
+                        {valueText(mesh * 1000.0), valueText(std::floor(mesh * (maxMeshes + 1) * 1e5) / 100.0),
+                         std::to_string(maxMeshes)}));
+    }
     if (l >= targetMeshLength && l <= longestDuct()) return;
     refuse(inputs, key,
            fillText(coreText("ingressi", "ammessi i valori da 30 a %1 mm (da 1 a %2 mesh di 30 mm)"),
@@ -140,7 +257,7 @@ void checkLength(const RunInputs& inputs, const InputKey& key) {
 
 void checkSensor(const RunInputs& inputs, const InputKey& key) {
     const double l = inputs.length;
-    const int n = meshCountOf(l);
+    const int n = meshCountOf(l, inputs.model.meshLength);
     const double dx = l / n;  // as the duct forms it [m]
     const double x = inputs.*key.field;
     if (sensorAccepted(x, l, dx, n)) return;
@@ -154,6 +271,80 @@ void checkSensor(const RunInputs& inputs, const InputKey& key) {
                     {hundredthsText(first), valueText(l * 1000.0)}));
 }
 
+// The time step against the stability limit of the duct's initial state:
+// the characteristic of the gas at rest at 293 K crosses a mesh in
+// dx / a, a = sqrt(1.4 287 293) = 343.11 m/s, and the transport warns from
+// that step on (its waveTravel no longer below dx).
+void checkTimeStep(const RunInputs& inputs) {
+    const InputKey& key = *findInputKey("dt_us");
+    const double dx = inputs.length / meshCountOf(inputs.length, inputs.model.meshLength);  // [m]
+    const double limit = dx / std::sqrt(1.4 * 287.0 * 293.0);                              // [s]
+    if (inputs.model.dt < limit) return;
+    refuse(inputs, key,
+           fillText(coreText("ingressi", "ammessi i valori minori di %1 µs, il tempo in cui un'onda attraversa una "
+                                         "mesh di %2 mm nel gas a riposo"),
+                    {valueText(std::floor(limit * 1e8) / 100.0), valueText(dx * 1000.0)}));
+}
+
+// The duct's shape: (x, d) points from the valve end (x = 0) to the duct's
+// length, positions not decreasing (two at one position make a step in
+// diameter), diameters finite and > 0.
+void checkShape(const RunInputs& inputs) {
+    const std::vector<TablePoint>& shape = inputs.model.shape;
+    if (shape.empty()) return;
+    const std::string label = coreText("ingressi", "Forma del condotto (shape)");
+    if (shape.size() < 2 || shape.size() > static_cast<std::size_t>(maxTablePoints))
+        refuseText("shape", fillText(coreText("ingressi", "%1: %2 punti; ammessi da 2 a %3 punti (posizione, diametro)."),
+                                     {label, std::to_string(shape.size()), std::to_string(maxTablePoints)}));
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const double x = shape[i][0], d = shape[i][1];
+        const std::string point = std::to_string(i + 1);
+        if (!(std::isfinite(x) && std::isfinite(d) && d > 0.0))
+            refuseText("shape", fillText(coreText("ingressi", "%1, punto %2: posizione %3 mm, diametro %4 mm; ammessi "
+                                                              "valori finiti e diametri maggiori di 0 mm."),
+                                         {label, point, valueText(x * 1000.0), valueText(d * 1000.0)}));
+        if (i > 0 && x < shape[i - 1][0])
+            refuseText("shape", fillText(coreText("ingressi", "%1, punto %2: la posizione %3 mm precede quella del punto "
+                                                              "prima (%4 mm); le posizioni vanno in ordine crescente."),
+                                         {label, point, valueText(x * 1000.0), valueText(shape[i - 1][0] * 1000.0)}));
+        if (i > 1 && x == shape[i - 2][0])
+            refuseText("shape", fillText(coreText("ingressi", "%1, punto %2: tre punti alla posizione %3 mm; un "
+                                                              "gradino di diametro ne vuole due."),
+                                         {label, point, valueText(x * 1000.0)}));
+    }
+    if (shape.front()[0] != 0.0 || shape.back()[0] != inputs.length)
+        refuseText("shape", fillText(coreText("ingressi", "%1: le posizioni vanno da %2 a %3 mm; ammesse da 0 mm (la "
+                                                          "valvola) fino alla lunghezza del condotto, %4 mm."),
+                                     {label, valueText(shape.front()[0] * 1000.0), valueText(shape.back()[0] * 1000.0),
+                                      valueText(inputs.length * 1000.0)}));
+}
+
+// The valve: ramps or a lift curve, not both; a lift curve's times rising,
+// its fractions within 0..1; a repetition needs its period.
+void checkValve(const RunInputs& inputs) {
+    const ValveInput& v = inputs.model.valve;
+    if (v.ramps() && !v.lift.empty())
+        refuseText("valve", coreText("ingressi", "Valvola: indicare le durate di apertura, sosta e chiusura oppure una "
+                                                 "curva di alzata, non entrambe."));
+    const std::string label = coreText("ingressi", "Curva di alzata della valvola (valve.lift)");
+    for (std::size_t i = 0; i < v.lift.size(); ++i) {
+        const double t = v.lift[i][0], f = v.lift[i][1];
+        const std::string point = std::to_string(i + 1);
+        if (!(std::isfinite(t) && t >= 0.0 && std::isfinite(f) && f >= 0.0 && f <= 1.0))
+            refuseText("valve.lift",
+                       fillText(coreText("ingressi", "%1, punto %2: tempo %3 ms, apertura %4; ammessi tempi da 0 ms e "
+                                                     "aperture da 0 a 1."),
+                                {label, point, valueText(t * 1000.0), valueText(f)}));
+        if (i > 0 && !(t > v.lift[i - 1][0]))
+            refuseText("valve.lift",
+                       fillText(coreText("ingressi", "%1, punto %2: il tempo %3 ms non cresce (punto prima %4 ms)."),
+                                {label, point, valueText(t * 1000.0), valueText(v.lift[i - 1][0] * 1000.0)}));
+    }
+    if (inputs.model.cycles > 0 && !(inputs.model.period > 0))
+        refuseText("period_ms", coreText("ingressi", "Cicli della valvola: un numero di cicli vuole anche il periodo "
+                                                     "(period_ms)."));
+}
+
 } // namespace
 
 void checkInputs(const RunInputs& inputs) {
@@ -162,10 +353,14 @@ void checkInputs(const RunInputs& inputs) {
                                                        "(gas di scarico)."),
                                   {std::to_string(inputs.gasFlag)}),
                          "gas");
+    for (const InputKey& key : modelKeys) checkModelKey(inputs, key);
     checkPositive(inputs, inputKeys[0]);
     checkLength(inputs, inputKeys[1]);
     checkPositive(inputs, inputKeys[2]);
     checkPositive(inputs, inputKeys[3]);
     checkSensor(inputs, inputKeys[4]);
     checkSensor(inputs, inputKeys[5]);
+    checkTimeStep(inputs);
+    checkShape(inputs);
+    checkValve(inputs);
 }

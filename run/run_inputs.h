@@ -6,8 +6,11 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "run/run_model.h"
 
 struct RunInputs {
     int gasFlag = 1;           // 1 air, 0 exhaust gas
@@ -18,28 +21,47 @@ struct RunInputs {
     double x1 = 0.1;           // first sensor, from the valve end [m]
     double x2 = 3.0;           // second sensor, from the valve end [m]
     std::string resultFile = "condotto.cnd";  // empty: no file is written
+    RunModel model;            // the model's constants, today's by default
 
     bool operator==(const RunInputs&) const = default;
 };
 
-// The six numeric inputs by key, in the order of the window and of --help,
-// in the units of their names (litres, millimetres, atm).
+// The numeric inputs by key, in the units of their names (litres,
+// millimetres, atm, ...): first the six of the window's fields, in the order
+// of the window and of --help, then the model's scalar constants. One row a
+// key drives everything a front end does with it: the input-set key and
+// Python keyword, the command-line option, the caption, the unit, the
+// default (a RunInputs{}'s value) and the accepted range that checkInputs
+// applies, with the message naming all of them.
 struct InputKey {
-    const char* key;     // "volume_l"
+    const char* key;     // "volume_l"; a nested key is dotted: "valve.open_ms"
     const char* label;   // Italian name of the field: "volume del plenum" (inputLabel translates it)
     const char* unit;    // unit of the key's value: "l", "mm", "atm"
     double toSi;         // SI value = key value / toSi
-    double RunInputs::*field;
+    double RunInputs::*field = nullptr;  // one of the window's inputs, or
+    double RunModel::*modelField = nullptr;  // one of the model's
+    const char* option = nullptr;  // command-line option: "--volume"
+    const char* group = nullptr;   // the model's group: "valvola", "gas", "condotto", "numerica"
+    // The accepted range, in the key's unit: low < v (or <= with lowIncluded)
+    // and v <= high; whole: an integer count. zeroDefault: 0 stands for
+    // "not given" (the default the model works out) and is accepted.
+    double low = 0, high = 0;
+    bool lowIncluded = false, whole = false, zeroDefault = false;
 };
-extern const std::array<InputKey, 6> inputKeys;
+extern const std::span<const InputKey> inputKeys;  // the window's six
+extern const std::span<const InputKey> modelKeys;  // the model's scalars
+extern const std::span<const InputKey> allInputKeys;
 
 // The name of the field in the language that the front end chose.
 std::string inputLabel(const InputKey& key);
 
-// The entry of key, or nullptr. "gas" is not among them (see gasByName).
+// The entry of key among allInputKeys, or nullptr. "gas" is not among them
+// (see gasByName), nor the tables "shape" and "valve.lift".
 const InputKey* findInputKey(std::string_view key);
 
-// The value of an input in the unit of its key (0.912 for "volume_l").
+// The value of an input in SI units, and in the unit of its key (0.912 for
+// "volume_l").
+double siValue(const RunInputs& inputs, const InputKey& key);
 double inputValue(const RunInputs& inputs, const InputKey& key);
 // Sets an input from a value in the unit of its key: x / key.toSi.
 void setInputValue(RunInputs& inputs, const InputKey& key, double value);
@@ -48,11 +70,20 @@ void setInputValue(RunInputs& inputs, const InputKey& key, double value);
 std::optional<int> gasByName(std::string_view name);
 const char* gasName(int gasFlag);
 
-// The target mesh length of the run's duct [m], and the mesh count of a
-// duct of length l [m] as the duct's construction counts it (trunc(l/0.03)
-// in extended precision).
+// The default target mesh length [m], and the mesh count of a duct of
+// length l [m] as the duct's construction counts it (trunc(l/dx) in
+// extended precision, dx the target mesh length, 0.03 m by default).
 constexpr double targetMeshLength = 0.03;
 int meshCountOf(double length);
+int meshCountOf(double length, double meshLength);
+
+// The steps of a run: model.steps when given, else enough for the valve's
+// cycles (ceil(cycles period / dt)) when it repeats, else 2500.
+int stepCountOf(const RunInputs& inputs);
+
+// The duct's diameter at the valve end [m]: the shape's first diameter, or
+// the one diameter.
+double valveEndDiameter(const RunInputs& inputs);
 
 // The mesh whose left end a sensor at x [m] reads in a duct of mesh length
 // dx [m]: Round(x / dx), half to even (so x = dx/2 gives 0); quotients

@@ -19,11 +19,10 @@
 #include "run/plenum.h"
 #include "run/record_ring.h"
 #include "run/result_file.h"
+#include "run/valve_schedule.h"
 #include "numeric/translation.h"
 
 namespace {
-
-constexpr double wallFriction = 0.006;  // [-]
 
 // Forwards the solver's warnings to the run's observers with the step being
 // computed (0 before the first step), and to the sink that the caller had
@@ -47,11 +46,11 @@ private:
 
 // message, without its final point, + " al passo k (t = x ms)." with
 // t = k dt in milliseconds, three decimals.
-std::string atStep(const char* message, int k) {
+std::string atStep(const char* message, int k, double dt) {
     std::string text = message;
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     char ms[32];
-    char* const end = std::to_chars(ms, ms + sizeof ms, k * stepLength * 1000.0, std::chars_format::fixed, 3).ptr;
+    char* const end = std::to_chars(ms, ms + sizeof ms, k * dt * 1000.0, std::chars_format::fixed, 3).ptr;
     const std::string time(ms, static_cast<std::size_t>(end - ms));
     return fillText(coreText("calcolo", "%1 al passo %2 (t = %3 ms)."), {text, std::to_string(k), time});
 }
@@ -59,19 +58,19 @@ std::string atStep(const char* message, int k) {
 // Rethrows the exception being handled with the step named in its message,
 // as the same class (and fault); an exception not of condotto's own classes
 // passes unchanged.
-[[noreturn]] void rethrowAtStep(int k) {
+[[noreturn]] void rethrowAtStep(int k, double dt) {
     try {
         throw;
     } catch (const FloatError& e) {
-        throw FloatError::withMessage(e.fault(), atStep(e.what(), k));
+        throw FloatError::withMessage(e.fault(), atStep(e.what(), k, dt));
     } catch (const RangeError& e) {
-        throw RangeError(atStep(e.what(), k));
+        throw RangeError(atStep(e.what(), k, dt));
     } catch (const InputError& e) {
-        throw InputError(atStep(e.what(), k), e.key());
+        throw InputError(atStep(e.what(), k, dt), e.key());
     } catch (const IoError& e) {
-        throw IoError(atStep(e.what(), k));
+        throw IoError(atStep(e.what(), k, dt));
     } catch (const CondottoError& e) {
-        throw CondottoError(atStep(e.what(), k));
+        throw CondottoError(atStep(e.what(), k, dt));
     }
 }
 
@@ -107,7 +106,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 // A failure of the file itself (the previous result file stays) ends the run
 // as it is.
 [[noreturn]] void endFailedRun(std::optional<ResultFile>& file, std::span<RunObserver* const> observers,
-                               int records, bool started, int step) {
+                               int records, bool started, int step, double dt) {
     // A write that the file's writer thread had failed before this error
     // ends the run as it would have ended it without the thread.
     std::exception_ptr writeError;
@@ -140,13 +139,14 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
     // A failure of the temporary file (gone now; the previous result
     // file stays) passes as it is, as does an error before the first step.
     if (fileFailed || step == 0) throw;
-    rethrowAtStep(step);
+    rethrowAtStep(step, dt);
 }
 
 } // namespace
 
 bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     checkInputs(inputs);
+    const RunModel& model = inputs.model;
 
     // The file is created before the duct; an error anywhere releases the
     // duct and then closes the file.
@@ -166,15 +166,26 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     bool stopped = false;
     try {
         GeometryTable diameters, positions;
-        diameters[1] = inputs.diameter;
-        diameters[2] = inputs.diameter;
-        positions[1] = 0.0;
-        positions[2] = inputs.length;
-        duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
+        int points = 2;
+        if (model.shape.empty()) {
+            diameters[1] = inputs.diameter;
+            diameters[2] = inputs.diameter;
+            positions[1] = 0.0;
+            positions[2] = inputs.length;
+        } else {
+            points = static_cast<int>(model.shape.size());
+            for (int j = 1; j <= points; ++j) {
+                positions[j] = model.shape[j - 1][0];
+                diameters[j] = model.shape[j - 1][1];
+            }
+        }
+        duct = std::make_unique<Tcondotto>(diameters, positions, points, model.friction, model.meshLength);
 
-        Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
-        double area = 0.0;                                       // [m2]
-        const double areaStep = valveAreaStep(inputs.diameter);  // [m2]
+        Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);
+        double area = 0.0;  // [m2]
+        const ValveSchedule schedule(model, valveEndDiameter(inputs));
+        const int steps = stepCountOf(inputs);
+        const double dt = model.dt;  // [s]
 
         // The meshes whose left end the sensors read (checked: 1..nMesh).
         const int i1 = sensorMesh(inputs.x1, duct->dx);
@@ -184,17 +195,17 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
 
         started = true;
         for (RunObserver* o : observers) o->onStart(inputs, *duct);
-        for (int k = 1; k <= stepCount; ++k) {
+        for (int k = 1; k <= steps; ++k) {
             sink.step = k;
-            area = valveAreaOfStep(k, area, areaStep);
+            area = schedule.areaOfStep(k, area);
             double dM = 0.0, dMa = 0.0, dE = 0.0;
-            timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
+            timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, dt, dE);
             plenumBalance(plenum, dM, dMa, dE);
 
             const double s1 = duct->mesh[i1].pLeft;
             const double s2 = duct->mesh[i2].pLeft;
             if (ring) {
-                ring->push(TimeLineValues{.time = k * stepLength,
+                ring->push(TimeLineValues{.time = k * dt,
                                           .step = k,
                                           .plenumPressure = plenum.pressure,
                                           .plenumTemperature = plenum.temperature,
@@ -202,13 +213,13 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                                           .sensor2 = s2},
                            *duct);
             } else if (file) {
-                writeTimeLine(*file, k * stepLength, k, plenum.pressure, plenum.temperature, s1, s2);
+                writeTimeLine(*file, k * dt, k, plenum.pressure, plenum.temperature, s1, s2);
                 writeSnapshot(*duct, *file);
                 file->endRecord();
             }
 
             const StepView view{.step = k,
-                                .time = k * stepLength,
+                                .time = k * dt,
                                 .plenum = &plenum,
                                 .sensor1 = s1,
                                 .sensor2 = s2,
@@ -246,11 +257,11 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                 try {
                     std::rethrow_exception(earlier);
                 } catch (...) {
-                    endFailedRun(file, observers, records, started, step);
+                    endFailedRun(file, observers, records, started, step, model.dt);
                 }
             }
         }
-        endFailedRun(file, observers, records, started, step);
+        endFailedRun(file, observers, records, started, step, model.dt);
     }
 
     duct.reset();

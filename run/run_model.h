@@ -1,0 +1,48 @@
+// The model's constants of a run as inputs: the run length and time step,
+// the plenum temperature, the wall friction, the mesh length, the duct's
+// shape and the valve schedule. Every default is the value the model had
+// before these became inputs, so a run with the defaults writes the same
+// bytes as ever.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// A point of a table: two values in the units of the key that holds it.
+using TablePoint = std::array<double, 2>;
+
+// The valve's opening against time. With no ramp and no lift curve the
+// valve follows the default schedule of steps (valve_schedule.h).
+struct ValveInput {
+    // Linear ramps in time: from shut to peakArea over openTime, held for
+    // holdTime, back to shut over closeTime [s]; all three 0: none given.
+    double openTime = 0, holdTime = 0, closeTime = 0;
+    // Lift curve: time [s] and open fraction 0..1 of peakArea, linear
+    // between its points, its first and last fractions held before and
+    // after them.
+    std::vector<TablePoint> lift;
+    std::string liftFile;  // where the lift curve was read from ("" : given inline)
+    // The fully open area [m2]; 0: 0.7 of the duct's area at the valve.
+    double peakArea = 0;
+
+    bool ramps() const { return openTime > 0 || holdTime > 0 || closeTime > 0; }
+    bool given() const { return ramps() || !lift.empty(); }
+    bool operator==(const ValveInput&) const = default;
+};
+
+struct RunModel {
+    double steps = 0;                     // time steps; 0: 2500, or what the cycles need
+    double dt = 1.0 / 36000.0;            // time step                         [s]
+    double plenumTemperature = 773.0;     // plenum temperature at the start  [K]
+    double friction = 0.006;              // wall friction coefficient        [-]
+    double meshLength = 0.03;             // target mesh length               [m]
+    std::vector<TablePoint> shape;        // (x [m], d [m]) from the valve; empty: one diameter
+    ValveInput valve;
+    double period = 0;                    // the valve schedule repeats every period [s]; 0: once
+    double cycles = 0;                    // how many times; 0: once
+
+    bool operator==(const RunModel&) const = default;
+};
+
+constexpr int defaultStepCount = 2500;

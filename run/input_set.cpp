@@ -15,6 +15,7 @@
 
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/lift_file.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -32,10 +33,25 @@ ordered_json numberJson(double v) {
     return v;
 }
 
+// v [SI] in a unit toKey times larger, as the shortest decimal that gives v
+// back when divided by toKey.
+double shortestScaled(double v, double toKey) {
+    const double value = v * toKey;
+    if (!std::isfinite(value)) return value;
+    for (int digits = 1; digits <= 17; ++digits) {
+        char text[40];
+        const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        double candidate = 0;
+        std::from_chars(text, r.ptr, candidate);
+        if (candidate / toKey == v) return candidate;
+    }
+    return value;
+}
+
 } // namespace
 
 double keyValue(const RunInputs& inputs, const InputKey& key) {
-    const double si = inputs.*key.field;
+    const double si = siValue(inputs, key);
     const double value = inputValue(inputs, key);
     if (!std::isfinite(value)) return value;
     // The fewest significant digits whose decimal, read back and divided by
@@ -50,6 +66,20 @@ double keyValue(const RunInputs& inputs, const InputKey& key) {
     return value;
 }
 
+namespace {
+
+// A table as a list of pairs in the units of its key (mm for a shape, ms and
+// fractions for a lift curve), each value as the shortest exact decimal.
+ordered_json tableJson(const std::vector<TablePoint>& table, double firstToKey, double secondToKey) {
+    ordered_json list = ordered_json::array();
+    for (const TablePoint& p : table)
+        list.push_back(ordered_json::array({numberJson(shortestScaled(p[0], firstToKey)),
+                                            numberJson(shortestScaled(p[1], secondToKey))}));
+    return list;
+}
+
+} // namespace
+
 std::string inputSetJson(const RunInputs& inputs) {
     ordered_json j;
     j["programma"] = "condotto";
@@ -57,8 +87,62 @@ std::string inputSetJson(const RunInputs& inputs) {
     j["gas"] = gasName(inputs.gasFlag);
     for (const InputKey& key : inputKeys)
         j[key.key] = numberJson(keyValue(inputs, key));
+    // The model's inputs where they differ from the defaults, so that a set
+    // of the default model reads as it always did.
+    const RunInputs defaults;
+    ordered_json valve = ordered_json::object();
+    for (const InputKey& key : modelKeys) {
+        if (siValue(inputs, key) == siValue(defaults, key)) continue;
+        const std::string name = key.key;
+        if (name.rfind("valve.", 0) == 0)
+            valve[name.substr(6)] = numberJson(keyValue(inputs, key));
+        else
+            j[name] = numberJson(keyValue(inputs, key));
+    }
+    const RunModel& model = inputs.model;
+    if (!model.valve.liftFile.empty())
+        valve["lift_file"] = model.valve.liftFile;
+    else if (!model.valve.lift.empty())
+        valve["lift"] = tableJson(model.valve.lift, 1000.0, 1.0);
+    if (!valve.empty()) j["valve"] = valve;
+    if (!model.shape.empty()) j["shape"] = tableJson(model.shape, 1000.0, 1000.0);
     return j.dump(2) + "\n";
 }
+
+namespace {
+
+// Sets the numeric input of key name from a JSON value.
+void setNumber(RunInputs& inputs, const std::string& name, const ordered_json& value) {
+    const InputKey* key = findInputKey(name);
+    if (!key)
+        throw InputError(fillText(coreText("ingressi", "Chiave sconosciuta nell'insieme di ingressi: \"%1\"."), {name}),
+                         name);
+    if (!value.is_number())
+        throw InputError(fillText(coreText("ingressi", "Il valore di \"%1\" (%2) deve essere un numero in %3 (letto %4)."),
+                                  {name, inputLabel(*key), key->unit, value.dump()}),
+                         name);
+    setInputValue(inputs, *key, value.get<double>());
+}
+
+// A table of [a, b] pairs; a / firstToKey and b / secondToKey in SI units.
+std::vector<TablePoint> tableOf(const ordered_json& value, const std::string& name, double firstToKey,
+                                double secondToKey) {
+    const auto refuse = [&] {
+        throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi deve essere una lista "
+                                                       "di coppie di numeri [a, b] (letto %2)."),
+                                  {name, value.dump()}),
+                         name);
+    };
+    if (!value.is_array()) refuse();
+    std::vector<TablePoint> table;
+    for (const ordered_json& point : value) {
+        if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) refuse();
+        table.push_back({point[0].get<double>() / firstToKey, point[1].get<double>() / secondToKey});
+    }
+    return table;
+}
+
+} // namespace
 
 RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
     ordered_json j;
@@ -91,15 +175,36 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
             inputs.gasFlag = *flag;
             continue;
         }
-        const InputKey* key = findInputKey(name);
-        if (!key)
-            throw InputError(fillText(coreText("ingressi", "Chiave sconosciuta nell'insieme di ingressi: \"%1\"."), {name}),
-                             name);
-        if (!value.is_number())
-            throw InputError(fillText(coreText("ingressi", "Il valore di \"%1\" (%2) deve essere un numero in %3 (letto %4)."),
-                                      {name, inputLabel(*key), key->unit, value.dump()}),
-                             name);
-        setInputValue(inputs, *key, value.get<double>());
+        if (name == "shape") {
+            inputs.model.shape = tableOf(value, name, 1000.0, 1000.0);
+            continue;
+        }
+        if (name == "valve") {
+            if (!value.is_object())
+                throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi deve essere un "
+                                                               "oggetto JSON (letto %2)."),
+                                          {name, value.dump()}),
+                                 name);
+            for (const auto& [inner, v] : value.items()) {
+                const std::string dotted = "valve." + inner;
+                if (inner == "lift") {
+                    inputs.model.valve.lift = tableOf(v, dotted, 1000.0, 1.0);
+                    inputs.model.valve.liftFile.clear();
+                } else if (inner == "lift_file") {
+                    if (!v.is_string())
+                        throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi deve "
+                                                                       "essere un testo."),
+                                                  {dotted}),
+                                         dotted);
+                    inputs.model.valve.liftFile = v.get<std::string>();
+                    inputs.model.valve.lift = readLiftFile(inputs.model.valve.liftFile);
+                } else {
+                    setNumber(inputs, dotted, v);
+                }
+            }
+            continue;
+        }
+        setNumber(inputs, name, value);
     }
     return inputs;
 }

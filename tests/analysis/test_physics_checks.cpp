@@ -114,3 +114,27 @@ TEST(PhysicsChecks, StrongFrontsRunAtTheIsentropicJumpSpeed) {
         EXPECT_NE(front.note.find("urto normale"), std::string::npos) << front.note;
     }
 }
+
+// Without friction the whole system keeps its mass and energy on any model:
+// a shaped duct, a valve in time, another time step and mesh length.
+TEST(PhysicsChecks, WithoutFrictionMassAndEnergyAreKeptOnAnyModel) {
+    RunInputs in;
+    in.resultFile.clear();
+    in.pressure = 3.0;
+    in.model.friction = 0.0;
+    in.model.meshLength = 0.02;
+    in.model.dt = 2e-5;
+    in.model.steps = 3000;
+    in.model.plenumTemperature = 600.0;
+    in.model.shape = {{0.0, 0.025}, {2.0, 0.03}, {2.0, 0.04}, {5.0, 0.04}};
+    in.model.valve.openTime = 0.002;
+    in.model.valve.holdTime = 0.003;
+    in.model.valve.closeTime = 0.002;
+    PhysicsChecker checker;
+    RunObserver* const observers[] = {&checker};
+    runSimulation(in, RunOptions{.observers = observers});
+    const std::vector<CheckResult> results = checker.results();
+    EXPECT_TRUE(results[0].passed) << results[0].value;  // mass, 1e-12
+    EXPECT_TRUE(results[3].passed) << results[3].value;  // energy, 1e-12
+    EXPECT_EQ(results[0].samples, 3000);
+}

@@ -1,6 +1,7 @@
 // The summary of a run, gathered step by step.
 #include "run/run_summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,12 +57,17 @@ void SummaryRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     summary = RunSummary{};
     summary.inputs = inputs;
     summary.meshes = duct.nMesh;
-    const Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
+    const Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, inputs.model.plenumTemperature);
     summary.plenumPressure = plenum.pressure;
     summary.plenumTemperature = plenum.temperature;
     summary.plenumMass = plenum.mass;
     summary.plenumPurity = plenum.purity;
     summary.valveMass = 0;
+    if (inputs.model.period > 0) {  // every cycle's place before the first step
+        const double cycles = std::ceil(stepCountOf(inputs) * inputs.model.dt / inputs.model.period) + 1;
+        for (std::vector<double>& peaks : summary.cyclePeaks)
+            peaks.reserve(static_cast<std::size_t>(inputs.model.cycles > 0 ? std::min(cycles, inputs.model.cycles) : cycles));
+    }
 }
 
 void SummaryRecorder::onStep(const StepView& view) {
@@ -76,6 +82,24 @@ void SummaryRecorder::onStep(const StepView& view) {
     const bool front = sendsFront(summary.inputs.pressure);
     noteSensor(summary.sensors[0], view.sensor1, view.time, threshold, downward, front);
     noteSensor(summary.sensors[1], view.sensor2, view.time, threshold, downward, front);
+    notePeriod(view);
+}
+
+// Each cycle's peaks: the largest value of the steps whose end times lie in
+// (c T, (c + 1) T], kept once the cycle's last step has run.
+void SummaryRecorder::notePeriod(const StepView& view) {
+    const RunModel& model = summary.inputs.model;
+    if (!(model.period > 0)) return;
+    const double dt = model.dt;
+    const auto cycleOf = [&](int k) { return static_cast<long long>(std::floor((k - 1) * dt / model.period)); };
+    const long long cycle = cycleOf(view.step);
+    if (model.cycles > 0 && cycle >= model.cycles) return;
+    const double values[2] = {view.sensor1, view.sensor2};
+    for (int s = 0; s < 2; ++s) cyclePeak_[s] = view.step == 1 || cycle != cycleOf(view.step - 1)
+                                                    ? values[s]
+                                                    : std::max(cyclePeak_[s], values[s]);
+    if (cycleOf(view.step + 1) != cycle)
+        for (int s = 0; s < 2; ++s) summary.cyclePeaks[s].push_back(cyclePeak_[s]);
 }
 
 void SummaryRecorder::onWarning(int, WarningKind kind) { ++summary.warnings[static_cast<int>(kind)]; }

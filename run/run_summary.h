@@ -7,6 +7,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "duct/warning.h"
 #include "run/run_inputs.h"
@@ -40,6 +41,11 @@ struct RunSummary {
     double plenumPurity = SensorSummary::nan;       // final plenum air mass fraction [-]
     double valveMass = SensorSummary::nan;          // [kg]
     std::array<SensorSummary, 2> sensors{};
+    // With a repeated valve schedule, each cycle's peak at each sensor
+    // (pressure ratio [-]), in cycle order; a cycle the run did not finish
+    // is not among them. Empty for a run of one pulse. The change from one
+    // cycle to the next shows when a periodic state is reached.
+    std::array<std::vector<double>, 2> cyclePeaks;
 
     long long warningCount() const;
 };
@@ -66,4 +72,8 @@ public:
     void onEnd(int records) override;
 
     RunSummary summary;
+
+private:
+    void notePeriod(const StepView& view);
+    double cyclePeak_[2] = {0, 0};  // the peaks of the cycle under way
 };

@@ -250,3 +250,25 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
     edge.model.dt = 87.8e-6;
     EXPECT_THROW(checkInputs(edge), InputError);
 }
+
+// A pulse repeated every 10 ms, four times: one peak per cycle at each
+// sensor, and the steps cover the cycles when none are given.
+TEST(RunModel, ARepeatedPulseGivesEachCyclesPeak) {
+    RunInputs in;
+    in.resultFile.clear();
+    in.model.valve.openTime = 0.002;
+    in.model.valve.closeTime = 0.002;
+    in.model.period = 0.010;
+    in.model.cycles = 4;
+    SummaryRecorder recorder;
+    RunObserver* const observers[] = {&recorder};
+    runSimulation(in, RunOptions{.observers = observers});
+    EXPECT_EQ(recorder.summary.records, 1440);  // 4 x 10 ms at 1/36000 s
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const std::vector<double>& peaks = recorder.summary.cyclePeaks[s];
+        ASSERT_EQ(peaks.size(), 4u);
+        for (double p : peaks) EXPECT_GT(p, 1.0);  // the plenum empties: each later pulse weaker
+        EXPECT_DOUBLE_EQ(*std::max_element(peaks.begin(), peaks.end()), recorder.summary.sensors[s].peak);
+    }
+}

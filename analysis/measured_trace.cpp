@@ -246,8 +246,8 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
     if (notes && !sorted)
         notes->push_back(coreText("misure", "Misure: le righe non erano in ordine di tempo e sono state ordinate."));
     if (notes && repeated > 0)
-        notes->push_back(fillText(coreText("misure", "Misure: %1 righe ripetute (stesso tempo e stessi valori di "
-                                                     "un'altra, la prima alla riga %2) sono state tolte."),
+        notes->push_back(fillText(coreText("misure", "Misure: tolte le righe ripetute con lo stesso tempo e gli "
+                                                     "stessi valori di un'altra: %1, la prima alla riga %2."),
                                   {std::to_string(repeated), std::to_string(firstRepeat)}));
 
     std::vector<Trace> traces(m);

@@ -144,7 +144,7 @@ std::vector<TablePoint> tableOf(const ordered_json& value, const std::string& na
 
 } // namespace
 
-RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
+RunInputs parseInputSet(std::string_view json, const RunInputs& base, const std::string& folder) {
     ordered_json j;
     try {
         j = ordered_json::parse(json.begin(), json.end());
@@ -197,7 +197,10 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
                                                   {dotted}),
                                          dotted);
                     inputs.model.valve.liftFile = v.get<std::string>();
-                    inputs.model.valve.lift = readLiftFile(inputs.model.valve.liftFile);
+                    const std::filesystem::path file(inputs.model.valve.liftFile);
+                    inputs.model.valve.lift = readLiftFile(
+                        file.is_relative() && !folder.empty() ? (std::filesystem::path(folder) / file).string()
+                                                              : file.string());
                 } else {
                     setNumber(inputs, dotted, v);
                 }
@@ -216,7 +219,7 @@ RunInputs readInputSet(const std::string& path, const RunInputs& base) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         throw IoError(fillText(coreText("ingressi", "Impossibile leggere l'insieme di ingressi \"%1\"."), {path}));
-    return parseInputSet(text, base);
+    return parseInputSet(text, base, std::filesystem::path(path).parent_path().string());
 }
 
 void writeInputSet(const RunInputs& inputs, const std::string& path) {

@@ -26,7 +26,9 @@ std::string inputSetJson(const RunInputs& inputs);
 // InputError (naming the key or the place) for text that is not JSON, an
 // unknown key, a value of the wrong type or an unknown gas. The values are
 // not range-checked here (checkInputs does that).
-RunInputs parseInputSet(std::string_view json, const RunInputs& base = {});
+// A lift curve's file ("valve": {"lift_file": ...}) is read at once, a
+// relative path from folder (readInputSet: the set's own folder).
+RunInputs parseInputSet(std::string_view json, const RunInputs& base = {}, const std::string& folder = {});
 
 // The same from and to a file; IoError when the file cannot be read or
 // written. writeInputSet writes a temporary file and renames it.

@@ -3,28 +3,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <string_view>
 
 #include "numeric/errors.h"
 #include "numeric/translation.h"
-#include "run/number_syntax.h"
+#include "run/csv_table.h"
 
 namespace {
 
 constexpr std::size_t largestLiftFile = 16u << 20;  // a lift curve of a million rows fits [B]
-
-// A cell without its quotes and blanks; a decimal comma becomes a point in a
-// semicolon file.
-std::optional<double> cellNumber(std::string_view cell, bool semicolons) {
-    while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
-    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t' || cell.back() == '\r')) cell.remove_suffix(1);
-    if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
-    std::string text(cell);
-    if (semicolons)
-        for (char& c : text)
-            if (c == ',') c = '.';
-    return parseNumber(text);
-}
 
 } // namespace
 
@@ -43,30 +29,17 @@ std::vector<TablePoint> readLiftFile(const std::string& path) {
     if (in.bad())
         throw IoError(fillText(coreText("ingressi", "Impossibile leggere la curva di alzata \"%1\"."), {path}));
 
+    const CsvTable table = parseCsvTable(text, coreText("ingressi", "la curva di alzata"));
     std::vector<TablePoint> points;
-    std::size_t start = 0;
-    int row = 0;
-    bool semicolons = false;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        ++row;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-        if (row == 1) {  // the header: its separator is the file's
-            semicolons = line.find(';') != std::string_view::npos;
-            continue;
-        }
-        const std::size_t sep = line.find(semicolons ? ';' : ',');
+    for (const CsvRow& row : table.rows) {
         const std::optional<double> t =
-            sep == std::string_view::npos ? std::nullopt : cellNumber(line.substr(0, sep), semicolons);
+            row.cells.size() == 2 ? csvNumber(row.cells[0], table.dialect) : std::nullopt;
         const std::optional<double> f =
-            sep == std::string_view::npos ? std::nullopt : cellNumber(line.substr(sep + 1), semicolons);
+            row.cells.size() == 2 ? csvNumber(row.cells[1], table.dialect) : std::nullopt;
         if (!t || !f)
             throw InputError(fillText(coreText("ingressi", "Curva di alzata \"%1\", riga %2: servono due numeri, il "
                                                            "tempo in ms e l'apertura da 0 a 1."),
-                                      {path, std::to_string(row)}),
+                                      {path, std::to_string(row.line)}),
                              "valve.lift_file");
         points.push_back({*t / 1000.0, *f});
     }

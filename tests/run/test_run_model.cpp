@@ -17,6 +17,7 @@
 #include "run/input_set.h"
 #include "run/run_history.h"
 #include "run/run_summary.h"
+#include "run/lift_file.h"
 #include "run/valve_schedule.h"
 #include "run/run_simulation.h"
 #include "tests/support/fixtures.h"
@@ -271,4 +272,52 @@ TEST(RunModel, ARepeatedPulseGivesEachCyclesPeak) {
         for (double p : peaks) EXPECT_GT(p, 1.0);  // the plenum empties: each later pulse weaker
         EXPECT_DOUBLE_EQ(*std::max_element(peaks.begin(), peaks.end()), recorder.summary.sensors[s].peak);
     }
+}
+
+// A lift curve from a spreadsheet in either dialect, and its faults named
+// with their row.
+TEST(RunModel, ALiftCurveReadsFromACsvFile) {
+    TempDir dir;
+    const auto write = [&](const char* name, const char* text) {
+        std::ofstream((dir.path / name).string(), std::ios::binary) << text;
+        return (dir.path / name).string();
+    };
+    const std::vector<TablePoint> expected = {{0.0, 0.0}, {0.0015, 0.5}, {0.003, 0.0}};
+    EXPECT_EQ(readLiftFile(write("a.csv", "t [ms],alzata\r\n0,0\r\n1.5,0.5\r\n3,0\r\n")), expected);
+    EXPECT_EQ(readLiftFile(write("b.csv", "t [ms];alzata\n0;0\n\"1,5\";0,5\n3;0\n")), expected);
+    try {
+        readLiftFile(write("c.csv", "t,f\n0,0\n1,x\n"));
+        ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("riga 3"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(readLiftFile((dir.path / "missing.csv").string()), IoError);
+    // Named in an input set, the file's curve becomes the valve's.
+    const RunInputs in = parseInputSet(R"({"valve": {"lift_file": ")" + (dir.path / "a.csv").string() + R"("}})");
+    EXPECT_EQ(in.model.valve.lift, expected);
+}
+
+// An input set holds the model's inputs that differ from the defaults, and
+// reads them back; a set of the defaults is the seed's.
+TEST(RunModel, InputSetsCarryTheModel) {
+    EXPECT_EQ(inputSetJson(RunInputs{}).find("steps"), std::string::npos);
+    RunInputs in;
+    in.model.steps = 1000;
+    in.model.friction = 0;
+    in.model.plenumTemperature = 600;
+    in.model.shape = {{0.0, 0.025}, {2.5, 0.025}, {2.5, 0.035}, {5.0, 0.035}};
+    in.model.valve.openTime = 0.0015;
+    in.model.valve.peakArea = 2e-4;
+    in.model.period = 0.02;
+    in.model.cycles = 3;
+    const std::string json = inputSetJson(in);
+    EXPECT_NE(json.find("\"valve\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"open_ms\": 1.5"), std::string::npos) << json;
+    EXPECT_EQ(parseInputSet(json), in);
+    RunInputs lifted;
+    lifted.model.valve.lift = {{0.0, 0.0}, {0.001, 1.0}, {0.002, 0.0}};
+    EXPECT_EQ(parseInputSet(inputSetJson(lifted)), lifted);
+    EXPECT_THROW(parseInputSet(R"({"shape": [[0, 25], [5000]]})"), InputError);
+    EXPECT_THROW(parseInputSet(R"({"valve": {"open": 1}})"), InputError);
+    EXPECT_THROW(parseInputSet(R"({"valve": 3})"), InputError);
 }

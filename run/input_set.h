@@ -4,6 +4,11 @@
 //   {"programma": "condotto", "versione": "0.1", "gas": "aria",
 //    "volume_l": 0.912, "length_mm": 5000, "diameter_mm": 25,
 //    "pressure_atm": 2, "x1_mm": 100, "x2_mm": 3000}
+// The model's inputs follow where they differ from the defaults: the scalar
+// keys of modelKeys ("steps", "dt_us", "friction", ...), "shape" as a list of
+// [x_mm, d_mm] pairs, and "valve" as an object of "open_ms", "hold_ms",
+// "close_ms", "peak_area_mm2" and either "lift" (a list of [t_ms, fraction])
+// or "lift_file" (a CSV of the same two columns).
 // The result file path is not part of a set.
 #pragma once
 

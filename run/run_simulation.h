@@ -1,7 +1,8 @@
 // One complete simulation: a plenum of volume V discharging through the
-// valve schedule into a duct of diameter D and length L, 2500 steps of
-// 1/36000 s, the whole history written to the result file and shown to the
-// run's observers step by step.
+// valve schedule into a duct of diameter D (or of the model's shape) and
+// length L, by default 2500 steps of 1/36000 s (the model's steps and dt),
+// the whole history written to the result file and shown to the run's
+// observers step by step.
 #pragma once
 
 #include <string>
@@ -10,8 +11,9 @@
 #include "run/run_observer.h"
 #include "run/run_summary.h"
 
-constexpr int stepCount = 2500;
-constexpr double stepLength = 1.0 / 36000.0;  // dt [s]
+// The default model's run: its steps and dt [s].
+constexpr int stepCount = defaultStepCount;
+constexpr double stepLength = 1.0 / 36000.0;
 
 // Checks the inputs (checkInputs: an InputError, and nothing is touched),
 // then runs. The records go to a temporary file beside inputs.resultFile,

@@ -9,6 +9,7 @@
 #include "ui/history_views.h"
 #include "ui/language_menu.h"
 #include "ui/position_time_map.h"
+#include "ui/model_panel.h"
 #include "ui/probe_list.h"
 #include "ui/read_outs.h"
 #include "ui/radio_group.h"
@@ -291,6 +292,8 @@ void TDulvaneMainW::buildWorkbench() {
     ProbeList1 = new ProbeList(*Chart2, this);
     ProbeList1->changed = [this] { updateMarkers(); };
     ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
+    Model1 = new ModelPanel(this);
+    ModelDock = dock(QT_TR_NOOP("modello"), "ModelDock", Model1, Qt::RightDockWidgetArea);
     MapDock->resize(520, 400);
 
     StatusLabel = new QLabel(this);
@@ -310,7 +313,7 @@ void TDulvaneMainW::buildWorkbench() {
     progressTimer_->setInterval(50);
     connect(progressTimer_, &QTimer::timeout, this, [this] {
         Progress1->setValue(worker_.stepsDone());
-        StatusLabel->setText(tr("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(stepCount));
+        StatusLabel->setText(tr("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(Progress1->maximum()));
     });
 }
 
@@ -341,6 +344,7 @@ RunInputs TDulvaneMainW::readInputs() const {
     in.x2 = readEditValue(*Edit6) / 1000.0;        // mm -> m
     in.gasFlag = gasFlag();
     in.resultFile = Files1->resultFile().toStdString();
+    Model1->applyTo(in);
     return in;
 }
 
@@ -362,10 +366,11 @@ void TDulvaneMainW::calcola1Click() {
     recorder_ = std::make_unique<HistoryRecorder>(*recording_);
     calcola1->setEnabled(false);
     apri1->setEnabled(false);
+    Progress1->setRange(0, stepCountOf(inputs));
     Progress1->setValue(0);
     Progress1->show();
     progressTimer_->start();
-    StatusLabel->setText(tr("calcolo in corso: passo 0 / %1").arg(stepCount));
+    StatusLabel->setText(tr("calcolo in corso: passo 0 / %1").arg(stepCountOf(inputs)));
     worker_.start(run_, inputs, {recorder_.get(), &beep_, Checks1->startRun()}, [this](const RunOutcome& outcome) { runDone(outcome); });
 }
 
@@ -476,7 +481,8 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     WarningList1->setHistory(h);
     WarningCount->setText(WarningList::countText(h));
     updateMarkers();
-    player_.setRecords(h ? h->steps : 0, stepLength);
+    // The time step is the first record's time (k dt with k = 1).
+    player_.setRecords(h ? h->steps : 0, h && !h->time.empty() ? h->time[0] : stepLength);
     ReplayBar1->setRecords(h ? h->steps : 0);
     if (h && h->steps > 0) showRecord(0);
     else FastLineSeries3->clear();
@@ -546,7 +552,11 @@ void TDulvaneMainW::updateMarkers() {
     const auto& probes = ProbeList1->probes();
     for (std::size_t i = 0; i < probes.size(); ++i)
         markers.push_back({probes[i].xMm, QString("P%1").arg(i + 1), probes[i].color});
+    std::vector<std::pair<double, QString>> onDuct;
+    for (const TChart::Marker& m : markers) onDuct.push_back({m.x, m.label});
     Chart1->setMarkers(std::move(markers));
+    const double length = h && h->nMesh > 0 ? h->right.back() : Edit3->text().toDouble();
+    Model1->setDuct(length, Edit1->text().toDouble(), std::move(onDuct));
 }
 
 QString TDulvaneMainW::ductReadOut(double x) const {

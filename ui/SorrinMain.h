@@ -47,6 +47,8 @@ class TFastLineSeries;
 class TRadioGroup;
 class WarningList;
 
+class ModelPanel;
+
 class TDulvaneMainW : public QMainWindow {
     Q_DECLARE_TR_FUNCTIONS(TDulvaneMainW)
 
@@ -134,6 +136,8 @@ public:
     PositionTimeMap* Map1;
     WarningList* WarningList1;
     ProbeList* ProbeList1;
+    ModelPanel* Model1;    // the dock "modello": the model's constants
+    QDockWidget* ModelDock;
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;

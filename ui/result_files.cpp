@@ -3,6 +3,7 @@
 #include "numeric/errors.h"
 #include "run/input_set.h"
 #include "ui/SorrinMain.h"
+#include "ui/model_panel.h"
 #include "ui/radio_group.h"
 
 #include <QFile>
@@ -143,6 +144,7 @@ void ResultFiles::showInputs(const RunInputs& inputs) {
     for (const InputKey& key : inputKeys)
         if (QLineEdit* field = fieldOf(window_, key.key)) field->setText(shortest(keyValue(inputs, key)));
     window_.RadioGroup1->setItemIndex(inputs.gasFlag == 0 ? 1 : 0);
+    window_.Model1->show(inputs);
 }
 
 void ResultFiles::runEnded(const RunHistory& history) {

@@ -1,0 +1,104 @@
+// The "modello" dock: its fields and tables reach the run's inputs, an input
+// set's model reaches the fields, a field that is no number names itself,
+// and "valori predefiniti" gives back the seed's model.
+#include "ui/SorrinMain.h"
+
+#include "numeric/errors.h"
+#include "run/input_set.h"
+#include "ui/model_panel.h"
+#include "ui/result_files.h"
+
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestModelPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fieldsAndTablesReachTheInputs();
+    void anInputSetsModelReachesTheFields();
+    void aFieldThatIsNoNumberNamesItself();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestModelPanel::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath("settings"));
+}
+
+void TestModelPanel::fieldsAndTablesReachTheInputs() {
+    TDulvaneMainW w;
+    QCOMPARE(w.readInputs().model, RunModel{});  // the seed's model by default
+    ModelPanel& m = *w.Model1;
+    m.field("friction")->setText("0");
+    m.field("plenum_temperature_k")->setText("600");
+    m.field("steps")->setText("1200");
+    m.field("valve.open_ms")->setText("2");
+    m.field("valve.close_ms")->setText("3");
+    QTableWidget& shape = *m.shapeTable();
+    shape.setRowCount(3);
+    const char* cells[3][2] = {{"0", "25"}, {"2500", "30"}, {"5000", "35"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) shape.setItem(r, c, new QTableWidgetItem(cells[r][c]));
+    const RunInputs in = w.readInputs();
+    QCOMPARE(in.model.friction, 0.0);
+    QCOMPARE(in.model.plenumTemperature, 600.0);
+    QCOMPARE(in.model.steps, 1200.0);
+    QCOMPARE(in.model.valve.openTime, 0.002);
+    QCOMPARE(in.model.valve.closeTime, 0.003);
+    QCOMPARE(in.model.shape.size(), std::size_t(3));
+    QCOMPARE(in.model.shape[1][1], 0.030);
+    QCOMPARE(in.model.shape[2][0], 5.0);
+    checkInputs(in);  // a model the run accepts
+
+    m.findChild<QPushButton*>("ModelDefaults1")->click();
+    QCOMPARE(w.readInputs().model, RunModel{});
+}
+
+void TestModelPanel::anInputSetsModelReachesTheFields() {
+    TDulvaneMainW w;
+    RunInputs in;
+    in.model.dt = 2e-5;
+    in.model.meshLength = 0.02;
+    in.model.valve.lift = {{0.0, 0.0}, {0.001, 1.0}, {0.002, 0.0}};
+    in.model.period = 0.01;
+    in.model.cycles = 3;
+    writeInputSet(in, "m.json");
+    w.Files1->loadInputs("m.json");
+    QCOMPARE(w.Model1->field("dt_us")->text(), QString("20"));
+    QCOMPARE(w.Model1->field("mesh_mm")->text(), QString("20"));
+    QCOMPARE(w.Model1->field("cycles")->text(), QString("3"));
+    QCOMPARE(w.readInputs().model, in.model);
+}
+
+void TestModelPanel::aFieldThatIsNoNumberNamesItself() {
+    TDulvaneMainW w;
+    w.Model1->field("friction")->setText("0,006");
+    try {
+        w.readInputs();
+        QFAIL("accepted");
+    } catch (const InputError& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("attrito"), e.what());
+    }
+    w.Model1->field("friction")->setText("");
+    w.Model1->liftTable()->setRowCount(1);
+    w.Model1->liftTable()->setItem(0, 0, new QTableWidgetItem("x"));
+    try {
+        w.readInputs();
+        QFAIL("accepted");
+    } catch (const InputError& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("curva di alzata, riga 1"), e.what());
+    }
+}
+
+QTEST_MAIN(TestModelPanel)
+#include "test_model_panel.moc"

@@ -16,3 +16,8 @@ int availableCpus();
 // nothing; "150000 100000" (quota and period in µs) gives ceil(1.5) = 2, at
 // least 1; an unreadable line gives nothing.
 std::optional<int> cpuQuotaCpus(std::string_view cpuMax);
+
+// The most threads a front end accepts for a pool (condotto-sweep -j,
+// condotto.sweep(threads=)): far above any machine's CPUs, far below what
+// would exhaust the process's threads.
+constexpr int maxWorkerThreads = 1024;

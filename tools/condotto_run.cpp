@@ -22,6 +22,7 @@
 #include "numeric/translation.h"
 #include "run/input_set.h"
 #include "run/number_syntax.h"
+#include "run/result_file_name.h"
 #include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
@@ -285,13 +286,10 @@ int main(int argc, char** argv) {
     // The inputs are written beside the result file under its name with the
     // extension .json: a result file named *.json would be overwritten by
     // its own inputs once the run ends.
-    if (std::filesystem::path(fileName).extension() == ".json") {
-        std::fprintf(stderr, "condotto-run: %s\n",
-                     fillText(coreText("condotto-run", "--file: il file dei risultati \"%1\" non può avere "
-                                                       "l'estensione .json, che è quella del file degli ingressi "
-                                                       "scritto accanto (per esempio condotto.cnd)."),
-                              {fileName})
-                         .c_str());
+    try {
+        checkResultFileName(fileName);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-run: --file: %s\n", e.what());
         return exitRefused;
     }
     inputs.resultFile = fileName;
@@ -348,7 +346,7 @@ int main(int argc, char** argv) {
     // Not beside a stream of this process: /dev/stdout.json is no file of the user's.
     if (fileKept && std::filesystem::is_regular_file(fileName) && !isProcessStream(fileName)) {
         try {
-            writeInputSet(inputs, std::filesystem::path(fileName).replace_extension(".json").string());
+            writeInputSet(inputs, inputSetBeside(fileName));
         } catch (const std::exception& e) {
             outputError = e.what();
         }

@@ -1,6 +1,6 @@
 // condotto-sweep: many runs at once. Each input is a value, a list or a
 // range; the cases are their product (or the rows of a CSV file), run in
-// parallel on the cores, one single-threaded run per case; the summary of
+// parallel on the CPUs the process may use, one single-threaded run per case; the summary of
 // every case goes to a CSV table.
 //
 // Exit status: 0 every case ran without error; 1 an output could not be
@@ -21,6 +21,7 @@
 #include <CLI/CLI.hpp>
 
 #include "i18n/language.h"
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/input_set.h"
@@ -28,6 +29,7 @@
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_values.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
     };
     std::string gasText;
     std::string casesFile, inputsFile, summaryFile, saveDir;
-    int threads = 0;
+    std::string threadsText = "0";
 
     CLI::App app(coreText("condotto-sweep",
                           "Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco "
@@ -149,7 +151,10 @@ int main(int argc, char** argv) {
                             "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, "
                             "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)"))
         ->type_name("FILE.csv");
-    app.add_option("-j,--processi", threads, coreText("condotto-sweep", "calcoli in parallelo (predefinito: uno per core)"))
+    app.add_option("-j,--processi", threadsText,
+                   fillText(coreText("condotto-sweep", "calcoli in parallelo, da 1 a %1 (predefinito, o 0: uno per CPU che "
+                                                       "il processo può usare)"),
+                            {std::to_string(maxWorkerThreads)}))
         ->type_name("N");
     app.add_option("--riepilogo", summaryFile,
                    coreText("condotto-sweep", "file CSV del riepilogo, una riga per caso (predefinito: sull'uscita standard)"))
@@ -161,9 +166,14 @@ int main(int argc, char** argv) {
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
-    if (threads < 0) {
-        std::fprintf(stderr, "condotto-sweep: %s\n",
-                     coreText("condotto-sweep", "il numero di calcoli in parallelo (-j) deve essere positivo.").c_str());
+    int threads = 0;
+    try {
+        threads = optionInteger(threadsText, "-j", 0, maxWorkerThreads,
+                                fillText(coreText("condotto-sweep", "un numero intero da 0 (uno per CPU che il processo "
+                                                                    "può usare) a %1"),
+                                         {std::to_string(maxWorkerThreads)}));
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
         return 2;
     }
 

@@ -339,8 +339,11 @@ py::list sweep(const py::object& caseList, const py::object& threadsArg, bool ar
     if (signalError) {
         if (!signalError->matches(PyExc_KeyboardInterrupt)) throw *signalError;
         const std::string message =
-            fillText(coreText("python", "condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe "
-                                        "restituite sono quelle dei primi %1 casi."),
+            fillText(rows.size() == 1
+                         ? coreText("python", "condotto.sweep interrotto da Ctrl-C: %1 caso su %2 calcolato; la riga "
+                                              "restituita è quella del primo caso.")
+                         : coreText("python", "condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe "
+                                              "restituite sono quelle dei primi %1 casi."),
                      {std::to_string(rows.size()), std::to_string(cases.size())});
         if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 2) != 0) throw py::error_already_set();
     }

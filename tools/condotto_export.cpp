@@ -93,7 +93,8 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
         if (!o.animation.empty()) {
             const int frames = writeDuctAnimation(job, QString::fromStdString(o.animation), o.stride);
             std::fprintf(stderr, "%s: %s\n", program,
-                         fillText(coreText("condotto-export", "%1 fotogrammi scritti in %2"),
+                         fillText(frames == 1 ? coreText("condotto-export", "%1 fotogramma scritto in %2")
+                                              : coreText("condotto-export", "%1 fotogrammi scritti in %2"),
                                   {std::to_string(frames), o.animation})
                              .c_str());
         }

@@ -77,7 +77,10 @@ std::string italianFailure(const CLI::App*, const CLI::Error& e) {
 
 // "0 avvisi acustici" or "3 avvisi acustici (passo troppo lungo per la mesh: 3)".
 std::string warningsText(const RunSummary& summary) {
-    std::string text = fillText(coreText("condotto-run", "%1 avvisi acustici"), {std::to_string(summary.warningCount())});
+    const auto count = summary.warningCount();
+    std::string text = fillText(count == 1 ? coreText("condotto-run", "%1 avviso acustico")
+                                           : coreText("condotto-run", "%1 avvisi acustici"),
+                                {std::to_string(count)});
     std::string kinds;
     for (int k = 0; k < warningKindCount; ++k) {
         if (summary.warnings[k] == 0) continue;
@@ -256,8 +259,12 @@ int main(int argc, char** argv) {
     if (std::isnan(summary.plenumTemperature)) std::snprintf(temperature, sizeof temperature, "-");
     std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
     const std::string records = std::to_string(summary.records);
-    std::string line = fileKept ? fillText(coreText("condotto-run", "%1 record scritti in %2, "), {records, fileName})
-                                : fillText(coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
+    const bool one = summary.records == 1;
+    std::string line = fileKept ? fillText(one ? coreText("condotto-run", "%1 record scritto in %2, ")
+                                               : coreText("condotto-run", "%1 record scritti in %2, "),
+                                           {records, fileName})
+                                : fillText(one ? coreText("condotto-run", "%1 passo calcolato, %2 non sostituito, ")
+                                               : coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
                                            {records, fileName});
     // A run that ended before its first step (its file not created, an error
     // in step 1) has no final plenum state to tell, nor always its meshes.

@@ -49,19 +49,13 @@ void ChecksPanel::runEnded() {
         table->setItem(r, 4, new QTableWidgetItem(QString::fromStdString(c.note)));
     }
     table->resizeColumnsToContents();
-    // Two texts for one and for many: Italian and English agree the noun
-    // and the participle with the count.
-    const int total = static_cast<int>(results_.size());
-    if (failed == 0)
-        summary->setText(total == 1 ? tr("la verifica superata") : tr("tutte le %1 verifiche superate").arg(total));
-    else
-        summary->setText(failed == 1 ? tr("%1 verifica su %2 NON superata").arg(failed).arg(total)
-                                     : tr("%1 verifiche su %2 NON superate").arg(failed).arg(total));
+    summary->setText(summaryText(failed, static_cast<int>(results_.size())));
 }
 
-void ChecksPanel::clearForFile() {
-    checker_.reset();
-    results_.clear();
-    table->setRowCount(0);
-    summary->setText(tr("risultato letto da file: le verifiche valgono per i calcoli della finestra"));
+// Two texts for one and for many: Italian and English agree the noun and
+// the participle with the count.
+QString ChecksPanel::summaryText(int failed, int total) {
+    if (failed == 0) return total == 1 ? tr("la verifica superata") : tr("tutte le %1 verifiche superate").arg(total);
+    return failed == 1 ? tr("%1 verifica su %2 NON superata").arg(failed).arg(total)
+                       : tr("%1 verifiche su %2 NON superate").arg(failed).arg(total);
 }

@@ -59,3 +59,10 @@ QString ChecksPanel::summaryText(int failed, int total) {
     return failed == 1 ? tr("%1 verifica su %2 NON superata").arg(failed).arg(total)
                        : tr("%1 verifiche su %2 NON superate").arg(failed).arg(total);
 }
+
+void ChecksPanel::clearForFile() {
+    checker_.reset();
+    results_.clear();
+    table->setRowCount(0);
+    summary->setText(tr("risultato letto da file: le verifiche valgono per i calcoli della finestra"));
+}

@@ -55,6 +55,14 @@
         <source>risultato letto da file: le verifiche valgono per i calcoli della finestra</source>
         <translation>result read from a file: the checks apply to the computations of the window</translation>
     </message>
+    <message>
+        <source>la verifica superata</source>
+        <translation>the check passed</translation>
+    </message>
+    <message>
+        <source>%1 verifica su %2 NON superata</source>
+        <translation>%1 check of %2 FAILED</translation>
+    </message>
 </context>
 <context>
     <name>ComparePanel</name>
@@ -919,10 +927,6 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>POSITIONALS</translation>
     </message>
     <message>
-        <source>OBBLIGATORIA</source>
-        <translation>REQUIRED</translation>
-    </message>
-    <message>
         <source>Riga di comando non valida</source>
         <translation>Invalid command line</translation>
     </message>
@@ -969,6 +973,54 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>%1 e %2 scriverebbero lo stesso file &quot;%3&quot;: scegliere nomi diversi.</source>
         <translation>%1 and %2 would write the same file &quot;%3&quot;: choose different names.</translation>
+    </message>
+    <message>
+        <source> o </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>; non si usa insieme a %1</source>
+        <translation>; not used together with %1</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in %2.</source>
+        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in %2.</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; è di troppo: si indicano solo %2.</source>
+        <translation>the argument &quot;%1&quot; is one too many: the tool takes only %2.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
+        <translation>the option &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non prende valori.</source>
+        <translation>the option &quot;%1&quot; takes no value.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
+        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
+    </message>
+    <message>
+        <source>all&apos;opzione &quot;%1&quot; manca il valore: si scrive %1 %2.</source>
+        <translation>the option &quot;%1&quot; has no value: write %1 %2.</translation>
+    </message>
+    <message>
+        <source>le opzioni %1 e %2 non si usano insieme: indicarne una sola.</source>
+        <translation>the options %1 and %2 are not used together: give only one of them.</translation>
+    </message>
+    <message>
+        <source>manca l&apos;argomento %1: %2.</source>
+        <translation>the argument %1 is missing: %2.</translation>
+    </message>
+    <message>
+        <source>un numero intero da %1 a %2</source>
+        <translation>a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1: il valore &quot;%2&quot; non è ammesso: scrivere %3.</source>
+        <translation>%1: the value &quot;%2&quot; is not accepted: write %3.</translation>
     </message>
 </context>
 <context>
@@ -1164,6 +1216,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>nota: %1</source>
         <translation>note: %1</translation>
     </message>
+    <message>
+        <source>1 oppure 2</source>
+        <translation>1 or 2</translation>
+    </message>
 </context>
 <context>
     <name>condotto-export</name>
@@ -1259,6 +1315,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>le immagini (--immagine, --animazione) richiedono la versione costruita con la finestra (CONDOTTO_WINDOW).</source>
         <translation>pictures (--immagine, --animazione) need the build with the window (CONDOTTO_WINDOW).</translation>
     </message>
+    <message>
+        <source>%1 fotogramma scritto in %2</source>
+        <translation>%1 frame written to %2</translation>
+    </message>
 </context>
 <context>
     <name>condotto-run</name>
@@ -1269,22 +1329,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>[litri]</source>
         <translation>[litres]</translation>
-    </message>
-    <message>
-        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.</source>
-        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in --volume 0.912.</translation>
-    </message>
-    <message>
-        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
-        <translation>the option &quot;%1&quot; does not exist.</translation>
-    </message>
-    <message>
-        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
-        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
-    </message>
-    <message>
-        <source>all&apos;opzione &quot;%1&quot; manca il valore.</source>
-        <translation>the option &quot;%1&quot; has no value.</translation>
     </message>
     <message>
         <source>riga di comando non valida (%1).</source>
@@ -1383,20 +1427,24 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on)</translation>
     </message>
     <message>
-        <source>--file: il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
-        <translation>--file: the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
-    </message>
-    <message>
         <source>%1, %2 s</source>
         <translation>%1, %2 s</translation>
+    </message>
+    <message>
+        <source>%1 avviso acustico</source>
+        <translation>%1 audible warning</translation>
+    </message>
+    <message>
+        <source>%1 record scritto in %2, </source>
+        <translation>%1 record written to %2, </translation>
+    </message>
+    <message>
+        <source>%1 passo calcolato, %2 non sostituito, </source>
+        <translation>%1 step computed, %2 not replaced, </translation>
     </message>
 </context>
 <context>
     <name>condotto-sweep</name>
-    <message>
-        <source>%1/%2 casi, %3 falliti, tempo rimanente %4 </source>
-        <translation>%1/%2 cases, %3 failed, time left %4 </translation>
-    </message>
     <message>
         <source>volume del plenum [litri]</source>
         <translation>plenum volume [litres]</translation>
@@ -1442,10 +1490,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>CSV file of the cases, one per row, with the input keys as columns (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas optional)</translation>
     </message>
     <message>
-        <source>calcoli in parallelo (predefinito: uno per core)</source>
-        <translation>computations in parallel (default: one per core)</translation>
-    </message>
-    <message>
         <source>file CSV del riepilogo, una riga per caso (predefinito: sull&apos;uscita standard)</source>
         <translation>CSV file of the summary, one row per case (default: standard output)</translation>
     </message>
@@ -1456,10 +1500,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>CARTELLA</source>
         <translation>FOLDER</translation>
-    </message>
-    <message>
-        <source>il numero di calcoli in parallelo (-j) deve essere positivo.</source>
-        <translation>the number of parallel computations (-j) must be positive.</translation>
     </message>
     <message>
         <source>Con --casi l&apos;opzione della chiave %1 ammette un solo valore.</source>
@@ -1480,6 +1520,34 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>interrotto, %1 casi su %2 calcolati.</source>
         <translation>stopped, %1 of %2 cases computed.</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 fallito, tempo rimanente %4</source>
+        <translation>%1/%2 cases, %3 failed, time left %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 falliti, tempo rimanente %4</source>
+        <translation>%1/%2 cases, %3 failed, time left %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 fallito, %4</source>
+        <translation>%1/%2 cases, %3 failed, %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 falliti, %4</source>
+        <translation>%1/%2 cases, %3 failed, %4</translation>
+    </message>
+    <message>
+        <source>calcoli in parallelo, da 1 a %1 (predefinito, o 0: uno per CPU che il processo può usare)</source>
+        <translation>computations in parallel, from 1 to %1 (default, or 0: one per CPU the process may use)</translation>
+    </message>
+    <message>
+        <source>un numero intero da 0 (uno per CPU che il processo può usare) a %1</source>
+        <translation>a whole number from 0 (one per CPU the process may use) to %1</translation>
+    </message>
+    <message>
+        <source>interrotto, %1 caso su %2 calcolato.</source>
+        <translation>stopped, %1 case of %2 computed.</translation>
     </message>
 </context>
 <context>
@@ -1681,6 +1749,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
+        <translation>the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
     </message>
 </context>
 <context>
@@ -1904,6 +1976,41 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>Misure: tolte le righe ripetute con lo stesso tempo e gli stessi valori di un&apos;altra: %1, la prima alla riga %2.</source>
         <translation>Measurements: lines repeating the time and the values of another removed: %1, the first at line %2.</translation>
+    </message>
+</context>
+<context>
+    <name>python</name>
+    <message>
+        <source>%1: il valore %2 non è un dizionario di ingressi: scrivere per esempio {&quot;length_mm&quot;: 3000}.</source>
+        <translation>%1: the value %2 is not a dict of inputs: write for example {&quot;length_mm&quot;: 3000}.</translation>
+    </message>
+    <message>
+        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; oppure &quot;scarico&quot;.</source>
+        <translation>%1gas: the value %2 is not accepted: write &quot;aria&quot; or &quot;scarico&quot;.</translation>
+    </message>
+    <message>
+        <source>%1l&apos;ingresso %2 non esiste: le chiavi ammesse sono %3.</source>
+        <translation>%1the input %2 does not exist: the accepted keys are %3.</translation>
+    </message>
+    <message>
+        <source>%1%2 (%3): il valore %4 non è un numero: scrivere un numero in %5, per esempio %6.</source>
+        <translation>%1%2 (%3): the value %4 is not a number: write a number in %5, for example %6.</translation>
+    </message>
+    <message>
+        <source>cases: il valore %1 non è un elenco di casi: scrivere un elenco di dizionari di ingressi, come [{&quot;length_mm&quot;: 1000}, {&quot;length_mm&quot;: 2000}], o un DataFrame di pandas.</source>
+        <translation>cases: the value %1 is not a list of cases: write a list of dicts of inputs, as [{&quot;length_mm&quot;: 1000}, {&quot;length_mm&quot;: 2000}], or a pandas DataFrame.</translation>
+    </message>
+    <message>
+        <source>threads: il valore %1 non è ammesso: scrivere un intero da 0 (uno per CPU disponibile) a %2.</source>
+        <translation>threads: the value %1 is not accepted: write a whole number from 0 (one per CPU available) to %2.</translation>
+    </message>
+    <message>
+        <source>condotto.sweep interrotto da Ctrl-C: %1 caso su %2 calcolato; la riga restituita è quella del primo caso.</source>
+        <translation>condotto.sweep stopped by Ctrl-C: %1 case of %2 computed; the row returned is that of the first case.</translation>
+    </message>
+    <message>
+        <source>condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe restituite sono quelle dei primi %1 casi.</source>
+        <translation>condotto.sweep stopped by Ctrl-C: %1 cases of %2 computed; the rows returned are those of the first %1 cases.</translation>
     </message>
 </context>
 <context>

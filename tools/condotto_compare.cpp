@@ -119,7 +119,7 @@ void printComparison(const Trace& a, const Trace& b, const TraceComparison& c, c
 int main(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string fileA, fileB, column, timeUnit, pressureUnit, referenceText;
-    int sensor = 1;
+    std::string sensorText = "1";
     std::string positionText;
     bool gauge = false;
 
@@ -134,8 +134,7 @@ int main(int argc, char** argv) {
         ->required()
         ->type_name(coreText("condotto-compare", "B.cnd|MISURE.csv"));
     CLI::Option* sensorOption =
-        app.add_option("--sensore", sensor, coreText("condotto-compare", "traccia del sensore 1 o 2 (predefinito 1)"))->type_name("1|2");
-    sensorOption->check(CLI::IsMember({1, 2}));
+        app.add_option("--sensore", sensorText, coreText("condotto-compare", "traccia del sensore 1 o 2 (predefinito 1)"))->type_name("1|2");
     CLI::Option* positionOption =
         app.add_option("--posizione", positionText, coreText("condotto-compare", "traccia della pressione alla posizione MM [mm] dalla valvola"))
             ->type_name("MM");
@@ -205,7 +204,9 @@ int main(int argc, char** argv) {
     }
     const bool atPosition = positionOption->count() > 0;
     double position = 0;
+    int sensor = 1;
     try {
+        sensor = optionInteger(sensorText, "--sensore", 1, 2, coreText("condotto-compare", "1 oppure 2"));
         if (atPosition) position = optionNumber(positionText, "--posizione");
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());

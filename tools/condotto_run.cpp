@@ -21,6 +21,7 @@
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/input_set.h"
+#include "run/lift_file.h"
 #include "run/number_syntax.h"
 #include "run/result_file_name.h"
 #include "run/run_history.h"
@@ -51,10 +52,46 @@ constexpr InputOption inputOptions[] = {
     {"x1_mm", "--sensore1", "MM", "[mm]"},           {"x2_mm", "--sensore2", "MM", "[mm]"},
 };
 const char* optionOfKey(const std::string& key) {
-    for (const InputOption& o : inputOptions)
-        if (key == o.key) return o.option;
+    for (const InputKey& k : allInputKeys)
+        if (key == k.key) return k.option;
     if (key == "gas") return "--gas";
+    if (key == "shape") return "--forma";
+    if (key == "valve.lift" || key == "valve.lift_file") return "--alzata";
     return nullptr;
+}
+
+// "X:D,X:D,..." [mm] as the points of a duct's shape [m]; nothing for text
+// of another form.
+std::optional<std::vector<TablePoint>> shapeOption(const std::string& text) {
+    std::vector<TablePoint> points;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string point = text.substr(start, end - start);
+        const std::size_t colon = point.find(':');
+        if (colon == std::string::npos) return std::nullopt;
+        const std::optional<double> x = parseNumber(point.substr(0, colon)), d = parseNumber(point.substr(colon + 1));
+        if (!x || !d) return std::nullopt;
+        points.push_back({*x / 1000.0, *d / 1000.0});
+        start = end + 1;
+    }
+    return points;
+}
+
+// Each cycle's peaks at both sensors, for a repeated valve schedule:
+// "picchi per ciclo, sensore 1: 1.4993 1.4712 ...; sensore 2: ...".
+std::string cyclePeaksText(const RunSummary& summary) {
+    if (summary.cyclePeaks[0].empty()) return {};
+    std::string parts[2];
+    for (int s = 0; s < 2; ++s)
+        for (double p : summary.cyclePeaks[s]) {
+            char v[32];
+            std::snprintf(v, sizeof v, "%.5g", p);
+            parts[s] += (parts[s].empty() ? "" : " ") + std::string(v);
+        }
+    return fillText(coreText("condotto-run", "picchi per ciclo [atm], sensore 1: %1; sensore 2: %2"),
+                    {parts[0], parts[1]});
 }
 
 // The message of a refused input with its option beside the field's name:
@@ -150,6 +187,34 @@ int main(int argc, char** argv) {
         ->type_name("aria|scarico");
     app.add_option("--file", fileName, coreText("condotto-run", "file dei risultati (predefinito condotto.cnd)"))
         ->type_name(coreText("condotto-run", "NOME"));
+    // The model's constants: one option a key of the table, set only when
+    // given (an input set's value or the model's default stands otherwise).
+    std::vector<std::string> modelTexts(modelKeys.size());
+    for (std::size_t i = 0; i < modelKeys.size(); ++i) {
+        const InputKey& key = modelKeys[i];
+        char value[32];
+        char* const end = std::to_chars(value, value + sizeof value, keyValue(defaults, key)).ptr;
+        const std::string shown = key.zeroDefault && inputValue(defaults, key) == 0.0
+                                      ? coreText("condotto-run", "secondo il modello")
+                                      : std::string(value, static_cast<std::size_t>(end - value));
+        const std::string unit = *key.unit ? std::string("[") + key.unit + "]" : std::string();
+        app.add_option(key.option, modelTexts[i],
+                       fillText(coreText("condotto-run", "%1 %2 (predefinito %3)"), {inputLabel(key), unit, shown}))
+            ->type_name(key.whole ? "N" : *key.unit ? key.unit : coreText("condotto-run", "NUMERO"))
+            ->group(coreText("condotto-run", "Modello"));
+    }
+    std::string shapeText, liftText;
+    app.add_option("--forma", shapeText,
+                   coreText("condotto-run", "forma del condotto: punti posizione:diametro in mm dalla valvola fino "
+                                            "alla lunghezza, separati da virgole; due punti alla stessa posizione "
+                                            "fanno un gradino (predefinito: un solo diametro)"))
+        ->type_name("X:D,...")
+        ->group(coreText("condotto-run", "Modello"));
+    app.add_option("--alzata", liftText,
+                   coreText("condotto-run", "curva di alzata della valvola da un file CSV: tempo in ms e apertura da "
+                                            "0 a 1 (predefinito: la legge della valvola a passi)"))
+        ->type_name("FILE.csv")
+        ->group(coreText("condotto-run", "Modello"));
     std::string inputSet, csvDir;
     bool verify = false;
     app.add_option("--ingressi", inputSet,
@@ -199,6 +264,44 @@ int main(int argc, char** argv) {
             return exitRefused;
         }
         setInputValue(inputs, *findInputKey(inputOptions[i].key), *v);
+    }
+    for (std::size_t i = 0; i < modelKeys.size(); ++i) {
+        const InputKey& key = modelKeys[i];
+        if (app.count(key.option) == 0) continue;
+        const std::string& text = modelTexts[i];
+        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+        const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
+        if (!v) {
+            std::fprintf(stderr, "condotto-run: %s\n",
+                         fillText(coreText("condotto-run",
+                                           "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
+                                           "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
+                                  {key.option, text})
+                             .c_str());
+            return exitRefused;
+        }
+        setInputValue(inputs, key, *v);
+    }
+    if (app.count("--forma") > 0) {
+        const std::optional<std::vector<TablePoint>> shape = shapeOption(shapeText);
+        if (!shape) {
+            std::fprintf(stderr, "condotto-run: %s\n",
+                         fillText(coreText("condotto-run", "--forma: \"%1\" non è una lista di punti "
+                                                           "posizione:diametro in mm, per esempio 0:25,2500:25,2500:35,5000:35."),
+                                  {shapeText})
+                             .c_str());
+            return exitRefused;
+        }
+        inputs.model.shape = *shape;
+    }
+    if (app.count("--alzata") > 0) {
+        try {
+            inputs.model.valve.lift = readLiftFile(liftText);
+            inputs.model.valve.liftFile = liftText;
+        } catch (const CondottoError& e) {
+            std::fprintf(stderr, "condotto-run: --alzata: %s\n", e.what());
+            return exitRefused;
+        }
     }
     const std::optional<int> gasFlag = gasByName(gas);
     if (!gasFlag) {
@@ -275,6 +378,7 @@ int main(int argc, char** argv) {
         line += fillText(coreText("condotto-run", "%1, %2 s"), {warningsText(summary), elapsed});
     if (!error.empty()) line += coreText("condotto-run", ", calcolo interrotto");
     std::printf("%s\n", line.c_str());
+    if (const std::string peaks = cyclePeaksText(summary); !peaks.empty()) std::printf("%s\n", peaks.c_str());
     if (verify) printChecks(checker.results());
     // The inputs beside the result file, under its name: condotto.json.
     std::string outputError;

@@ -1,5 +1,6 @@
 #include "analysis/measured_trace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "numeric/system_reason.h"
 #include <cerrno>
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
 
 namespace {
 
@@ -130,6 +132,12 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
     if (header.size() >= 3 && header.substr(0, 3) == "\xEF\xBB\xBF") header.remove_prefix(3);  // UTF-8 mark
     const char separator = header.find(';') != std::string_view::npos ? ';' : ',';
     const bool decimalComma = separator == ';';
+    // Bounded before any cell is taken apart: a line of a million
+    // separators would be a million cells, and every column a trace.
+    if (static_cast<std::size_t>(std::count(header.begin(), header.end(), separator)) >= maxMeasuredColumns)
+        throw InputError(fillText(coreText("misure", "Misure: l'intestazione ha più di %1 colonne, il massimo che si "
+                                                     "legge (il tempo e le pressioni)."),
+                                  {std::to_string(maxMeasuredColumns)}));
     const std::vector<std::string> cells = splitLine(header, separator);
     if (cells.size() < 2)
         throw InputError(
@@ -183,6 +191,11 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
     }
     for (std::size_t r = 1; r < lines.size(); ++r) {
         const int line = lines[r].first;
+        if (static_cast<std::size_t>(std::count(lines[r].second.begin(), lines[r].second.end(), separator)) >=
+            2 * maxMeasuredColumns)
+            throw InputError(fillText(coreText("misure", "Misure: la riga %1 ha più di %2 campi invece di %3."),
+                                      {std::to_string(line), std::to_string(2 * maxMeasuredColumns),
+                                       std::to_string(cells.size())}));
         const std::vector<std::string> row = splitLine(lines[r].second, separator);
         if (row.size() != cells.size())
             throw InputError(fillText(coreText("misure", "Misure: la riga %1 ha %2 campi invece di %3."),
@@ -204,10 +217,5 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
 }
 
 std::vector<Trace> readMeasuredTraces(const std::string& path, const MeasuredOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError(fileErrorText("aprire", path, errno) + ".");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw IoError(fillText(coreText("misure", "Errore di lettura del file delle misure \"%1\"."), {path}));
-    return parseMeasuredTraces(text.str(), options);
+    return parseMeasuredTraces(readBoundedFile(path, measuredFileLimit), options);
 }

@@ -46,7 +46,9 @@ struct MeasuredOptions {
 // column (without the unit). InputError, naming the line and column, for an
 // empty text, a row of the wrong length, a cell that is not a number, times
 // that do not increase, a column not found or a unit that is missing or not
-// known.
+// known, or a header of maxMeasuredColumns columns or more.
+constexpr std::size_t maxMeasuredColumns = 256;
 std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOptions& options = {});
-// The same from a file; IoError when it cannot be read.
+// The same from a file; IoError when it cannot be read or holds more than
+// measuredFileLimit bytes (run/bounded_read.h).
 std::vector<Trace> readMeasuredTraces(const std::string& path, const MeasuredOptions& options = {});

@@ -13,6 +13,7 @@
 
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAx
 
 namespace {
 
+constexpr std::size_t maxCaseFields = 256;
+
 // The fields of one CSV line (RFC 4180 quotes: "" inside a quoted field).
 std::vector<std::string> csvFields(std::string_view line) {
     std::vector<std::string> fields(1);
@@ -195,8 +198,13 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
         ++lineNumber;
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // UTF-8 mark
         if (trim(line).empty()) continue;
-        const std::vector<std::string> fields = csvFields(line);
         const std::string row = std::to_string(lineNumber);
+        // A case has seven columns at most: a line of a million separators
+        // is refused before it becomes a million fields.
+        if (std::count(line.begin(), line.end(), ',') >= static_cast<std::ptrdiff_t>(maxCaseFields))
+            throw InputError(fillText(coreText("casi", "La riga %1 del file dei casi ha più di %2 campi."),
+                                      {row, std::to_string(maxCaseFields)}));
+        const std::vector<std::string> fields = csvFields(line);
         if (!header) {
             bool gasSeen = false;
             for (const std::string& f : fields) {
@@ -250,9 +258,5 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
 }
 
 std::vector<RunInputs> readCaseCsv(const std::string& path, const RunInputs& base) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError(fillText(coreText("casi", "Impossibile aprire il file dei casi \"%1\"."), {path}));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError(fillText(coreText("casi", "Impossibile leggere il file dei casi \"%1\"."), {path}));
-    return parseCaseCsv(text, base);
+    return parseCaseCsv(readBoundedFile(path, caseFileLimit), base);
 }

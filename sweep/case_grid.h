@@ -39,5 +39,6 @@ constexpr std::size_t maxCases = 10000000;
 // the line and the column for an unknown or repeated key, a row with another
 // number of fields, a value that is not a number or an unknown gas.
 std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base);
-// The same from a file; IoError when it cannot be read.
+// The same from a file; IoError when it cannot be read or holds more than
+// caseFileLimit bytes (run/bounded_read.h).
 std::vector<RunInputs> readCaseCsv(const std::string& path, const RunInputs& base);

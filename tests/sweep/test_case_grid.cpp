@@ -115,7 +115,9 @@ TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
             EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
         }
     }
+    EXPECT_THROW(parseCaseCsv(std::string(1000000, ',') + "\n", base), InputError);  // a million empty fields
     EXPECT_THROW(readCaseCsv("no-such-file.csv", base), IoError);
+    EXPECT_THROW(readCaseCsv("/dev/zero", base), IoError);
 }
 
 } // namespace

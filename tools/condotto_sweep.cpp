@@ -28,6 +28,7 @@
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
 #include "tools/cli_italian.h"
+#include "tools/guarded_main.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -102,7 +103,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     GridOption grid[] = {
         {"--volume,--volume_l", "volume_l", CORE_TEXT_NOOP("condotto-run", "LITRI"),
@@ -196,8 +197,8 @@ int main(int argc, char** argv) {
             if (!gases.empty()) base.gasFlag = gases[0];
             cases = readCaseCsv(casesFile, base);
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
         return 2;
     }
     if (cases.empty()) {
@@ -249,11 +250,15 @@ int main(int argc, char** argv) {
     } else {
         try {
             writeSummaryCsv(rows, summaryFile);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
             return 1;
         }
     }
     if (stopped) return 130;
     return last.failed ? 3 : 0;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-sweep", [&] { return toolMain(argc, argv); });
 }

@@ -841,20 +841,16 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>The value &quot;%1&quot; of column %2 in line %3 of the case file is not a number.</translation>
     </message>
     <message>
-        <source>Impossibile aprire il file dei casi &quot;%1&quot;.</source>
-        <translation>Cannot open the case file &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere il file dei casi &quot;%1&quot;.</source>
-        <translation>Cannot read the case file &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Impossibile creare il riepilogo &quot;%1&quot;.</source>
         <translation>Cannot create the summary &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Impossibile scrivere il riepilogo &quot;%1&quot;.</source>
         <translation>Cannot write the summary &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>La riga %1 del file dei casi ha più di %2 campi.</source>
+        <translation>Line %1 of the case file has more than %2 fields.</translation>
     </message>
 </context>
 <context>
@@ -930,6 +926,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>%1 e %2 scriverebbero lo stesso file &quot;%3&quot;: scegliere nomi diversi.</source>
         <translation>%1 and %2 would write the same file &quot;%3&quot;: choose different names.</translation>
+    </message>
+    <message>
+        <source>la riga di comando non è valida. Usare --help per l&apos;elenco delle opzioni.</source>
+        <translation>the command line is not valid. Use --help for the list of options.</translation>
     </message>
 </context>
 <context>
@@ -1420,12 +1420,51 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Indice %1 fuori dall&apos;intervallo ammesso %2..%3.</source>
         <translation>Index %1 outside the allowed range %2..%3.</translation>
     </message>
+    <message>
+        <source>Memoria insufficiente: l&apos;operazione richiede più memoria di quella disponibile.</source>
+        <translation>Out of memory: the operation needs more memory than is available.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura o scrittura di un file.</source>
+        <translation>Error reading or writing a file.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura o scrittura di un file: %1.</source>
+        <translation>Error reading or writing a file: %1.</translation>
+    </message>
+    <message>
+        <source>Errore del sistema: %1.</source>
+        <translation>System error: %1.</translation>
+    </message>
+    <message>
+        <source>Errore interno: %1.</source>
+        <translation>Internal error: %1.</translation>
+    </message>
+    <message>
+        <source>Errore sconosciuto.</source>
+        <translation>Unknown error.</translation>
+    </message>
 </context>
 <context>
     <name>esportazione</name>
     <message>
         <source>Il file di uscita &quot;%1&quot; non è un nome di file valido.</source>
         <translation>The output file &quot;%1&quot; is not a valid file name.</translation>
+    </message>
+</context>
+<context>
+    <name>file</name>
+    <message>
+        <source>&quot;%1&quot; è una cartella, non un file.</source>
+        <translation>&quot;%1&quot; is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; è un dispositivo, non un file: si leggono soltanto file ordinari, pipe e l&apos;ingresso standard.</source>
+        <translation>&quot;%1&quot; is a device, not a file: only regular files, pipes and the standard input are read.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; supera la dimensione massima ammessa di %2.</source>
+        <translation>The file &quot;%1&quot; exceeds the largest size accepted, %2.</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1492,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il file &quot;%1&quot; non contiene alcun record completo.</source>
         <translation>The file &quot;%1&quot; holds no complete record.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; contiene un byte nullo alla riga %2: non è un file dei risultati.</source>
+        <translation>The file &quot;%1&quot; holds a NUL byte on line %2: it is not a result file.</translation>
     </message>
 </context>
 <context>
@@ -1489,10 +1532,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
 <context>
     <name>ingressi</name>
     <message>
-        <source>L&apos;insieme di ingressi non è un testo JSON valido (carattere %1).</source>
-        <translation>The input set is not valid JSON text (character %1).</translation>
-    </message>
-    <message>
         <source>L&apos;insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi.</source>
         <translation>The input set must be a JSON object with the input keys.</translation>
     </message>
@@ -1511,14 +1550,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il valore di &quot;%1&quot; (%2) deve essere un numero in %3 (letto %4).</source>
         <translation>The value of &quot;%1&quot; (%2) must be a number in %3 (read %4).</translation>
-    </message>
-    <message>
-        <source>Impossibile aprire l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot open the input set &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot read the input set &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;.</source>
@@ -1575,6 +1606,38 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>riga %1, colonna %2</source>
+        <translation>line %1, column %2</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi supera la dimensione massima ammessa di %1.</source>
+        <translation>The input set exceeds the largest size accepted, %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha valori annidati oltre %1 livelli: un insieme è un oggetto di testi e numeri.</source>
+        <translation>The input set has values nested deeper than %1 levels: a set is an object of texts and numbers.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha più di %1 chiavi: un insieme ne ha una dozzina.</source>
+        <translation>The input set has more than %1 keys: a set has a dozen.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido (%1).</source>
+        <translation>The input set is not valid JSON text (%1).</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi contiene il numero %1, fuori dall&apos;intervallo dei numeri in virgola mobile (%2).</source>
+        <translation>The input set holds the number %1, outside the range of floating-point numbers (%2).</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido.</source>
+        <translation>The input set is not valid JSON text.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1772,12 +1835,16 @@ t = %2 ms (step %3)</translation>
         <translation>Measurements: the file holds no samples after the header.</translation>
     </message>
     <message>
-        <source>Errore di lettura del file delle misure &quot;%1&quot;.</source>
-        <translation>Error reading the file of measurements &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Misure: la colonna &quot;%1&quot; è in %2 secondo l&apos;intestazione, ma l&apos;opzione indica %3.</source>
         <translation>Measurements: the column &quot;%1&quot; is in %2 according to the header, but the option says %3.</translation>
+    </message>
+    <message>
+        <source>Misure: l&apos;intestazione ha più di %1 colonne, il massimo che si legge (il tempo e le pressioni).</source>
+        <translation>Measurements: the header has more than %1 columns, the most that is read (the time and the pressures).</translation>
+    </message>
+    <message>
+        <source>Misure: la riga %1 ha più di %2 campi invece di %3.</source>
+        <translation>Measurements: line %1 has more than %2 fields instead of %3.</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,12 @@ struct GridAxis {
 // in base. InputError when the product exceeds maxCases.
 std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAxis>& axes,
                                  const std::vector<int>& gases);
+// The same one case at a time, for a sweep that streams them: the number of
+// cases (InputError, with the figure, beyond maxCases) and the case at index
+// 0..count-1 in that order.
+std::size_t gridCaseCount(const std::vector<GridAxis>& axes, const std::vector<int>& gases);
+RunInputs gridCase(const RunInputs& base, const std::vector<GridAxis>& axes, const std::vector<int>& gases,
+                   std::size_t index);
 constexpr std::size_t maxCases = 10000000;
 
 // The cases of a CSV file (comma-separated, RFC 4180 quotes, point as decimal

@@ -232,6 +232,9 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
         if (fields.size() != columns.size())
             throw InputError(fillText(coreText("casi", "La riga %1 del file dei casi ha %2 campi invece di %3."),
                                       {row, std::to_string(fields.size()), std::to_string(columns.size())}));
+        if (cases.size() == maxCases)
+            throw InputError(fillText(coreText("casi", "Il file dei casi ha più dei %1 casi ammessi (riga %2)."),
+                                      {std::to_string(maxCases), row}));
         RunInputs c = base;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const std::string_view value = trim(fields[i]);

@@ -852,6 +852,14 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>La riga %1 del file dei casi ha più di %2 campi.</source>
         <translation>Line %1 of the case file has more than %2 fields.</translation>
     </message>
+    <message>
+        <source>Il file dei casi ha più dei %1 casi ammessi (riga %2).</source>
+        <translation>The case file has more than the %1 cases accepted (line %2).</translation>
+    </message>
+    <message>
+        <source>Il sistema non concede altri thread (%1): i casi si calcolano con %2 thread invece di %3.</source>
+        <translation>The system grants no more threads (%1): the cases run on %2 threads instead of %3.</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>

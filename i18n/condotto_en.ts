@@ -75,30 +75,6 @@
         <translation>second sensor</translation>
     </message>
     <message>
-        <source>unità delle misure</source>
-        <translation>units of the measurements</translation>
-    </message>
-    <message>
-        <source>%1
-%2
-Scegliere le unità:</source>
-        <translation>%1
-%2
-Choose the units:</translation>
-    </message>
-    <message>
-        <source>pressioni relative (si aggiunge quella ambiente)</source>
-        <translation>gauge pressures (ambient pressure is added)</translation>
-    </message>
-    <message>
-        <source>tempo</source>
-        <translation>time</translation>
-    </message>
-    <message>
-        <source>pressione</source>
-        <translation>pressure</translation>
-    </message>
-    <message>
         <source>grandezza</source>
         <translation>quantity</translation>
     </message>
@@ -218,6 +194,30 @@ Choose the units:</translation>
         <source>non confrontabili</source>
         <translation>not comparable</translation>
     </message>
+    <message>
+        <source>differenza RMS senza ritardo [atm]</source>
+        <translation>RMS difference without the delay [atm]</translation>
+    </message>
+    <message>
+        <source>spostamento a frazione di passo [ms]</source>
+        <translation>time shift to a fraction of a step [ms]</translation>
+    </message>
+    <message>
+        <source>abbinamento</source>
+        <translation>pairing</translation>
+    </message>
+    <message>
+        <source>sensore %1 (dal nome della colonna)</source>
+        <translation>sensor %1 (from the column&apos;s name)</translation>
+    </message>
+    <message>
+        <source>sensore 1 (il nome non indica un sensore)</source>
+        <translation>sensor 1 (the name points to no sensor)</translation>
+    </message>
+    <message>
+        <source>nota</source>
+        <translation>note</translation>
+    </message>
 </context>
 <context>
     <name>ExportMenu</name>
@@ -288,6 +288,41 @@ Choose the units:</translation>
     <message>
         <source>Nessun risultato da esportare: calcolare o aprire un risultato.</source>
         <translation>No result to export: compute or open a result.</translation>
+    </message>
+</context>
+<context>
+    <name>MeasuredOptionsDialog</name>
+    <message>
+        <source>opzioni delle misure</source>
+        <translation>options of the measurements</translation>
+    </message>
+    <message>
+        <source>dall&apos;intestazione</source>
+        <translation>from the header</translation>
+    </message>
+    <message>
+        <source>pressioni relative (si aggiunge la pressione di riferimento)</source>
+        <translation>gauge pressures (the reference pressure is added)</translation>
+    </message>
+    <message>
+        <source>pressione assoluta a cui sono riferite le misure, con la sua unità: Pa, kPa, bar o atm</source>
+        <translation>absolute pressure the measurements are relative to, with its unit: Pa, kPa, bar or atm</translation>
+    </message>
+    <message>
+        <source>tempo</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>pressione</source>
+        <translation>pressure</translation>
+    </message>
+    <message>
+        <source>pressione di riferimento</source>
+        <translation>reference pressure</translation>
+    </message>
+    <message>
+        <source>La pressione di riferimento &quot;%1&quot; non è ammessa: scrivere un numero maggiore di zero e la sua unità (Pa, kPa, bar o atm), per esempio 100 kPa.</source>
+        <translation>The reference pressure &quot;%1&quot; is not accepted: write a number greater than zero and its unit (Pa, kPa, bar or atm), for example 100 kPa.</translation>
     </message>
 </context>
 <context>
@@ -849,16 +884,16 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>Cannot write the summary &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>La riga %1 del file dei casi ha più di %2 campi.</source>
-        <translation>Line %1 of the case file has more than %2 fields.</translation>
-    </message>
-    <message>
         <source>Il file dei casi ha più dei %1 casi ammessi (riga %2).</source>
         <translation>The case file has more than the %1 cases accepted (line %2).</translation>
     </message>
     <message>
         <source>Il sistema non concede altri thread (%1): i casi si calcolano con %2 thread invece di %3.</source>
         <translation>The system grants no more threads (%1): the cases run on %2 threads instead of %3.</translation>
+    </message>
+    <message>
+        <source>file dei casi</source>
+        <translation>case file</translation>
     </message>
 </context>
 <context>
@@ -1054,10 +1089,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>measurements: pressure unit, when the header does not state it</translation>
     </message>
     <message>
-        <source>misure: pressioni relative all&apos;ambiente (si aggiungono 101325 Pa)</source>
-        <translation>measurements: gauge pressures relative to ambient (101325 Pa is added)</translation>
-    </message>
-    <message>
         <source>unità del tempo &quot;%1&quot; sconosciuta: ammesse s e ms.</source>
         <translation>unknown time unit &quot;%1&quot;: s and ms are accepted.</translation>
     </message>
@@ -1066,12 +1097,76 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>unknown pressure unit &quot;%1&quot;: atm, bar, kPa and Pa are accepted.</translation>
     </message>
     <message>
-        <source>--colonna, --unita-tempo, --unita-pressione e --relativa valgono solo per un file di misure (.csv).</source>
-        <translation>--colonna, --unita-tempo, --unita-pressione and --relativa apply only to a file of measurements (.csv).</translation>
-    </message>
-    <message>
         <source>%1, colonna %2</source>
         <translation>%1, column %2</translation>
+    </message>
+    <message>
+        <source>abbinamento</source>
+        <translation>pairing</translation>
+    </message>
+    <message>
+        <source>scarto quadratico senza ritardo</source>
+        <translation>RMS difference without the lag</translation>
+    </message>
+    <message>
+        <source>%1 (ritardo tolto, su %2 campioni di A)</source>
+        <translation>%1 (lag removed, over %2 samples of A)</translation>
+    </message>
+    <message>
+        <source>ritardo a frazione di passo</source>
+        <translation>lag to a fraction of a step</translation>
+    </message>
+    <message>
+        <source>%1 passi = %2 ms (interpolazione parabolica del picco)</source>
+        <translation>%1 steps = %2 ms (parabolic interpolation of the peak)</translation>
+    </message>
+    <message>
+        <source>misure: pressioni relative, a cui si aggiunge la pressione di riferimento (--riferimento)</source>
+        <translation>measurements: gauge pressures, to which the reference pressure is added (--riferimento)</translation>
+    </message>
+    <message>
+        <source>misure: pressione assoluta a cui sono riferite le pressioni relative, con la sua unità: 100kPa, 1.013bar, 1atm, 98000Pa (predefinito 101.325kPa)</source>
+        <translation>measurements: absolute pressure the gauge pressures are relative to, with its unit: 100kPa, 1.013bar, 1atm, 98000Pa (default 101.325kPa)</translation>
+    </message>
+    <message>
+        <source>PRESSIONE</source>
+        <translation>PRESSURE</translation>
+    </message>
+    <message>
+        <source>--riferimento: la pressione &quot;%1&quot; non è ammessa: scrivere un numero maggiore di zero e la sua unità (Pa, kPa, bar o atm), per esempio 100kPa.</source>
+        <translation>--riferimento: the pressure &quot;%1&quot; is not accepted: write a number greater than zero and its unit (Pa, kPa, bar or atm), for example 100kPa.</translation>
+    </message>
+    <message>
+        <source>--riferimento vale solo per pressioni relative (--relativa).</source>
+        <translation>--riferimento applies only to gauge pressures (--relativa).</translation>
+    </message>
+    <message>
+        <source>--colonna, --unita-tempo, --unita-pressione, --relativa e --riferimento valgono solo per un file di misure (.csv).</source>
+        <translation>--colonna, --unita-tempo, --unita-pressione, --relativa and --riferimento apply only to a file of measurements (.csv).</translation>
+    </message>
+    <message>
+        <source>colonna &quot;%1&quot;</source>
+        <translation>column &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 con la pressione a %2 mm (--posizione)</source>
+        <translation>%1 with the pressure at %2 mm (--posizione)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore %2 (--sensore)</source>
+        <translation>%1 with sensor %2 (--sensore)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore %2 (dal nome della colonna)</source>
+        <translation>%1 with sensor %2 (from the column&apos;s name)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore 1 (il nome non indica un sensore)</source>
+        <translation>%1 with sensor 1 (the name points to no sensor)</translation>
+    </message>
+    <message>
+        <source>nota: %1</source>
+        <translation>note: %1</translation>
     </message>
 </context>
 <context>
@@ -1404,6 +1499,17 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Le due tracce hanno meno di due campioni di A nel tratto comune: confronto impossibile.</source>
         <translation>The two traces have fewer than two samples of A in their common interval: they cannot be compared.</translation>
+    </message>
+</context>
+<context>
+    <name>csv</name>
+    <message>
+        <source>Nel %1 le virgolette aperte alla riga %2 non si chiudono.</source>
+        <translation>In the %1 the quote opened at line %2 is never closed.</translation>
+    </message>
+    <message>
+        <source>Nel %1 la riga %2 ha più di %3 colonne.</source>
+        <translation>In the %1, line %2 has more than %3 columns.</translation>
     </message>
 </context>
 <context>
@@ -1835,10 +1941,6 @@ t = %2 ms (step %3)</translation>
         <translation>Measurements: line %1 has %2 fields instead of %3.</translation>
     </message>
     <message>
-        <source>Misure: il tempo %1 non cresce rispetto alla riga precedente.</source>
-        <translation>Measurements: the time %1 does not increase over the previous line.</translation>
-    </message>
-    <message>
         <source>Misure: il file non contiene campioni dopo l&apos;intestazione.</source>
         <translation>Measurements: the file holds no samples after the header.</translation>
     </message>
@@ -1847,12 +1949,28 @@ t = %2 ms (step %3)</translation>
         <translation>Measurements: the column &quot;%1&quot; is in %2 according to the header, but the option says %3.</translation>
     </message>
     <message>
-        <source>Misure: l&apos;intestazione ha più di %1 colonne, il massimo che si legge (il tempo e le pressioni).</source>
-        <translation>Measurements: the header has more than %1 columns, the most that is read (the time and the pressures).</translation>
+        <source>file delle misure</source>
+        <translation>file of measurements</translation>
     </message>
     <message>
-        <source>Misure: la riga %1 ha più di %2 campi invece di %3.</source>
-        <translation>Measurements: line %1 has more than %2 fields instead of %3.</translation>
+        <source>Misure: la pressione di riferimento delle pressioni relative deve essere maggiore di zero.</source>
+        <translation>Measurements: the reference pressure of gauge pressures must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Misure: il valore &quot;%1&quot; %2 in %3 supera ogni pressione rappresentabile.</source>
+        <translation>Measurements: the value &quot;%1&quot; %2 in %3 exceeds every pressure that can be represented.</translation>
+    </message>
+    <message>
+        <source>Misure: le righe %1 e %2 hanno lo stesso tempo %3 ma valori diversi nella colonna &quot;%4&quot; (%5 e %6).</source>
+        <translation>Measurements: lines %1 and %2 have the same time %3 but different values in the column &quot;%4&quot; (%5 and %6).</translation>
+    </message>
+    <message>
+        <source>Misure: le righe non erano in ordine di tempo e sono state ordinate.</source>
+        <translation>Measurements: the lines were not in time order and have been sorted.</translation>
+    </message>
+    <message>
+        <source>Misure: tolte le righe ripetute con lo stesso tempo e gli stessi valori di un&apos;altra: %1, la prima alla riga %2.</source>
+        <translation>Measurements: lines repeating the time and the values of another removed: %1, the first at line %2.</translation>
     </message>
 </context>
 <context>
@@ -2017,20 +2135,12 @@ t = %2 ms (step %3)</translation>
         <translation>choked mass flow</translation>
     </message>
     <message>
-        <source>scarto relativo massimo dalla formula della portata critica in %1 passi</source>
-        <translation>largest relative deviation from the choked-flow formula over %1 steps</translation>
-    </message>
-    <message>
         <source>nessun passo in flusso critico: niente da verificare</source>
         <translation>no choked step: nothing to check</translation>
     </message>
     <message>
         <source>velocità del fronte più ripido</source>
         <translation>speed of the steepest front</translation>
-    </message>
-    <message>
-        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s dell&apos;urto normale</source>
-        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the normal shock</translation>
     </message>
     <message>
         <source>nessun fronte di compressione seguibile lungo il condotto</source>
@@ -2043,6 +2153,14 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>scarto massimo relativo all&apos;energia iniziale %1 J; calore d&apos;attrito %2 J</source>
         <translation>largest residual relative to the initial energy %1 J; friction heat %2 J</translation>
+    </message>
+    <message>
+        <source>scarto relativo massimo dalla formula della portata critica in %1 passi (%2 verso il condotto, %3 verso il plenum)</source>
+        <translation>largest relative difference from the choked-flow formula over %1 steps (%2 into the duct, %3 into the plenum)</translation>
+    </message>
+    <message>
+        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s del salto isentropico (urto normale: %5 m/s)</source>
+        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the isentropic jump (normal shock: %5 m/s)</translation>
     </message>
 </context>
 </TS>

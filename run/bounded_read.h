@@ -9,11 +9,14 @@
 #include <string>
 
 // The limits of the files read whole [bytes]. An input set holds a dozen
-// keys (about 250 bytes); a case file a row per case; a measured trace a
-// row per sample (a million samples of a few columns stay well below).
-constexpr std::size_t inputSetFileLimit = std::size_t{1} << 20;      // 1 MiB
-constexpr std::size_t caseFileLimit = std::size_t{64} << 20;         // 64 MiB
-constexpr std::size_t measuredFileLimit = std::size_t{256} << 20;    // 256 MiB
+// keys (about 250 bytes); a case file a row per case (a million cases of
+// all seven columns, about 40 MiB); a measured trace a row per sample (a
+// million samples of a time and three pressures, about 40 MiB). A CSV
+// table is held as cells, up to about 30 bytes of memory per byte of a file
+// of one-character cells: 64 MiB of text stays within 2 GiB.
+constexpr std::size_t inputSetFileLimit = std::size_t{1} << 20;   // 1 MiB
+constexpr std::size_t caseFileLimit = std::size_t{64} << 20;      // 64 MiB
+constexpr std::size_t measuredFileLimit = std::size_t{64} << 20;  // 64 MiB
 
 // IoError unless path may be read as a stream of bytes with an end: a
 // regular file, a pipe, or one of this process's own input streams

@@ -21,6 +21,7 @@
 #include "duct/condotto.h"
 #include "run/plenum.h"
 #include "run/run_simulation.h"
+#include "run/run_summary.h"
 #include "tests/support/fixtures.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,31 @@ TEST(RunSimulation, WideDuctHoldsTheLargestValveArea) {
     EXPECT_NEAR(records[200].header[0], largest - 4.0 * areaStep, 1e-17);
     EXPECT_GT(records[252].header[0], 0.0);  // step 253
     for (std::size_t k = 253; k < records.size(); ++k) ASSERT_EQ(records[k].header[0], 0.0) << "step " << k + 1;
+}
+
+// A plenum below ambient on the default rig fills from the duct through a
+// choked back-flow and ends higher the higher it starts. Only the first open
+// step's inflow solve, tried first from rest against the pressures, does not
+// converge; every back-flow solve does.
+TEST(RunSimulation, PlenumBelowAmbientFillsThroughAChokedBackFlow) {
+    struct Case { double start, final; };  // plenum pressure ratio at the start and after 2500 steps
+    const Case cases[] = {{0.24, 0.5998}, {0.25, 0.6083}, {0.30, 0.6491}, {0.32, 0.6648}, {0.40, 0.7242}};
+    double previous = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        RunInputs in;
+        in.pressure = c.start;
+        in.resultFile.clear();
+        SummaryRecorder recorder;
+        RunObserver* const observers[] = {&recorder};
+        runSimulation(in, RunOptions{.observers = observers});
+        const RunSummary& s = recorder.summary;
+        EXPECT_NEAR(s.plenumPressure, c.final, 5e-5);  // to the 4 decimals given
+        EXPECT_GT(s.plenumPressure, previous);
+        previous = s.plenumPressure;
+        EXPECT_EQ(s.warnings[int(WarningKind::valveInflow)], 1);
+        EXPECT_EQ(s.warnings[int(WarningKind::valveOutflow)], 0);
+    }
 }
 
 // Inputs that cannot give a meaningful run are refused before the result

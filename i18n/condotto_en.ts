@@ -769,6 +769,18 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>%1 (dopo l&apos;errore del calcolo: %2)</source>
         <translation>%1 (after the computation error: %2)</translation>
     </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe %2 kg</source>
+        <translation>The plenum of %1 l is too small for the time step: its mass would become %2 kg</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua temperatura diventerebbe %2 K</source>
+        <translation>The plenum of %1 l is too small for the time step: its temperature would become %2 K</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua pressione diventerebbe %2 atm</source>
+        <translation>The plenum of %1 l is too small for the time step: its pressure would become %2 atm</translation>
+    </message>
 </context>
 <context>
     <name>casi</name>

@@ -320,7 +320,7 @@ TEST(RunSimulation, ObserversSeeEveryStep) {
 TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
     TempDir dir;
     RunInputs in;
-    in.volume = 1e-12;  // the plenum empties in the first step [m3]
+    in.pressure = 40.0;  // the wave method fails in step 85
     in.resultFile = dir.file("condotto.cnd");
     std::ofstream(in.resultFile) << "an older result";
     ObserverLog log;
@@ -331,20 +331,52 @@ TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
     } catch (const FloatError& e) {
         EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
         const std::string message = e.what();
-        EXPECT_NE(message.find("al passo 2 (t = 0.056 ms)."), std::string::npos) << message;
+        EXPECT_NE(message.find("al passo 85 (t = 2.361 ms)."), std::string::npos) << message;
         EXPECT_EQ(message.rfind("Operazione in virgola mobile non valida", 0), 0u) << message;
     }
-    EXPECT_EQ(readResult(in.resultFile).size(), 1u);
-    EXPECT_EQ(log.steps.size(), 1u);
-    EXPECT_EQ(log.ends, std::vector<int>{1});
+    EXPECT_EQ(readResult(in.resultFile).size(), 84u);
+    EXPECT_EQ(log.steps.size(), 84u);
+    EXPECT_EQ(log.ends, std::vector<int>{84});
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 
     // The positional form with a summary fills it on the way out.
     RunSummary summary;
     EXPECT_THROW(runSimulation(in.resultFile, 1, in.volume, in.diameter, in.length, in.pressure, in.x1, in.x2, summary),
                  FloatError);
-    EXPECT_EQ(summary.records, 1);
-    EXPECT_NE(summary.error.find("al passo 2"), std::string::npos) << summary.error;
+    EXPECT_EQ(summary.records, 84);
+    EXPECT_NE(summary.error.find("al passo 85"), std::string::npos) << summary.error;
+}
+
+// A plenum too small for what the valve moves in one step would be emptied
+// past zero by the explicit balance: the run stops at that step with the
+// volume named, and no record of a plenum at P <= 0 or T <= 0 is written.
+TEST(RunSimulation, APlenumThatWouldNotStayPositiveStopsTheRun) {
+    struct Case { double volume; int step; const char* where; };  // [m3]
+    const Case cases[] = {
+        {1e-12, 1, "Il plenum di 1e-09 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe"},
+        {1.5e-6, 135, "Il plenum di 0.0015 l è troppo piccolo per il passo di calcolo: la sua temperatura"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        TempDir dir;
+        RunInputs in;
+        in.volume = c.volume;
+        in.resultFile = dir.file("condotto.cnd");
+        try {
+            runSimulation(in);
+            FAIL() << "ran";
+        } catch (const CondottoError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(c.where, 0), 0u) << message;
+            EXPECT_NE(message.find(" al passo " + std::to_string(c.step) + " (t = "), std::string::npos) << message;
+        }
+        const std::vector<Record> records = readResult(in.resultFile);
+        ASSERT_EQ(records.size(), std::size_t(c.step - 1));
+        for (const Record& r : records) {
+            ASSERT_GT(r.timeLine[2], 0.0) << "step " << r.timeLine[1];  // P
+            ASSERT_GT(r.timeLine[3], 0.0) << "step " << r.timeLine[1];  // T [K]
+        }
+    }
 }
 
 // Warnings reach the observers with the step being computed, and the sink

@@ -1588,6 +1588,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
     </message>
+    <message>
+        <source>ammessi i valori fino a 1e+290 l, oltre i quali l&apos;energia del plenum non è più rappresentabile</source>
+        <translation>accepted: values up to 1e+290 l, beyond which the plenum&apos;s energy can no longer be represented</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a 1000000 mm: in un condotto più stretto la valvola non si apre, in uno più largo le sue iterazioni non convergono</source>
+        <translation>accepted: values from %1 to 1000000 mm: in a narrower duct the valve never opens, in a wider one its iterations do not converge</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da 0.0001 a 1000000 atm (rapporti alla pressione ambiente di 101325 Pa), entro i quali le iterazioni della valvola convergono</source>
+        <translation>accepted: values from 0.0001 to 1000000 atm (ratios to the ambient pressure of 101325 Pa), within which the valve iterations converge</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>

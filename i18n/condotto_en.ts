@@ -781,6 +781,14 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua pressione diventerebbe %2 atm</source>
         <translation>The plenum of %1 l is too small for the time step: its pressure would become %2 atm</translation>
     </message>
+    <message>
+        <source>%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo rispetto alla lunghezza delle mesh (%3 mm).</source>
+        <translation>%1: the duct diameter (%2 mm) is probably too small for the mesh length (%3 mm).</translation>
+    </message>
+    <message>
+        <source>%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo alta per il metodo di calcolo.</source>
+        <translation>%1: the initial plenum pressure (%2 atm) is probably too high for the computation method.</translation>
+    </message>
 </context>
 <context>
     <name>casi</name>

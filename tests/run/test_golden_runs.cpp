@@ -232,7 +232,8 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
         }
         if (g.fails)
             EXPECT_EQ(error, "Operazione in virgola mobile non valida (potenza di una base negativa con esponente "
-                             "non intero) al passo 85 (t = 2.361 ms).");
+                             "non intero) al passo 85 (t = 2.361 ms): probabilmente la pressione iniziale nel "
+                             "plenum (40 atm) è troppo alta per il metodo di calcolo.");
         else
             EXPECT_EQ(error, "");
         EXPECT_EQ(sha256OfFile(file), digests.at(g.name));

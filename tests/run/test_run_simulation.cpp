@@ -331,7 +331,7 @@ TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
     } catch (const FloatError& e) {
         EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
         const std::string message = e.what();
-        EXPECT_NE(message.find("al passo 85 (t = 2.361 ms)."), std::string::npos) << message;
+        EXPECT_NE(message.find("al passo 85 (t = 2.361 ms)"), std::string::npos) << message;
         EXPECT_EQ(message.rfind("Operazione in virgola mobile non valida", 0), 0u) << message;
     }
     EXPECT_EQ(readResult(in.resultFile).size(), 84u);
@@ -345,6 +345,40 @@ TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
                  FloatError);
     EXPECT_EQ(summary.records, 84);
     EXPECT_NE(summary.error.find("al passo 85"), std::string::npos) << summary.error;
+}
+
+// A floating-point fault in the middle of a run names, after its step, the
+// input that most likely drove it: a duct much narrower than its meshes, or
+// a plenum far above the ambient; none when no input stands out.
+TEST(RunSimulation, AFaultMidwayNamesTheLikelyInput) {
+    struct Case { const char* what; RunInputs in; const char* step; const char* likely; };
+    RunInputs high, narrow, both;
+    high.pressure = 40.0;
+    narrow.diameter = 1e-4;  // dx/D = 300
+    narrow.length = narrow.x1 = narrow.x2 = 0.03;
+    narrow.pressure = 0.1;
+    both = narrow;
+    both.pressure = 20.0;
+    const Case cases[] = {
+        {"40 atm into the default duct", high, " al passo 85 (t = 2.361 ms): ",
+         "probabilmente la pressione iniziale nel plenum (40 atm) è troppo alta per il metodo di calcolo."},
+        {"a 0.1 mm duct of one 30 mm mesh", narrow, " al passo 3 (t = 0.083 ms): ",
+         "probabilmente il diametro del condotto (0.1 mm) è troppo piccolo rispetto alla lunghezza delle mesh (30 mm)."},
+        // the narrow duct is named first: it fails at 20 atm as it does at 0.1
+        {"the same duct at 20 atm", both, " al passo 50 (t = 1.389 ms): ", "probabilmente il diametro del condotto (0.1 mm)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunInputs in = c.in;
+        in.resultFile.clear();
+        try {
+            runSimulation(in);
+            FAIL() << "ran";
+        } catch (const FloatError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(std::string(c.step) + c.likely), std::string::npos) << message;
+        }
+    }
 }
 
 // A plenum too small for what the valve moves in one step would be emptied

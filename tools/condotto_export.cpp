@@ -40,6 +40,7 @@ struct PictureOptions {
     std::vector<std::string> picture;  // VIEW OUT
     std::string animation;             // DIR
     std::string timeMs, quantity;
+    std::string strideText = "1";
     int stride = 1;
     bool wanted() const { return !picture.empty() || !animation.empty(); }
 };
@@ -92,7 +93,8 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
         if (!o.animation.empty()) {
             const int frames = writeDuctAnimation(job, QString::fromStdString(o.animation), o.stride);
             std::fprintf(stderr, "%s: %s\n", program,
-                         fillText(coreText("condotto-export", "%1 fotogrammi scritti in %2"),
+                         fillText(frames == 1 ? coreText("condotto-export", "%1 fotogramma scritto in %2")
+                                              : coreText("condotto-export", "%1 fotogrammi scritti in %2"),
                                   {std::to_string(frames), o.animation})
                              .c_str());
         }
@@ -152,13 +154,18 @@ int main(int argc, char** argv) {
                    coreText("condotto-export", "grandezza del grafico del condotto e della mappa: pressione, "
                                                "temperatura, velocita, mach, purezza"))
         ->type_name(coreText("condotto-run", "NOME"));
-    app.add_option("--passo", pictures.stride,
+    app.add_option("--passo", pictures.strideText,
                    coreText("condotto-export", "con --animazione, un fotogramma ogni N record (predefinito 1)"))
-        ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->type_name("N");
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
+    try {
+        pictures.stride = optionInteger(pictures.strideText, "--passo", 1, 1'000'000'000);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 2;
+    }
     double profileMs = 0;
     if (!profile.empty() && !parseMs(profile[0], profileMs)) {
         std::fprintf(stderr, "%s: %s\n", program,

@@ -93,10 +93,10 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
 TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     TempDir dir;
     std::ofstream(dir.path / "r.cnd") << "old";
-    const Outcome o = runTool(dir, "--pressione 40 --file r.cnd");
+    const Outcome o = runTool(dir, "--pressione 10000 --file r.cnd");
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("al passo 85 (t = 2.361 ms)"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("84 record scritti in r.cnd, 166 mesh, "), std::string::npos) << o.out;
+    EXPECT_NE(o.err.find("al passo 2 (t = 0.056 ms)"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("1 record scritto in r.cnd, 166 mesh, 2 avvisi acustici"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
     EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
 

@@ -812,6 +812,26 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>%1 (dopo l&apos;errore del calcolo: %2)</source>
         <translation>%1 (after the computation error: %2)</translation>
     </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe %2 kg</source>
+        <translation>The plenum of %1 l is too small for the time step: its mass would become %2 kg</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua temperatura diventerebbe %2 K</source>
+        <translation>The plenum of %1 l is too small for the time step: its temperature would become %2 K</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua pressione diventerebbe %2 atm</source>
+        <translation>The plenum of %1 l is too small for the time step: its pressure would become %2 atm</translation>
+    </message>
+    <message>
+        <source>%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo rispetto alla lunghezza delle mesh (%3 mm).</source>
+        <translation>%1: the duct diameter (%2 mm) is probably too small for the mesh length (%3 mm).</translation>
+    </message>
+    <message>
+        <source>%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo alta per il metodo di calcolo.</source>
+        <translation>%1: the initial plenum pressure (%2 atm) is probably too high for the computation method.</translation>
+    </message>
 </context>
 <context>
     <name>casi</name>
@@ -1788,6 +1808,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>ammessi i valori fino a 1e+290 l, oltre i quali l&apos;energia del plenum non è più rappresentabile</source>
+        <translation>accepted: values up to 1e+290 l, beyond which the plenum&apos;s energy can no longer be represented</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a 1000000 mm: in un condotto più stretto la valvola non si apre, in uno più largo le sue iterazioni non convergono</source>
+        <translation>accepted: values from %1 to 1000000 mm: in a narrower duct the valve never opens, in a wider one its iterations do not converge</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da 0.0001 a 1000000 atm (rapporti alla pressione ambiente di 101325 Pa), entro i quali le iterazioni della valvola convergono</source>
+        <translation>accepted: values from 0.0001 to 1000000 atm (ratios to the ambient pressure of 101325 Pa), within which the valve iterations converge</translation>
     </message>
     <message>
         <source>il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>

@@ -27,6 +27,10 @@ Plenum startPlenum(int gasFlag, double v, double p);
 // The same at the temperature t [K]: m = ((p 101325) v)/(R t).
 Plenum startPlenum(int gasFlag, double v, double p, double t);
 
+// The state after a step. A mass, temperature or pressure that would not
+// stay positive (a plenum too small for what the valve moves in one step)
+// raises a CondottoError naming the volume and the value, and leaves the
+// plenum as it was.
 void plenumBalance(Plenum& plenum, double dM, double dMa, double dE);
 
 // Valve area [m2] of step k from that of step k - 1: grows by areaStep while

@@ -486,6 +486,22 @@ x = %3 mm</translation>
         <source>risultato salvato in %1</source>
         <translation>result saved in %1</translation>
     </message>
+    <message>
+        <source>manca l&apos;insieme di ingressi %1: i campi non sono gli ingressi di questo risultato</source>
+        <translation>no input set %1: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato</source>
+        <translation>input set unreadable (%1): the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>l&apos;insieme di ingressi %1 dà %2 mesh, il risultato ne ha %3: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the input set %1 gives %2 meshes, the result has %3: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>ingressi da %1</source>
+        <translation>inputs from %1</translation>
+    </message>
 </context>
 <context>
     <name>TDulvaneMainW</name>

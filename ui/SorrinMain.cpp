@@ -434,11 +434,13 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     }
     const bool truncated = history->truncated;
     const int steps = history->steps;
+    const QString inputsNote = Files1->showInputsOf(*history);  // "calcola" then runs the case shown
     player_.pause();
     showHistory(std::move(history));
     Checks1->clearForFile();
-    StatusLabel->setText(truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
-                                   : tr("%1: %2 passi").arg(path).arg(steps));
+    StatusLabel->setText((truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
+                                    : tr("%1: %2 passi").arg(path).arg(steps)) +
+                         "; " + inputsNote);
     return true;
 }
 

@@ -2,10 +2,12 @@
 // always; `condotto FILE.cnd` opens that saved result file; `--version` and
 // `--help` answer on standard output without opening the window. The message
 // loop runs until the window is closed. The fields start with the inputs of
-// the last run.
+// the last run. Qt's own texts (file dialogs, message boxes) follow the
+// window's language.
 #include "i18n/language.h"
 #include "numeric/translation.h"
 #include "ui/SorrinMain.h"
+#include "ui/language_menu.h"
 #include "ui/result_files.h"
 
 #include <QApplication>
@@ -33,6 +35,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     installLanguage(installedLanguage());  // now also for the window's tr()
+    installQtTranslations(installedLanguage());  // the file dialogs' and message boxes' own texts
     TDulvaneMainW DulvaneMainW;
     DulvaneMainW.Files1->restoreLastInputs();  // the inputs of the last run
     DulvaneMainW.show();

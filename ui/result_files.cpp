@@ -145,6 +145,30 @@ void ResultFiles::showInputs(const RunInputs& inputs) {
     window_.RadioGroup1->setItemIndex(inputs.gasFlag == 0 ? 1 : 0);
 }
 
+QString ResultFiles::showInputsOf(RunHistory& history) {
+    const QString path = inputsPathOf(QString::fromStdString(history.inputs.resultFile));
+    if (!QFileInfo(path).isFile())
+        return tr("manca l'insieme di ingressi %1: i campi non sono gli ingressi di questo risultato").arg(path);
+    RunInputs inputs;
+    try {
+        inputs = readInputSet(path.toStdString());
+    } catch (const std::exception& error) {
+        return tr("insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato")
+            .arg(QString::fromUtf8(error.what()));
+    }
+    // A set that builds another duct belongs to another run.
+    if (meshCountOf(inputs.length) != history.nMesh)
+        return tr("l'insieme di ingressi %1 dà %2 mesh, il risultato ne ha %3: i campi non sono gli ingressi di "
+                  "questo risultato")
+            .arg(path)
+            .arg(meshCountOf(inputs.length))
+            .arg(history.nMesh);
+    inputs.resultFile = history.inputs.resultFile;
+    history.inputs = inputs;
+    showInputs(inputs);
+    return tr("ingressi da %1").arg(path);
+}
+
 void ResultFiles::runEnded(const RunHistory& history) {
     const QString result = QString::fromStdString(history.inputs.resultFile);
     if (result.isEmpty() || !QFileInfo(result).isFile()) return;

@@ -6,6 +6,8 @@
 #include "i18n/language.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QChart>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QTest>
 
 #include "ui/chart_layer.h"
+#include "ui/language_menu.h"
 
 #include <memory>
 
@@ -25,10 +28,14 @@ class TestLanguage : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup() { installLanguage(Language::italian); }
+    void cleanup() {
+        installLanguage(Language::italian);
+        installQtTranslations(Language::italian);
+    }
     void windowTextsInBothLanguages();
     void refusedInputInBothLanguages();
     void menuRemembersTheChoice();
+    void qtOwnTextsFollowTheLanguage();
 
 private:
     std::unique_ptr<TDulvaneMainW> newWindow(Language language);
@@ -120,6 +127,26 @@ void TestLanguage::menuRemembersTheChoice() {
         QCOMPARE(next->statusBar()->currentMessage(), QString("language: Italian from the next start of condotto"));
     }
     QCOMPARE(chooseLanguage(), Language::italian);
+}
+
+// The buttons of Qt's own dialogs (a file dialog's, a message box's) in the
+// window's language, from Qt's translations; switching back replaces them.
+void TestLanguage::qtOwnTextsFollowTheLanguage() {
+    const struct {
+        Language language;
+        const char* cancel;
+        const char* open;
+    } cases[] = {
+        {Language::italian, "Annulla", "Apri"},
+        {Language::english, "Cancel", "Open"},
+        {Language::italian, "Annulla", "Apri"},
+    };
+    for (const auto& c : cases) {
+        QVERIFY(installQtTranslations(c.language));
+        QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QString(c.cancel));
+        QCOMPARE(box.button(QDialogButtonBox::Open)->text().remove('&'), QString(c.open));
+    }
 }
 
 QTEST_MAIN(TestLanguage)

@@ -7,6 +7,7 @@
 #include "run/input_set.h"
 #include "ui/radio_group.h"
 #include "ui/result_files.h"
+#include "result_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,6 +46,7 @@ private slots:
     void runIntoAChosenFileAndSaveAs();
     void inputSetsGiveTheSameResult();
     void lastInputsRemembered();
+    void openedResultBringsItsInputs();
 
 private:
     std::unique_ptr<TDulvaneMainW> newWindow();
@@ -151,6 +153,66 @@ void TestResultFiles::lastInputsRemembered() {
     QCOMPARE(fieldTexts(*next), fieldTexts(*w));
     // The settings went to the temporary location.
     QVERIFY(QFile::exists(dir_.filePath("settings/condotto/condotto.ini")));
+}
+
+// Opening a result puts its input set in the fields, so that "calcola" runs
+// the case shown; without a set that fits, the fields stay and the status
+// bar says they are not the result's inputs.
+void TestResultFiles::openedResultBringsItsInputs() {
+    Fixture fixture;
+    fixture.nMesh = meshCountOf(fixture.lengthMm / 1000.0);  // the duct of a 1000 mm set
+    RunInputs own;
+    own.volume = 0.5e-3;
+    own.length = 1.0;
+    own.diameter = 0.02;
+    own.pressure = 3;
+    own.x1 = 0.2;
+    own.x2 = 0.7;
+    own.gasFlag = 0;
+    RunInputs otherDuct = own;
+    otherDuct.length = 2.0;
+
+    const struct {
+        const char* what;
+        const char* name;
+        const char* set;  // written beside the result; nullptr: none
+        bool loaded;
+        const char* note;
+    } cases[] = {
+        {"its own set", "own", "own", true, "ingressi da"},
+        {"no set", "bare", nullptr, false, "manca l'insieme di ingressi"},
+        {"a set that is not JSON", "broken", "{ volume", false, "insieme di ingressi illeggibile"},
+        {"another duct's set", "other", "other", false, "dà 66 mesh, il risultato ne ha 33"},
+    };
+    for (const auto& c : cases) {
+        const QString result = QString("%1.cnd").arg(c.name);
+        fixture.write(result.toStdString());
+        const std::string set = QString("%1.json").arg(c.name).toStdString();
+        if (c.set == QString("own")) writeInputSet(own, set);
+        else if (c.set == QString("other")) writeInputSet(otherDuct, set);
+        else if (c.set) {
+            QFile f(QString::fromStdString(set));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.set);
+        }
+        auto w = newWindow();
+        const QStringList before = fieldTexts(*w);
+        QVERIFY2(w->openResultFile(result), c.what);
+        const QString status = w->StatusLabel->text();
+        QVERIFY2(status.contains(QString::fromUtf8(c.note)), qPrintable(status));
+        QCOMPARE(status.contains("i campi non sono gli ingressi di questo risultato"), !c.loaded);
+        if (c.loaded) {
+            QCOMPARE(fieldTexts(*w), QStringList({"20", "0.5", "1000", "3", "200", "700", "1"}));
+            QCOMPARE(w->history()->inputs.x1, own.x1);
+            QCOMPARE(w->history()->inputs.gasFlag, 0);
+            QCOMPARE(w->readInputs().pressure, own.pressure);
+        } else {
+            QCOMPARE(fieldTexts(*w), before);
+            QCOMPARE(w->history()->inputs.gasFlag, -1);  // still unknown
+        }
+        QCOMPARE(w->history()->inputs.resultFile, result.toStdString());
+    }
+    QCOMPARE(errors_, QStringList());
 }
 
 QTEST_MAIN(TestResultFiles)

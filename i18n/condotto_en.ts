@@ -740,16 +740,28 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
 <context>
     <name>WarningList</name>
     <message>
-        <source>passo %1   t = %2 ms   %3</source>
-        <translation>step %1   t = %2 ms   %3</translation>
-    </message>
-    <message>
-        <source>... altri %1 avvisi non elencati</source>
-        <translation>... %1 more warnings not listed</translation>
-    </message>
-    <message>
         <source>avvisi: %1</source>
         <translation>warnings: %1</translation>
+    </message>
+    <message>
+        <source>passo %1   t = %2 ms</source>
+        <translation>step %1   t = %2 ms</translation>
+    </message>
+    <message>
+        <source>passi %1–%2   t = %3–%4 ms</source>
+        <translation>steps %1–%2   t = %3–%4 ms</translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3–%4 mm)</source>
+        <translation>%1 %2 (%3–%4 mm)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>... altri %1 gruppi di avvisi non elencati</source>
+        <translation>... %1 more groups of warnings not listed</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 // truncated and garbage.
 #include "ui/SorrinMain.h"
 
+#include "duct/condotto.h"
 #include "result_fixture.h"
 #include "run/run_simulation.h"
 #include "run_spy.h"
@@ -61,13 +62,18 @@ void compareNear(const QList<QPointF>& actual, const QList<QPointF>& expected, d
                                 .arg(expected[i].y())));
 }
 
-// Raises one solver warning at each of the given steps, through the run's
-// own warning channel.
+// Raises solver warnings at the given steps and meshes (0: the valve end),
+// through the run's own warning channel.
 struct WarnAt final : RunObserver {
-    std::vector<int> steps;
+    struct At {
+        int step;
+        WarningKind kind;
+        int mesh;
+    };
+    std::vector<At> warnings;
     void onStep(const StepView& view) override {
-        for (int s : steps)
-            if (view.step == s) systemBeep(WarningKind::stepTooLong);
+        for (const At& w : warnings)
+            if (view.step == w.step) systemBeep(w.kind, w.mesh > 0 ? &view.duct->mesh[w.mesh] : nullptr);
     }
 };
 
@@ -96,6 +102,7 @@ private slots:
     void mapClickMovesCursorAndPlacesProbe();
     void quantityMissingFromTheFile();
     void quantityChosenAfterARun();
+    void warningGroups();
     void warningsListed();
     void everyDockFromTheViewMenu();
 
@@ -542,11 +549,58 @@ void TestWorkbench::quantityChosenAfterARun() {
         QVERIFY(std::abs(w.Chart1->markers()[s].x - fromRun[s].x) <= 0.005 + 1e-9);
 }
 
+// Repeats of a kind at a mesh make one group, wherever they lie in the run;
+// groups are ordered by their first step.
+void TestWorkbench::warningGroups() {
+    using K = WarningKind;
+    const struct {
+        const char* what;
+        std::vector<RecordedWarning> warnings;
+        std::vector<WarningGroup> groups;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one", {{40, K::sonicFlow, 7}}, {{K::sonicFlow, 7, 40, 40, 1}}},
+        {"repeats at one mesh, with a gap",
+         {{10, K::stepTooLong, 3}, {11, K::stepTooLong, 3}, {30, K::stepTooLong, 3}},
+         {{K::stepTooLong, 3, 10, 30, 3}}},
+        {"kinds and meshes apart",
+         {{5, K::valveInflow, 0},
+          {5, K::valveInflow, 0},
+          {6, K::sonicFlow, 2},
+          {6, K::sonicFlow, 3},
+          {7, K::stepTooLong, 2},
+          {8, K::sonicFlow, 2},
+          {9, K::valveOutflow, 0}},
+         {{K::valveInflow, 0, 5, 5, 2},
+          {K::sonicFlow, 2, 6, 8, 2},
+          {K::sonicFlow, 3, 6, 6, 1},
+          {K::stepTooLong, 2, 7, 7, 1},
+          {K::valveOutflow, 0, 9, 9, 1}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<WarningGroup> groups = groupWarnings(c.warnings);
+        QVERIFY2(groups.size() == c.groups.size(), c.what);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const WarningGroup& a = groups[g];
+            const WarningGroup& e = c.groups[g];
+            QVERIFY2(a.kind == e.kind && a.mesh == e.mesh && a.firstStep == e.firstStep && a.lastStep == e.lastStep &&
+                         a.count == e.count,
+                     qPrintable(QString("%1: group %2").arg(c.what).arg(g)));
+        }
+    }
+}
+
+// The list names the mesh and its position, groups repeats with their
+// steps and count, and a click moves the cursor to the group's first step.
 void TestWorkbench::warningsListed() {
     TDulvaneMainW w;
     RunSpy spy;
     WarnAt warn;
-    warn.steps = {17, 900};
+    warn.warnings = {{17, WarningKind::stepTooLong, 5},
+                     {900, WarningKind::sonicFlow, 2},
+                     {901, WarningKind::sonicFlow, 2},
+                     {950, WarningKind::sonicFlow, 2},
+                     {960, WarningKind::valveInflow, 0}};
     spy.extra = {&warn};
     w.setRunFunction(spy.function());
     w.setErrorDisplay([this](const QString& message) { errors_ << message; });
@@ -556,10 +610,18 @@ void TestWorkbench::warningsListed() {
     QTRY_VERIFY_WITH_TIMEOUT(!w.computing(), runTimeout);
     QCOMPARE(errors_, QStringList());
     w.player().pause();
-    QVERIFY2(w.WarningCount->text() == "avvisi: 2", qPrintable(w.WarningCount->text()));
-    QCOMPARE(w.WarningList1->count(), 2);
-    QVERIFY2(w.WarningList1->item(1)->text().contains("passo 900"), qPrintable(w.WarningList1->item(1)->text()));
-    QVERIFY(w.WarningList1->item(1)->text().contains("25.000 ms"));
+    QVERIFY2(w.WarningCount->text() == "avvisi: 5", qPrintable(w.WarningCount->text()));
+    QCOMPARE(w.WarningList1->count(), 3);
+    // The default duct: dx = 5000/166 mm; mesh 2 from 30.1 to 60.2 mm, mesh 5 from 120.5 to 150.6 mm.
+    const QString lines[] = {
+        "passo 17   t = 0.472 ms   passo troppo lungo per la mesh 5 (120.5–150.6 mm)",
+        QString::fromUtf8("passi 900–950   t = 25.000–26.389 ms   flusso sonico nella mesh 2 (30.1–60.2 mm)   \u00d7 3"),
+        "passo 960   t = 26.667 ms   iterazione di afflusso alla valvola non convergente",
+    };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(w.WarningList1->item(i)->text(), lines[i]);
+        QCOMPARE(w.WarningList1->item(i)->toolTip(), lines[i]);
+    }
     w.WarningDock->show();
     QTRY_VERIFY(w.WarningList1->isVisible());
     const QRect r = w.WarningList1->visualItemRect(w.WarningList1->item(1));

@@ -341,8 +341,36 @@ x = %3 mm</translation>
 <context>
     <name>ProbeList</name>
     <message>
+        <source>clic destro su una sonda: la rimuove</source>
+        <translation>right-click on a probe: removes it</translation>
+    </message>
+    <message>
+        <source>posizione [mm]</source>
+        <translation>position [mm]</translation>
+    </message>
+    <message>
+        <source>posizione della sonda [mm]</source>
+        <translation>probe position [mm]</translation>
+    </message>
+    <message>
+        <source>aggiungi sonda</source>
+        <translation>add probe</translation>
+    </message>
+    <message>
         <source>rimuovi sonda</source>
         <translation>remove probe</translation>
+    </message>
+    <message>
+        <source>nessun risultato: calcolare o aprire un risultato prima di porre una sonda</source>
+        <translation>no result: compute or open a result before placing a probe</translation>
+    </message>
+    <message>
+        <source>scrivere la posizione della sonda in mm</source>
+        <translation>type the probe&apos;s position in mm</translation>
+    </message>
+    <message>
+        <source>posizione %1 mm fuori dal condotto: ammesse da 0 a %2 mm</source>
+        <translation>position %1 mm off the duct: accepted from 0 to %2 mm</translation>
     </message>
     <message>
         <source>sonda %1 (x = %2 mm)</source>
@@ -716,6 +744,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>viste</source>
         <translation>views</translation>
+    </message>
+    <message>
+        <source>sonda P%1 rimossa</source>
+        <translation>probe P%1 removed</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "ui/history_views.h"
 #include "ui/position_time_map.h"
 #include "ui/probe_list.h"
+#include "ui/read_outs.h"
 #include "ui/replay_bar.h"
 #include "ui/warning_list.h"
 
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,6 +97,8 @@ private slots:
     void keysMoveTheCursorOutsideInputFields();
     void replaySpeeds();
     void probesTraceTheHistory();
+    void probesByPositionKeepTheirNumbers();
+    void sensorsShowWhereTheyRead();
     void hoverReadOut();
     void zoomAndReset();
     void mapImageColours();
@@ -373,6 +377,75 @@ void TestWorkbench::probesTraceTheHistory() {
     QCOMPARE(static_cast<int>(w->Chart1->markers().size()), 1);
 }
 
+// Probes typed by position (refused off the duct or when not a number),
+// marked on the duct chart and the map, removed by a right-click on their
+// line in the list or on their marker; the others keep their numbers.
+void TestWorkbench::probesByPositionKeepTheirNumbers() {
+    Fixture f;
+    f.records = 20;
+    f.nMesh = 5;  // 1000 mm
+    auto w = openFixture(f);
+    QVERIFY(w);
+    ProbeList& list = *w->ProbeList1;
+    auto numbers = [&] {
+        QList<int> n;
+        for (const ProbeList::Probe& p : list.probes()) n << p.number;
+        return n;
+    };
+    auto labels = [](const auto& markers) {
+        QStringList l;
+        for (const auto& m : markers) l << m.label;
+        return l;
+    };
+    const struct {
+        const char* typed;
+        const char* refusal;  // nullptr: accepted
+    } typedCases[] = {
+        {"100", nullptr},
+        {" 250.5", nullptr},
+        {"1000", nullptr},  // the open end
+        {"1000.5", "fuori dal condotto"},
+        {"-1", "fuori dal condotto"},
+        {"2 mm", "non contiene un numero valido"},
+        {"", "scrivere la posizione"},
+    };
+    for (const auto& c : typedCases) {
+        const auto before = list.probes().size();
+        list.positionEdit->setText(c.typed);
+        list.addButton->click();
+        QVERIFY2(list.probes().size() == before + (c.refusal ? 0 : 1), c.typed);
+        QCOMPARE(list.note->isVisibleTo(&list), c.refusal != nullptr);
+        if (c.refusal) QVERIFY2(list.note->text().contains(c.refusal), qPrintable(list.note->text()));
+    }
+    QCOMPARE(numbers(), QList<int>({1, 2, 3}));
+    QCOMPARE(list.probes()[1].xMm, 250.5);
+    QCOMPARE(labels(w->Chart1->markers()), QStringList({"P1", "P2", "P3"}));
+    QCOMPARE(labels(w->Map1->markers()), QStringList({"P1", "P2", "P3"}));
+    QCOMPARE(w->Map1->markers()[1].xMm, 250.5);
+
+    // A right-click on probe 2's line in the list: probe 3 stays 3.
+    w->ProbeDock->show();
+    QTRY_VERIFY(list.list->isVisible());
+    const QRect second = list.list->visualItemRect(list.list->item(1));
+    emit list.list->customContextMenuRequested(second.center());  // what a right-click there asks
+    QCOMPARE(numbers(), QList<int>({1, 3}));
+    QCOMPARE(list.list->item(1)->text(), QString("sonda 3 (x = 1000.0 mm)"));
+    QCOMPARE(labels(w->Map1->markers()), QStringList({"P1", "P3"}));
+    list.add(600.0);
+    QCOMPARE(numbers(), QList<int>({1, 3, 4}));
+
+    // A right-click on probe 1's marker on the duct chart (a few pixels off);
+    // one far from every marker removes nothing.
+    const QPoint far = w->Chart1->toView(QPointF(800.0, 0.8)).toPoint();
+    QTest::mouseClick(w->Chart1->viewport(), Qt::RightButton, {}, far);
+    QCOMPARE(numbers(), QList<int>({1, 3, 4}));
+    const QPoint onP1 = w->Chart1->toView(QPointF(100.0, 0.8)).toPoint() + QPoint(2, 0);
+    QTest::mouseClick(w->Chart1->viewport(), Qt::RightButton, {}, onP1);
+    QCOMPARE(numbers(), QList<int>({3, 4}));
+    QCOMPARE(labels(w->Chart1->markers()), QStringList({"P3", "P4"}));
+    QVERIFY(w->StatusLabel->text().contains("P1"));
+}
+
 void TestWorkbench::hoverReadOut() {
     Fixture f;
     f.records = 10;
@@ -547,6 +620,34 @@ void TestWorkbench::quantityChosenAfterARun() {
     QCOMPARE(static_cast<int>(w.Chart1->markers().size()), 2);
     for (int s = 0; s < 2; ++s)  // positions in the file have two decimals
         QVERIFY(std::abs(w.Chart1->markers()[s].x - fromRun[s].x) <= 0.005 + 1e-9);
+}
+
+// The sensors read the left end of their mesh: 100 mm and 3000 mm in the
+// default duct (dx = 5000/166 mm) read at 2 dx = 60.24 mm and 99 dx =
+// 2981.93 mm. The legend, the markers and the read-out say where; so does a
+// saved result opened with or without its input set.
+void TestWorkbench::sensorsShowWhereTheyRead() {
+    TDulvaneMainW w;
+    w.setErrorDisplay([this](const QString& message) { errors_ << message; });
+    w.calcola1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.computing(), runTimeout);
+    QCOMPARE(errors_, QStringList());
+    w.player().pause();
+    QVERIFY(QFile::copy("condotto.cnd", "bare.cnd"));  // no input set beside it
+    const QString s1 = "S1 (60.24 mm)", s2 = "S2 (2981.93 mm)";
+    for (const char* opened : {"", "condotto.cnd", "bare.cnd"}) {
+        if (*opened) QVERIFY(w.openResultFile(opened));
+        QCOMPARE(w.FastLineSeries7->line()->name(), "primo sensore " + s1);
+        QCOMPARE(w.FastLineSeries8->line()->name(), "secondo sensore " + s2);
+        const auto& m = w.Chart1->markers();
+        QCOMPARE(static_cast<int>(m.size()), 2);
+        QCOMPARE(m[0].label, s1);
+        QCOMPARE(m[1].label, s2);
+        QVERIFY(std::abs(m[0].x - 60.24) < 0.005);
+        QCOMPARE(w.Map1->markers()[1].label, s2);
+        const QString readOut = timeReadOut(w.history(), 1.0, {{60.24, 2981.93}, {}});
+        QVERIFY2(readOut.contains("primo sensore " + s1 + " = "), qPrintable(readOut));
+    }
 }
 
 // Repeats of a kind at a mesh make one group, wherever they lie in the run;

@@ -6,6 +6,7 @@
 #include "ui/checks_panel.h"
 #include "ui/compare_panel.h"
 #include "ui/export_menu.h"
+#include "ui/help_dialogs.h"
 #include "ui/history_views.h"
 #include "ui/language_menu.h"
 #include "ui/position_time_map.h"
@@ -129,6 +130,7 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     // its last buttons away.
     MainMenu1->addMenu(Viste1);
     English1 = addLanguageMenu(this);
+    addHelpMenu(this);  // "?": "guida" and "informazioni"
 
     // The client area is the window below its menu and tool bar: its height
     // is the one that the panels share.

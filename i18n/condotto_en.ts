@@ -665,6 +665,10 @@ x = %3 mm</translation>
         <source>ingressi da %1</source>
         <translation>inputs from %1</translation>
     </message>
+    <message>
+        <source>i sensori del risultato non leggono alle posizioni dell&apos;insieme di ingressi %1: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the result&apos;s sensors do not read at the positions of the input set %1: the fields are not this result&apos;s inputs</translation>
+    </message>
 </context>
 <context>
     <name>TDulvaneMainW</name>

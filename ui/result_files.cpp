@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -60,6 +61,25 @@ void copyFile(const QString& from, const QString& to) {
     }
     if (!out.commit())
         throw IoError(ResultFiles::tr("Impossibile scrivere \"%1\": %2").arg(to, out.errorString()).toStdString());
+}
+
+// True when the sensor traces of h follow pLeft at the meshes that the
+// sensor positions of in give (0 for a mesh beyond the duct), within the
+// file's four to six significant digits; true when h cannot tell (no pLeft).
+bool sensorsFollow(const RunHistory& h, const RunInputs& in) {
+    if (!h.has(Quantity::pLeft) || h.nMesh <= 0 || !(h.dx > 0)) return true;
+    const float* pLeft = h.field[static_cast<int>(Quantity::pLeft)].data();
+    for (int s = 0; s < 2; ++s) {
+        const std::vector<double>& trace = s == 0 ? h.sensor1 : h.sensor2;
+        const int mesh = sensorMesh(s == 0 ? in.x1 : in.x2, h.dx);
+        if (mesh < 1) return false;
+        for (int k = 0; k < h.steps && k < static_cast<int>(trace.size()); ++k) {
+            const double expected =
+                mesh <= h.nMesh ? pLeft[static_cast<std::size_t>(k) * h.nMesh + (mesh - 1)] : 0.0;
+            if (!(std::abs(trace[k] - expected) <= 1e-3 * std::max(1.0, std::abs(expected)))) return false;
+        }
+    }
+    return true;
 }
 
 // A run's inputs are all known; those of a file read back are not.
@@ -163,6 +183,10 @@ QString ResultFiles::showInputsOf(RunHistory& history) {
             .arg(path)
             .arg(meshCountOf(inputs.length))
             .arg(history.nMesh);
+    if (!sensorsFollow(history, inputs))
+        return tr("i sensori del risultato non leggono alle posizioni dell'insieme di ingressi %1: i campi non sono "
+                  "gli ingressi di questo risultato")
+            .arg(path);
     inputs.resultFile = history.inputs.resultFile;
     history.inputs = inputs;
     showInputs(inputs);

@@ -51,7 +51,8 @@ public:
 
     // A result opened from a file: the inputs of its input set (the .json
     // beside it) in the fields and in history.inputs, when it has one that
-    // reads and fits the file (the same mesh count). Returns the note for the
+    // reads and fits the file (the same mesh count, the sensor traces at the
+    // meshes of its sensor positions). Returns the note for the
     // status bar: where the inputs came from, or that the fields are not this
     // result's inputs and why.
     QString showInputsOf(RunHistory& history);

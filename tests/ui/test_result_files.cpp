@@ -7,7 +7,6 @@
 #include "run/input_set.h"
 #include "ui/radio_group.h"
 #include "ui/result_files.h"
-#include "result_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -156,56 +155,61 @@ void TestResultFiles::lastInputsRemembered() {
 }
 
 // Opening a result puts its input set in the fields, so that "calcola" runs
-// the case shown; without a set that fits, the fields stay and the status
-// bar says they are not the result's inputs.
+// the case shown; without a set that fits (the duct's mesh count, the
+// sensors' meshes), the fields stay and the status bar says they are not the
+// result's inputs.
 void TestResultFiles::openedResultBringsItsInputs() {
-    Fixture fixture;
-    fixture.nMesh = meshCountOf(fixture.lengthMm / 1000.0);  // the duct of a 1000 mm set
-    RunInputs own;
-    own.volume = 0.5e-3;
-    own.length = 1.0;
-    own.diameter = 0.02;
-    own.pressure = 3;
-    own.x1 = 0.2;
-    own.x2 = 0.7;
-    own.gasFlag = 0;
+    auto ran = newWindow();
+    ran->Edit3->setText("1000");  // a short duct: 33 meshes, a quick run
+    ran->Edit5->setText("200");
+    ran->Edit6->setText("700");
+    ran->Edit4->setText("3");
+    ran->Edit1->setText("20");
+    ran->Edit2->setText("0.5");
+    ran->RadioGroup1->setItemIndex(1);
+    ran->Files1->setResultFile("own.cnd");
+    QVERIFY(run(*ran));
+    const RunInputs own = readInputSet("own.json");
     RunInputs otherDuct = own;
     otherDuct.length = 2.0;
+    RunInputs otherSensor = own;
+    otherSensor.x2 = 0.5;
 
     const struct {
         const char* what;
         const char* name;
-        const char* set;  // written beside the result; nullptr: none
+        const RunInputs* set;  // written beside the result; nullptr: none, or the text below
+        const char* text;
         bool loaded;
         const char* note;
     } cases[] = {
-        {"its own set", "own", "own", true, "ingressi da"},
-        {"no set", "bare", nullptr, false, "manca l'insieme di ingressi"},
-        {"a set that is not JSON", "broken", "{ volume", false, "insieme di ingressi illeggibile"},
-        {"another duct's set", "other", "other", false, "dà 66 mesh, il risultato ne ha 33"},
+        {"its own set", "own", nullptr, nullptr, true, "ingressi da own.json"},
+        {"no set", "bare", nullptr, nullptr, false, "manca l'insieme di ingressi"},
+        {"a set that is not JSON", "broken", nullptr, "{ volume", false, "insieme di ingressi illeggibile"},
+        {"another duct's set", "duct", &otherDuct, nullptr, false, "dà 66 mesh, il risultato ne ha 33"},
+        {"another sensor's set", "sensor", &otherSensor, nullptr, false, "i sensori del risultato non leggono"},
     };
     for (const auto& c : cases) {
         const QString result = QString("%1.cnd").arg(c.name);
-        fixture.write(result.toStdString());
-        const std::string set = QString("%1.json").arg(c.name).toStdString();
-        if (c.set == QString("own")) writeInputSet(own, set);
-        else if (c.set == QString("other")) writeInputSet(otherDuct, set);
-        else if (c.set) {
-            QFile f(QString::fromStdString(set));
+        const QString set = QString("%1.json").arg(c.name);
+        if (result != "own.cnd") QVERIFY(QFile::copy("own.cnd", result));
+        if (c.set) writeInputSet(*c.set, set.toStdString());
+        if (c.text) {
+            QFile f(set);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(c.set);
+            f.write(c.text);
         }
         auto w = newWindow();
         const QStringList before = fieldTexts(*w);
+        QVERIFY(before != fieldTexts(*ran));
         QVERIFY2(w->openResultFile(result), c.what);
         const QString status = w->StatusLabel->text();
         QVERIFY2(status.contains(QString::fromUtf8(c.note)), qPrintable(status));
         QCOMPARE(status.contains("i campi non sono gli ingressi di questo risultato"), !c.loaded);
         if (c.loaded) {
-            QCOMPARE(fieldTexts(*w), QStringList({"20", "0.5", "1000", "3", "200", "700", "1"}));
+            QCOMPARE(fieldTexts(*w), fieldTexts(*ran));
             QCOMPARE(w->history()->inputs.x1, own.x1);
             QCOMPARE(w->history()->inputs.gasFlag, 0);
-            QCOMPARE(w->readInputs().pressure, own.pressure);
         } else {
             QCOMPARE(fieldTexts(*w), before);
             QCOMPARE(w->history()->inputs.gasFlag, -1);  // still unknown

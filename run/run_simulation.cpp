@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,21 +27,33 @@ namespace {
 constexpr double wallFriction = 0.006;  // [-]
 
 // Forwards the solver's warnings to the run's observers with the step being
-// computed (0 before the first step), and to the sink that the caller had
-// installed on this thread, if any.
+// computed (0 before the first step) and the number of the mesh that warned
+// (0 for the valve end, or a mesh not of the run's duct), and to the sink
+// that the caller had installed on this thread, if any.
 class ObserverSink final : public WarningSink {
 public:
     explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {
         outer_ = setWarningSink(nullptr);
         setWarningSink(outer_);
     }
-    void warn(WarningKind kind) override {
-        for (RunObserver* o : observers_) o->onWarning(step, kind);
-        if (outer_) outer_->warn(kind);
+    void warn(WarningKind kind, const Tmesh* mesh) override {
+        const int number = meshNumber(mesh);
+        for (RunObserver* o : observers_) o->onWarning(step, kind, number);
+        if (outer_) outer_->warn(kind, mesh);
     }
     int step = 0;
+    const Tcondotto* duct = nullptr;  // once built
 
 private:
+    // i for &duct->mesh[i], 1..nMesh; 0 for anything else.
+    int meshNumber(const Tmesh* mesh) const {
+        if (!mesh || !duct || duct->nMesh < 1) return 0;
+        const Tmesh* first = &duct->mesh[1];
+        const std::less<const Tmesh*> before;
+        if (before(mesh, first) || !before(mesh, first + duct->nMesh)) return 0;
+        return static_cast<int>(mesh - first) + 1;
+    }
+
     std::span<RunObserver* const> observers_;
     WarningSink* outer_ = nullptr;
 };
@@ -201,6 +214,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         positions[1] = 0.0;
         positions[2] = inputs.length;
         duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
+        sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
         double area = 0.0;                                       // [m2]

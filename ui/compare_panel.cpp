@@ -304,7 +304,7 @@ void ComparePanel::refresh() {
         const auto& probes = window_.ProbeList1->probes();
         for (std::size_t i = 0; i < probes.size(); ++i) {
             h->traceAt(Quantity::pressure, probes[i].xMm, values);
-            traces_.push_back(traceOf(*h, values, tr("sonda P%1 (%2 mm)").arg(i + 1).arg(probes[i].xMm, 0, 'g', 6)));
+            traces_.push_back(traceOf(*h, values, tr("sonda P%1 (%2 mm)").arg(probes[i].number).arg(probes[i].xMm, 0, 'g', 6)));
         }
     }
     for (const Added& x : added_) traces_.push_back(x.trace);

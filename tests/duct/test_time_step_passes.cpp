@@ -39,7 +39,7 @@ std::unique_ptr<Tcondotto> ductOf(const std::vector<std::pair<double, double>>& 
 }
 
 // What a run of the duct shows: its state after the last step that ran, the
-// valve transfers of every step, the warnings and the error that ended it.
+// transfers at both ends in every step, the warnings and the error that ended it.
 struct Outcome {
     std::vector<unsigned char> state;
     std::vector<double> transfers;
@@ -70,10 +70,11 @@ Outcome run(const Scenario& s, PowerKernel kernel) {
     try {
         for (int k = 1; k <= s.steps; ++k) {
             if (k == s.at && s.spoil) s.spoil(*duct);
-            double dM = 0, dMa = 0, dE = 0;
             const double area = full * (k < 100 ? k / 100.0 : 1.0);
-            timeStep(*duct, dM, dMa, s.plenumPressure, s.plenumTemperature, s.plenumPurity, area, dt, dE);
-            o.transfers.insert(o.transfers.end(), {dM, dMa, dE});
+            const EndTransfers t = timeStep(
+                *duct, ValveToPlenum{s.plenumPressure, s.plenumTemperature, s.plenumPurity, area}, OpenEnd{}, dt);
+            o.transfers.insert(o.transfers.end(), {t.left.mass, t.left.airMass, t.left.energy, t.right.mass,
+                                                   t.right.airMass, t.right.energy});
             o.steps = k;
         }
     } catch (const CondottoError& e) {

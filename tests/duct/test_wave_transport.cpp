@@ -6,6 +6,7 @@
 
 #include "duct/gas.h"
 #include "duct/warning.h"
+#include "duct/friction.h"
 #include "duct/wave_transport.h"
 #include "numeric/errors.h"
 #include "tests/support/fixtures.h"

@@ -58,6 +58,8 @@ struct Scenario {
     // Changes the duct before step `at` (0: never), to make a step fail.
     int at = 0;
     void (*spoil)(Tcondotto&) = nullptr;
+    // The valve at the right end of mesh N, the open end at the left of mesh 1.
+    bool valveRight = false;
 };
 
 Outcome run(const Scenario& s, PowerKernel kernel) {
@@ -66,13 +68,14 @@ Outcome run(const Scenario& s, PowerKernel kernel) {
     auto duct = ductOf(s.points);
     Outcome o;
     // A valve that opens over the first 100 steps and stays open.
-    const double full = 0.5 * duct->mesh[1].area;
+    const double full = 0.5 * duct->mesh[s.valveRight ? duct->nMesh : 1].area;
     try {
         for (int k = 1; k <= s.steps; ++k) {
             if (k == s.at && s.spoil) s.spoil(*duct);
             const double area = full * (k < 100 ? k / 100.0 : 1.0);
-            const EndTransfers t = timeStep(
-                *duct, ValveToPlenum{s.plenumPressure, s.plenumTemperature, s.plenumPurity, area}, OpenEnd{}, dt);
+            const EndCondition valve = ValveToPlenum{s.plenumPressure, s.plenumTemperature, s.plenumPurity, area};
+            const EndTransfers t =
+                s.valveRight ? timeStep(*duct, OpenEnd{}, valve, dt) : timeStep(*duct, valve, OpenEnd{}, dt);
             o.transfers.insert(o.transfers.end(), {t.left.mass, t.left.airMass, t.left.energy, t.right.mass,
                                                    t.right.airMass, t.right.energy});
             o.steps = k;
@@ -100,6 +103,8 @@ std::vector<Scenario> scenarios() {
         {"exhaust gas", {{0.0, d}, {1.0, d}}, 3.0, 773.0, 0.0, 900},
         // Changing areas: the two superposition sums differ, flow both ways.
         {"tapered", {{0.0, 0.02}, {0.6, 0.05}, {1.2, 0.03}}, 2.5, 773.0, 0.5, 900},
+        // The ends exchanged: flow mostly leftward.
+        {"valve at the right end", {{0.0, 0.03}, {0.6, 0.05}, {1.2, 0.02}}, 2.5, 773.0, 0.5, 900, 0, nullptr, true},
         // Supersonic boundaries (shock corrections) and warnings.
         {"strong pulse", {{0.0, d}, {1.0, d}}, 8.0, 773.0, 1.0, 400},
         // A pulse that ends in an invalid operation.

@@ -85,8 +85,8 @@ struct StepWork;  // step_work.h
 
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
-// One duct, built once per run and stepped once per time step. About 250 kB,
-// with the working space of its time step beside it (about 200 kB, allocated
+// One duct, built once per run and stepped once per time step. About 235 kB,
+// with the working space of its time step beside it (about 260 kB, allocated
 // with the duct): the run driver holds it on the heap.
 class Tcondotto {
 public:

@@ -231,8 +231,11 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         for (int k = 1; k <= stepCount; ++k) {
             sink.step = k;
             area = valveAreaOfStep(k, area, areaStep);
-            double dM = 0.0, dMa = 0.0, dE = 0.0;
-            timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
+            const EndTransfer valve =
+                timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{},
+                         stepLength)
+                    .left;
+            const double dM = valve.mass, dMa = valve.airMass, dE = valve.energy;
             plenumBalance(plenum, dM, dMa, dE);
 
             const double s1 = duct->mesh[i1].pLeft;

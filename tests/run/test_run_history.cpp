@@ -141,9 +141,9 @@ RunHistory recordDrivenDuct(double l, double friction, int steps) {
     double area = 0.0;
     for (int k = 1; k <= steps; ++k) {
         area = valveAreaOfStep(k, area, valveAreaStep(0.025));
-        double dM, dMa, dE;
-        timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
-        plenumBalance(plenum, dM, dMa, dE);
+        const EndTransfer valve =
+            timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{}, stepLength).left;
+        plenumBalance(plenum, valve.mass, valve.airMass, valve.energy);
         recorder.onStep(StepView{.step = k, .time = k * stepLength, .plenum = &plenum, .duct = duct.get()});
     }
     return h;
@@ -183,9 +183,9 @@ TEST(HistoryRecorder, VelocityFromTheWavesAtBothEnds) {
     double area = 0.0;
     for (int k = 1; k <= 60; ++k) {
         area = valveAreaOfStep(k, area, valveAreaStep(0.025));
-        double dM, dMa, dE;
-        timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
-        plenumBalance(plenum, dM, dMa, dE);
+        const EndTransfer valve =
+            timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{}, stepLength).left;
+        plenumBalance(plenum, valve.mass, valve.airMass, valve.energy);
     }
     RunHistory h;
     HistoryRecorder recorder(h);

@@ -289,7 +289,10 @@ void TDulvaneMainW::buildWorkbench() {
     };
     WarningDock = dock(QT_TR_NOOP("avvisi"), "WarningDock", WarningList1, Qt::RightDockWidgetArea);
     ProbeList1 = new ProbeList(*Chart2, this);
-    ProbeList1->changed = [this] { updateMarkers(); };
+    ProbeList1->changed = [this] {
+        updateMarkers();
+        Chart2->refitHome();  // a probe's trace may lie beyond the others
+    };
     ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
     MapDock->resize(520, 400);
 
@@ -469,7 +472,7 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
         const auto [t0, t1] = std::minmax_element(h->plenumTemperature.begin(), h->plenumTemperature.end());
         Chart2->setRightHome(*t0, *t1);
     }
-    Chart2->setHome(0.0, std::max(fullRunMs(), h ? runEndMs(*h) : 0.0), lo, hi);
+    Chart2->setFittedHome(0.0, std::max(fullRunMs(), h ? runEndMs(*h) : 0.0), lo, hi);
     Chart2->setCursorX(std::nan(""));
     showDuctHome();
     Map1->setHistory(h, quantity_);

@@ -6,6 +6,7 @@
 #include "ui/checks_panel.h"
 #include "ui/compare_panel.h"
 #include "ui/export_menu.h"
+#include "ui/field_caption.h"
 #include "ui/history_views.h"
 #include "ui/language_menu.h"
 #include "ui/position_time_map.h"
@@ -183,7 +184,7 @@ void TDulvaneMainW::buildInputPanel() {
         edit->setObjectName(name);
         edit->setAccessibleName(tr(label));
         edit->setFixedSize(90, 21);
-        auto* caption = new QLabel(tr(label), Panel1);
+        auto* caption = new FieldCaption(tr(label), Panel1);
         caption->setBuddy(edit);
         grid->addWidget(caption, row, 2 * column);
         grid->addWidget(edit, row, 2 * column + 1);

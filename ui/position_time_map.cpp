@@ -189,6 +189,7 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(255, 255, 255, 50));
         p.drawRect(QRectF(pressPoint_, lastPoint_).normalized());
     }
+    hoverBox_ = QRectF();
     if (hovering_ && !hoverText_.isEmpty()) {
         p.setClipping(false);
         const QRectF box = p.fontMetrics().boundingRect(QRect(0, 0, 400, 200), Qt::AlignLeft, hoverText_)
@@ -196,12 +197,23 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
         QPointF at = hoverPoint_ + QPointF(12, 12);
         if (at.x() + box.width() > plot.right()) at.setX(hoverPoint_.x() - 12 - box.width());
         if (at.y() + box.height() > plot.bottom()) at.setY(hoverPoint_.y() - 12 - box.height());
+        // Inside the widget whatever its width: in a narrow dock the box
+        // lies over the pointer rather than cut at the left edge.
+        at.setX(std::max(0.0, std::min(at.x(), this->width() - box.width())));
+        at.setY(std::max(0.0, std::min(at.y(), height() - box.height())));
         const QRectF shown = box.translated(at - box.topLeft());
+        hoverBox_ = shown;
         p.setPen(QColor(60, 60, 60));
         p.setBrush(QColor(255, 255, 240, 230));
         p.drawRect(shown);
         p.drawText(shown.adjusted(4, 2, -4, -2), Qt::AlignLeft, hoverText_);
     }
+}
+
+QSize PositionTimeMap::sizeHint() const {
+    const QWidget* top = window();
+    const int room = top && top != this ? top->width() * 2 / 5 : 520;
+    return {std::clamp(room, 240, 520), 400};
 }
 
 // Draws text centred in room, elided when longer than it, and keeps its box.

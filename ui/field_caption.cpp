@@ -1,0 +1,57 @@
+#include "ui/field_caption.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+#include <QStyle>
+
+#include <vector>
+
+QString fitCaption(const QString& text, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const QStringList words = text.split(' ');
+    std::vector<qsizetype> kept;  // letters shown of each word
+    for (const QString& w : words) kept.push_back(w.size());
+    auto shortened = [&](std::size_t i) { return kept[i] < words[i].size(); };
+    auto join = [&] {
+        QStringList shown;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            shown << (shortened(i) ? words[i].left(kept[i]) + '.' : words[i]);
+        return shown.join(' ');
+    };
+    QString shown = text;
+    while (metrics.horizontalAdvance(shown) > width) {
+        // The word showing the most letters, the later one of equals.
+        std::size_t longest = kept.size();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const QString& w = words[i];
+            if (w.size() <= 3 || w.startsWith('[') || kept[i] <= 1) continue;
+            if (longest == kept.size() || kept[i] >= kept[longest]) longest = i;
+        }
+        if (longest == kept.size()) break;
+        // The first cut drops two letters: the point takes the place of one.
+        kept[longest] = shortened(longest) ? kept[longest] - 1 : kept[longest] - 2;
+        shown = join();
+    }
+    return metrics.elidedText(shown, Qt::ElideRight, width);
+}
+
+FieldCaption::FieldCaption(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString FieldCaption::shownText() const { return fitCaption(text(), fontMetrics(), contentsRect().width()); }
+
+void FieldCaption::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), alignment(), palette(), isEnabled(), shownText(), foregroundRole());
+}
+
+void FieldCaption::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    updateToolTip();
+}
+
+// The whole caption as the tooltip only while it is shortened: a whole one
+// needs none.
+void FieldCaption::updateToolTip() { setToolTip(shownText() == text() ? QString() : text()); }

@@ -9,6 +9,7 @@
 #include "ui/field_caption.h"
 #include "ui/history_views.h"
 #include "ui/language_menu.h"
+#include "ui/picture_tool.h"
 #include "ui/position_time_map.h"
 #include "ui/probe_list.h"
 #include "ui/read_outs.h"
@@ -483,7 +484,10 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     player_.setRecords(h ? h->steps : 0, stepLength);
     ReplayBar1->setRecords(h ? h->steps : 0);
     if (h && h->steps > 0) showRecord(0);
-    else FastLineSeries3->clear();
+    else {
+        FastLineSeries3->clear();
+        Chart1->setNote(QString());
+    }
     Compare1->historyShown();
     Esporta1->setResultShown(h != nullptr);
     Files1->setResultShown(h && !h->inputs.resultFile.empty());
@@ -523,6 +527,7 @@ void TDulvaneMainW::showRecord(int k) {
         if (player_.playing()) growing_.growTo(k);
         else growing_.finish();
     }
+    Chart1->setNote(pictureTimeText(t));  // the profile's instant, also on its pictures
     Chart2->setCursorX(t);
     Map1->setCursorRecord(k);
     ReplayBar1->showRecord(k, t, history_->steps);

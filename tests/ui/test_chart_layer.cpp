@@ -173,18 +173,22 @@ void TestChartLayer::replaceAndClearLeaveOnePiece() {
 }
 
 // A probe at the open end keeps its label inside the plot; two sensors read
-// in the same mesh of a short duct do not write their labels over each other.
+// in the same mesh of a short duct do not write their labels over each other
+// nor over the note.
 void TestChartLayer::markerLabelsStayReadable() {
     TChart chart("prova");
     chart.resize(600, 300);
     chart.setHome(0, 30, 0.9, 1.1);
     chart.setMarkers({{0, "S1", Qt::red}, {0, "S2", Qt::darkYellow}, {30, "P1", Qt::blue}});
+    chart.setNote("t = 12.345 ms");  // in the top right corner, where P1's label would go
     chart.grab();  // paints
     const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea()).adjusted(-1, -1, 1, 1);
     const std::vector<QRectF>& boxes = chart.markerLabelBoxes();
     QCOMPARE(boxes.size(), std::size_t(3));
+    QVERIFY(plot.contains(chart.noteBox()));
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         QVERIFY2(plot.contains(boxes[i]), qPrintable(QString("label %1 leaves the plot").arg(i)));
+        QVERIFY2(!boxes[i].intersects(chart.noteBox()), qPrintable(QString("label %1 covers the note").arg(i)));
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
             QVERIFY2(!boxes[i].intersects(boxes[j]), qPrintable(QString("labels %1 and %2 overlap").arg(i).arg(j)));
     }

@@ -135,7 +135,7 @@ int pixelsNear(const QImage& image, int x, int y0, int y1, QColor c) {
     return n;
 }
 
-// A probe's marker on the duct chart, then a quantity whose tick labels
+// The duct chart's instant; a probe's marker on it, then a quantity whose tick labels
 // are wider: the plot area moves right, and the marker is painted at its
 // new place at once, with nothing left at its old one (no mouse over the
 // chart).
@@ -149,6 +149,10 @@ void TestWindowCharts::markersFollowThePlotArea() {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QVERIFY(w->openResultFile("markers.cnd"));
+    // The profile's instant in its corner, following the cursor.
+    QCOMPARE(w->Chart1->note(), QString("t = %1 ms").arg(Fixture::time(1) * 1000.0, 0, 'f', 3));
+    w->player().seek(4);
+    QCOMPARE(w->Chart1->note(), QString("t = %1 ms").arg(Fixture::time(5) * 1000.0, 0, 'f', 3));
     w->addProbe(500);
     QVERIFY(!w->Chart1->markers().empty());  // the probe last
     const TChart::Marker probe = w->Chart1->markers().back();

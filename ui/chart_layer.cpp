@@ -338,7 +338,7 @@ void TChart::setLegendVisible(bool on) { chart()->legend()->setVisible(on); }
 bool TChart::legendVisible() const { return chart()->legend()->isVisible(); }
 
 void TChart::setHome(double xMin, double xMax, double yMin, double yMax) {
-    fitted_ = false;
+    baseX0_ = xMin, baseX1_ = xMax, baseY0_ = yMin, baseY1_ = yMax;
     goHome({niceRange(xMin, xMax), niceRange(yMin, yMax), {homeR0_, homeR1_}});
 }
 
@@ -351,12 +351,10 @@ void TChart::setRightHome(double yMin, double yMax) {
 
 void TChart::setFittedHome(double xMin, double xMax, double yMin, double yMax) {
     baseX0_ = xMin, baseX1_ = xMax, baseY0_ = yMin, baseY1_ = yMax;
-    fitted_ = true;
     goHome(fittedHome());
 }
 
 void TChart::refitHome() {
-    if (!fitted_) return;
     const Home home = fittedHome();
     if (hasHome_ && home.x.minimum == homeX0_ && home.x.maximum == homeX1_ && home.y.minimum == homeY0_ &&
         home.y.maximum == homeY1_ && home.right.minimum == homeR0_ && home.right.maximum == homeR1_)

@@ -179,7 +179,8 @@ public:
     bool legendVisible() const;
 
     // The range the chart returns to on a double-click or resetZoom; the
-    // bottom and left axes show it at once, with round ticks.
+    // bottom and left axes show it at once, with round ticks. It is the base
+    // range of a later refitHome.
     void setHome(double xMin, double xMax, double yMin, double yMax);
     void setRightHome(double yMin, double yMax);
     // The home that holds [xMin, xMax] x [yMin, yMax] (the base range, kept)
@@ -187,9 +188,9 @@ public:
     // left axis, the right-axis ones joined with setRightHome's range on the
     // right. The axes show it at once.
     void setFittedHome(double xMin, double xMax, double yMin, double yMax);
-    // The home fitted again to the base range and to the series shown now
-    // (after a series was added, removed or hidden): it shrinks as well as
-    // widens. The view goes home when the home changed; a zoom is kept
+    // The home fitted again to the base range (of setHome or
+    // setFittedHome) and to the series shown now (after a series was added,
+    // removed or hidden): it shrinks as well as widens. The view goes home when the home changed; a zoom is kept
     // otherwise.
     void refitHome();
     // The home range on the bottom, left and right axes.
@@ -262,9 +263,8 @@ private:
     double homeX0_ = 0, homeX1_ = 1, homeY0_ = 0, homeY1_ = 1;
     double homeR0_ = 0, homeR1_ = 1;
     bool hasHome_ = false;
-    double baseX0_ = 0, baseX1_ = 1, baseY0_ = 0, baseY1_ = 1;  // of setFittedHome
+    double baseX0_ = 0, baseX1_ = 1, baseY0_ = 0, baseY1_ = 1;  // of setHome or setFittedHome
     double baseR0_ = 0, baseR1_ = 1;                            // of setRightHome
-    bool fitted_ = false;  // the home follows the series (setFittedHome)
     QString note_;
     QRectF noteBox_, hoverBox_;
     double cursorX_;

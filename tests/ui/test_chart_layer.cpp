@@ -261,6 +261,11 @@ void TestChartLayer::fittedHomeFollowsTheSeriesShown() {
     chart.resize(500, 300);
     TFastLineSeries& own = chart.addSeries("plenum", Qt::darkGreen);
     own.replace({{0, 2.0}, {50, 1.2}});
+    // A home set as it is holds the series from the first refit on.
+    chart.setHome(0, 45, 1, 1.5);
+    QCOMPARE(chart.homeY().maximum, 1.5);
+    chart.refitHome();
+    QCOMPARE(chart.homeY().maximum, 2.0);
     chart.setFittedHome(0, 45, 1, 1);
     QCOMPARE(chart.homeX().maximum, 50.0);
     QCOMPARE(chart.homeY().minimum, 1.0);

@@ -184,7 +184,11 @@ void TDulvaneMainW::buildInputPanel() {
         auto* edit = new QLineEdit(text, Panel1);
         edit->setObjectName(name);
         edit->setAccessibleName(tr(label));
-        edit->setFixedSize(90, 21);
+        // 90 px where there is room; down to 56 (five digits whole) when a
+        // dock narrows the centre.
+        edit->setFixedHeight(21);
+        edit->setMinimumWidth(56);
+        edit->setMaximumWidth(90);
         auto* caption = new FieldCaption(tr(label), Panel1);
         caption->setBuddy(edit);
         grid->addWidget(caption, row, 2 * column);
@@ -576,9 +580,9 @@ void TDulvaneMainW::FormResize() {
     const int width = client_->width();
     const int height = client_->height();
     // The description shows only where the inputs keep their captions whole
-    // beside it: the row's minimum width with the description in it.
+    // beside it: the row's preferred width (whole captions) with the description in it.
     QLayout* row = Panel1->layout();
-    const int withDescription = row->minimumSize().width() + (Memo1->isHidden() ? Memo1->width() + row->spacing() : 0);
+    const int withDescription = row->sizeHint().width() + (Memo1->isHidden() ? Memo1->width() + row->spacing() : 0);
     Memo1->setVisible(width >= withDescription);
     const int timeChartHeight = std::max(0, (height - inputPanelHeight) / 2);
     Panel1->setGeometry(0, 0, width, inputPanelHeight);

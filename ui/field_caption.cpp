@@ -7,6 +7,20 @@
 
 #include <vector>
 
+namespace {
+
+// A word that fitCaption shortens: not a unit in brackets, more than three letters.
+bool shortens(const QString& word) { return word.size() > 3 && !word.startsWith('['); }
+
+} // namespace
+
+QString shortestCaption(const QString& text) {
+    QStringList words = text.split(' ');
+    for (QString& w : words)
+        if (shortens(w)) w = w.left(1) + '.';
+    return words.join(' ');
+}
+
 QString fitCaption(const QString& text, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(text) <= width) return text;
     const QStringList words = text.split(' ');
@@ -25,7 +39,7 @@ QString fitCaption(const QString& text, const QFontMetrics& metrics, int width) 
         std::size_t longest = kept.size();
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const QString& w = words[i];
-            if (w.size() <= 3 || w.startsWith('[') || kept[i] <= 1) continue;
+            if (!shortens(w) || kept[i] <= 1) continue;
             if (longest == kept.size() || kept[i] >= kept[longest]) longest = i;
         }
         if (longest == kept.size()) break;
@@ -38,6 +52,12 @@ QString fitCaption(const QString& text, const QFontMetrics& metrics, int width) 
 
 FieldCaption::FieldCaption(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QSize FieldCaption::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(shortestCaption(text())) + m.left() + m.right(),
+            QLabel::minimumSizeHint().height()};
 }
 
 QString FieldCaption::shownText() const { return fitCaption(text(), fontMetrics(), contentsRect().width()); }

@@ -15,6 +15,9 @@ class QFontMetrics;
 // brackets and words of up to three letters stay whole. What still does not
 // fit is elided at its end with "…".
 QString fitCaption(const QString& text, const QFontMetrics& metrics, int width);
+// text with every word that can be shortened down to its first letter:
+// the shortest form fitCaption gives before it elides.
+QString shortestCaption(const QString& text);
 
 class FieldCaption : public QLabel {
 public:
@@ -22,6 +25,10 @@ public:
 
     // The text as painted at the present width.
     QString shownText() const;
+    // The whole text's width as the size hint (a layout with room keeps it
+    // whole), the shortest form's as the minimum (with less room it shrinks
+    // with the other captions, not over the fields).
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -242,6 +242,14 @@ void TestWindowCharts::captionsElideWithTheirWholeText() {
         QVERIFY(caption->fontMetrics().horizontalAdvance(shown) <= caption->contentsRect().width());
     }
     QVERIFY(elided > 0);  // the case of the fault: too little room
+    // Every field inside the panel, no caption under a field.
+    for (QLineEdit* edit : {w->Edit1, w->Edit2, w->Edit3, w->Edit4, w->Edit5, w->Edit6}) {
+        const QRect r(edit->mapTo(w->Panel1, QPoint(0, 0)), edit->size());
+        QVERIFY2(w->Panel1->rect().contains(r), qPrintable(edit->objectName()));
+        for (QLineEdit* other : {w->Edit1, w->Edit2, w->Edit3, w->Edit4, w->Edit5, w->Edit6})
+            QVERIFY2(!captionOf(other)->geometry().intersects(edit->geometry()),
+                     qPrintable(edit->objectName() + " / " + other->objectName()));
+    }
     QVERIFY(dynamic_cast<FieldCaption*>(captionOf(w->Edit5))->shownText() !=
             dynamic_cast<FieldCaption*>(captionOf(w->Edit6))->shownText());
     // Wide again: whole captions, no tooltips.

@@ -47,7 +47,8 @@ QString fitCaption(const QString& text, const QFontMetrics& metrics, int width) 
         kept[longest] = shortened(longest) ? kept[longest] - 1 : kept[longest] - 2;
         shown = join();
     }
-    return metrics.elidedText(shown, Qt::ElideRight, width);
+    // elidedText elides also a few texts that horizontalAdvance lets fit.
+    return metrics.horizontalAdvance(shown) <= width ? shown : metrics.elidedText(shown, Qt::ElideRight, width);
 }
 
 FieldCaption::FieldCaption(const QString& text, QWidget* parent) : QLabel(text, parent) {

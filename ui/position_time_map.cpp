@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QMainWindow>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -211,8 +212,10 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
 }
 
 QSize PositionTimeMap::sizeHint() const {
-    const QWidget* top = window();
-    const int room = top && top != this ? top->width() * 2 / 5 : 520;
+    // The main window, also when the map's dock floats.
+    const QWidget* main = parentWidget();
+    while (main && !qobject_cast<const QMainWindow*>(main)) main = main->parentWidget();
+    const int room = main ? main->width() * 2 / 5 : 520;
     return {std::clamp(room, 240, 520), 400};
 }
 

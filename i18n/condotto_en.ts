@@ -332,6 +332,10 @@ Choose the units:</translation>
         <source>nessun messaggio</source>
         <translation>no message</translation>
     </message>
+    <message>
+        <source>Impossibile togliere il fotogramma precedente &quot;%1&quot;.</source>
+        <translation>Cannot remove the earlier frame &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>PositionTimeMap</name>

@@ -46,6 +46,9 @@ std::unique_ptr<TDulvaneMainW> openWindow(const PictureJob& job) {
     return window;
 }
 
+// "frame_00001.png" for n = 1.
+QString frameName(int n) { return QString("frame_%1.png").arg(n, 5, 10, QChar('0')); }
+
 } // namespace
 
 std::optional<PictureView> pictureViewByName(std::string_view name) {
@@ -102,9 +105,17 @@ int writeDuctAnimation(const PictureJob& job, const QString& dir, int stride) {
         chart.setNote(pictureTimeText(recordTimeMs(h, k)));
         QCoreApplication::processEvents();
         ++frames;
-        saveViewPicture(chart, QDir(dir).filePath(QString("frame_%1.png").arg(frames, 5, 10, QChar('0'))));
+        saveViewPicture(chart, QDir(dir).filePath(frameName(frames)));
         if (k == records - 1) break;
     }
+    // The frames of a longer animation written there before would follow
+    // these in a video made of the folder (numbers read on until one is
+    // missing): they go.
+    for (int n = frames + 1; QFile::exists(QDir(dir).filePath(frameName(n))); ++n)
+        if (!QFile::remove(QDir(dir).filePath(frameName(n))))
+            throw IoError(PictureTool::tr("Impossibile togliere il fotogramma precedente \"%1\".")
+                              .arg(QDir(dir).filePath(frameName(n)))
+                              .toStdString());
     return frames;
 }
 

@@ -38,7 +38,8 @@ QString pictureTimeText(double tMs);
 
 // Writes the duct chart at every stride-th record (the last one always) as
 // dir/frame_00001.png, frame_00002.png, ... and returns the number of
-// frames. dir is created when missing. Every frame has an even width and
+// frames. dir is created when missing; frames numbered after these, left
+// there by a longer animation, are removed. Every frame has an even width and
 // height (what the usual video encodings, yuv420p, need) and its time
 // written in the plot's top right corner.
 int writeDuctAnimation(const PictureJob& job, const QString& dir, int stride = 1);

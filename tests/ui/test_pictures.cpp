@@ -6,7 +6,6 @@
 
 #include "result_fixture.h"
 #include "ui/chart_layer.h"
-#include "numeric/errors.h"
 #include "ui/export_menu.h"
 #include "ui/picture_tool.h"
 #include "ui/position_time_map.h"
@@ -281,6 +280,9 @@ void TestPictures::commandLineAnimation() {
     QCOMPARE(exportTool({"saved.cnd", "--immagine", "condotto", "cli-duct.png", "--tempo",
                          QString::number(Fixture::time(1) * 1000.0, 'g', 12)}, &err), 0);
     QCOMPARE(timeText(QImage("cli-duct.png")), first);
+    // A shorter animation into the same folder: only its own frames stay.
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "frames", "--passo", "3"}, &err), 0);
+    QCOMPARE(QDir("frames").entryList({"*.png"}, QDir::Files).size(), 3);
 }
 
 // --animazione OUT.mp4: with ffmpeg the video (yuv420p, every frame), and
@@ -297,17 +299,18 @@ void TestPictures::commandLineVideo() {
     QVERIFY2(err.contains("ffmpeg -framerate 25 -i senza_fotogrammi/frame_%05d.png -pix_fmt yuv420p senza.mp4"),
              qPrintable(err));
 
-    // An ffmpeg that fails: exit 1, its status in the message, no video,
-    // no temporary folder left.
-    PictureJob job;
-    job.resultFile = "saved.cnd";
-    QString failure;
-    try {
-        writeDuctVideo(job, "rotto.mp4", 1, "/bin/false", "rotto_fotogrammi");
-    } catch (const IoError& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    QVERIFY2(failure.contains("ffmpeg") && failure.contains("1"), qPrintable(failure));
+    // An ffmpeg that fails: exit 1, its status and last words in the
+    // message, no video, no temporary folder left.
+    QVERIFY(QDir().mkpath("fake-bin"));
+    QFile fake("fake-bin/ffmpeg");
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\necho 'prima riga' >&2\necho 'codifica impossibile' >&2\nexit 3\n");
+    fake.close();
+    fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    QProcessEnvironment failing = QProcessEnvironment::systemEnvironment();
+    failing.insert("PATH", dir_.path() + "/fake-bin");
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "rotto.mp4"}, &err, failing), 1);
+    QVERIFY2(err.contains("rotto.mp4") && err.contains("3") && err.contains("codifica impossibile"), qPrintable(err));
     QVERIFY(!QFile::exists("rotto.mp4"));
     QVERIFY(QDir().entryList({".condotto-video-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 

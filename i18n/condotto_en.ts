@@ -55,6 +55,14 @@
         <source>risultato letto da file: le verifiche valgono per i calcoli della finestra</source>
         <translation>result read from a file: the checks apply to the computations of the window</translation>
     </message>
+    <message>
+        <source>la verifica superata</source>
+        <translation>the check passed</translation>
+    </message>
+    <message>
+        <source>%1 verifica su %2 NON superata</source>
+        <translation>%1 check of %2 FAILED</translation>
+    </message>
 </context>
 <context>
     <name>ComparePanel</name>
@@ -73,30 +81,6 @@
     <message>
         <source>secondo sensore</source>
         <translation>second sensor</translation>
-    </message>
-    <message>
-        <source>unità delle misure</source>
-        <translation>units of the measurements</translation>
-    </message>
-    <message>
-        <source>%1
-%2
-Scegliere le unità:</source>
-        <translation>%1
-%2
-Choose the units:</translation>
-    </message>
-    <message>
-        <source>pressioni relative (si aggiunge quella ambiente)</source>
-        <translation>gauge pressures (ambient pressure is added)</translation>
-    </message>
-    <message>
-        <source>tempo</source>
-        <translation>time</translation>
-    </message>
-    <message>
-        <source>pressione</source>
-        <translation>pressure</translation>
     </message>
     <message>
         <source>grandezza</source>
@@ -218,6 +202,30 @@ Choose the units:</translation>
         <source>non confrontabili</source>
         <translation>not comparable</translation>
     </message>
+    <message>
+        <source>differenza RMS senza ritardo [atm]</source>
+        <translation>RMS difference without the delay [atm]</translation>
+    </message>
+    <message>
+        <source>spostamento a frazione di passo [ms]</source>
+        <translation>time shift to a fraction of a step [ms]</translation>
+    </message>
+    <message>
+        <source>abbinamento</source>
+        <translation>pairing</translation>
+    </message>
+    <message>
+        <source>sensore %1 (dal nome della colonna)</source>
+        <translation>sensor %1 (from the column&apos;s name)</translation>
+    </message>
+    <message>
+        <source>sensore 1 (il nome non indica un sensore)</source>
+        <translation>sensor 1 (the name points to no sensor)</translation>
+    </message>
+    <message>
+        <source>nota</source>
+        <translation>note</translation>
+    </message>
 </context>
 <context>
     <name>ExportMenu</name>
@@ -291,6 +299,41 @@ Choose the units:</translation>
     </message>
 </context>
 <context>
+    <name>MeasuredOptionsDialog</name>
+    <message>
+        <source>opzioni delle misure</source>
+        <translation>options of the measurements</translation>
+    </message>
+    <message>
+        <source>dall&apos;intestazione</source>
+        <translation>from the header</translation>
+    </message>
+    <message>
+        <source>pressioni relative (si aggiunge la pressione di riferimento)</source>
+        <translation>gauge pressures (the reference pressure is added)</translation>
+    </message>
+    <message>
+        <source>pressione assoluta a cui sono riferite le misure, con la sua unità: Pa, kPa, bar o atm</source>
+        <translation>absolute pressure the measurements are relative to, with its unit: Pa, kPa, bar or atm</translation>
+    </message>
+    <message>
+        <source>tempo</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>pressione</source>
+        <translation>pressure</translation>
+    </message>
+    <message>
+        <source>pressione di riferimento</source>
+        <translation>reference pressure</translation>
+    </message>
+    <message>
+        <source>La pressione di riferimento &quot;%1&quot; non è ammessa: scrivere un numero maggiore di zero e la sua unità (Pa, kPa, bar o atm), per esempio 100 kPa.</source>
+        <translation>The reference pressure &quot;%1&quot; is not accepted: write a number greater than zero and its unit (Pa, kPa, bar or atm), for example 100 kPa.</translation>
+    </message>
+</context>
+<context>
     <name>PictureTool</name>
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
@@ -307,6 +350,10 @@ Choose the units:</translation>
     <message>
         <source>t = %1 ms</source>
         <translation>t = %1 ms</translation>
+    </message>
+    <message>
+        <source>Impossibile togliere il fotogramma precedente &quot;%1&quot;.</source>
+        <translation>Cannot remove the earlier frame &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Impossibile creare una cartella temporanea accanto a &quot;%1&quot;: %2</source>
@@ -331,10 +378,6 @@ Choose the units:</translation>
     <message>
         <source>nessun messaggio</source>
         <translation>no message</translation>
-    </message>
-    <message>
-        <source>Impossibile togliere il fotogramma precedente &quot;%1&quot;.</source>
-        <translation>Cannot remove the earlier frame &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -888,6 +931,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Impossibile scrivere il riepilogo &quot;%1&quot;.</source>
         <translation>Cannot write the summary &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>file dei casi</source>
+        <translation>case file</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>
@@ -910,10 +957,6 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>ARGOMENTI</source>
         <translation>POSITIONALS</translation>
-    </message>
-    <message>
-        <source>OBBLIGATORIA</source>
-        <translation>REQUIRED</translation>
     </message>
     <message>
         <source>Riga di comando non valida</source>
@@ -962,6 +1005,54 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>%1 e %2 scriverebbero lo stesso file &quot;%3&quot;: scegliere nomi diversi.</source>
         <translation>%1 and %2 would write the same file &quot;%3&quot;: choose different names.</translation>
+    </message>
+    <message>
+        <source> o </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>; non si usa insieme a %1</source>
+        <translation>; not used together with %1</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in %2.</source>
+        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in %2.</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; è di troppo: si indicano solo %2.</source>
+        <translation>the argument &quot;%1&quot; is one too many: the tool takes only %2.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
+        <translation>the option &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non prende valori.</source>
+        <translation>the option &quot;%1&quot; takes no value.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
+        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
+    </message>
+    <message>
+        <source>all&apos;opzione &quot;%1&quot; manca il valore: si scrive %1 %2.</source>
+        <translation>the option &quot;%1&quot; has no value: write %1 %2.</translation>
+    </message>
+    <message>
+        <source>le opzioni %1 e %2 non si usano insieme: indicarne una sola.</source>
+        <translation>the options %1 and %2 are not used together: give only one of them.</translation>
+    </message>
+    <message>
+        <source>manca l&apos;argomento %1: %2.</source>
+        <translation>the argument %1 is missing: %2.</translation>
+    </message>
+    <message>
+        <source>un numero intero da %1 a %2</source>
+        <translation>a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1: il valore &quot;%2&quot; non è ammesso: scrivere %3.</source>
+        <translation>%1: the value &quot;%2&quot; is not accepted: write %3.</translation>
     </message>
 </context>
 <context>
@@ -1078,10 +1169,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>measurements: pressure unit, when the header does not state it</translation>
     </message>
     <message>
-        <source>misure: pressioni relative all&apos;ambiente (si aggiungono 101325 Pa)</source>
-        <translation>measurements: gauge pressures relative to ambient (101325 Pa is added)</translation>
-    </message>
-    <message>
         <source>unità del tempo &quot;%1&quot; sconosciuta: ammesse s e ms.</source>
         <translation>unknown time unit &quot;%1&quot;: s and ms are accepted.</translation>
     </message>
@@ -1090,12 +1177,80 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>unknown pressure unit &quot;%1&quot;: atm, bar, kPa and Pa are accepted.</translation>
     </message>
     <message>
-        <source>--colonna, --unita-tempo, --unita-pressione e --relativa valgono solo per un file di misure (.csv).</source>
-        <translation>--colonna, --unita-tempo, --unita-pressione and --relativa apply only to a file of measurements (.csv).</translation>
-    </message>
-    <message>
         <source>%1, colonna %2</source>
         <translation>%1, column %2</translation>
+    </message>
+    <message>
+        <source>abbinamento</source>
+        <translation>pairing</translation>
+    </message>
+    <message>
+        <source>scarto quadratico senza ritardo</source>
+        <translation>RMS difference without the lag</translation>
+    </message>
+    <message>
+        <source>%1 (ritardo tolto, su %2 campioni di A)</source>
+        <translation>%1 (lag removed, over %2 samples of A)</translation>
+    </message>
+    <message>
+        <source>ritardo a frazione di passo</source>
+        <translation>lag to a fraction of a step</translation>
+    </message>
+    <message>
+        <source>%1 passi = %2 ms (interpolazione parabolica del picco)</source>
+        <translation>%1 steps = %2 ms (parabolic interpolation of the peak)</translation>
+    </message>
+    <message>
+        <source>misure: pressioni relative, a cui si aggiunge la pressione di riferimento (--riferimento)</source>
+        <translation>measurements: gauge pressures, to which the reference pressure is added (--riferimento)</translation>
+    </message>
+    <message>
+        <source>misure: pressione assoluta a cui sono riferite le pressioni relative, con la sua unità: 100kPa, 1.013bar, 1atm, 98000Pa (predefinito 101.325kPa)</source>
+        <translation>measurements: absolute pressure the gauge pressures are relative to, with its unit: 100kPa, 1.013bar, 1atm, 98000Pa (default 101.325kPa)</translation>
+    </message>
+    <message>
+        <source>PRESSIONE</source>
+        <translation>PRESSURE</translation>
+    </message>
+    <message>
+        <source>--riferimento: la pressione &quot;%1&quot; non è ammessa: scrivere un numero maggiore di zero e la sua unità (Pa, kPa, bar o atm), per esempio 100kPa.</source>
+        <translation>--riferimento: the pressure &quot;%1&quot; is not accepted: write a number greater than zero and its unit (Pa, kPa, bar or atm), for example 100kPa.</translation>
+    </message>
+    <message>
+        <source>--riferimento vale solo per pressioni relative (--relativa).</source>
+        <translation>--riferimento applies only to gauge pressures (--relativa).</translation>
+    </message>
+    <message>
+        <source>--colonna, --unita-tempo, --unita-pressione, --relativa e --riferimento valgono solo per un file di misure (.csv).</source>
+        <translation>--colonna, --unita-tempo, --unita-pressione, --relativa and --riferimento apply only to a file of measurements (.csv).</translation>
+    </message>
+    <message>
+        <source>colonna &quot;%1&quot;</source>
+        <translation>column &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 con la pressione a %2 mm (--posizione)</source>
+        <translation>%1 with the pressure at %2 mm (--posizione)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore %2 (--sensore)</source>
+        <translation>%1 with sensor %2 (--sensore)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore %2 (dal nome della colonna)</source>
+        <translation>%1 with sensor %2 (from the column&apos;s name)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore 1 (il nome non indica un sensore)</source>
+        <translation>%1 with sensor 1 (the name points to no sensor)</translation>
+    </message>
+    <message>
+        <source>nota: %1</source>
+        <translation>note: %1</translation>
+    </message>
+    <message>
+        <source>1 oppure 2</source>
+        <translation>1 or 2</translation>
     </message>
 </context>
 <context>
@@ -1185,12 +1340,24 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>pictures (--immagine, --animazione) need the build with the window (CONDOTTO_WINDOW).</translation>
     </message>
     <message>
+        <source>%1 fotogramma scritto in %2; il video (MP4) con: %3</source>
+        <translation>%1 frame written to %2; the video (MP4) with: %3</translation>
+    </message>
+    <message>
         <source>%1 fotogrammi scritti in %2; il video (MP4) con: %3</source>
         <translation>%1 frames written to %2; the video (MP4) with: %3</translation>
     </message>
     <message>
+        <source>video di %1 fotogramma (%2 al secondo) scritto in %3</source>
+        <translation>video of %1 frame (%2 per second) written to %3</translation>
+    </message>
+    <message>
         <source>video di %1 fotogrammi (%2 al secondo) scritto in %3</source>
         <translation>video of %1 frames (%2 per second) written to %3</translation>
+    </message>
+    <message>
+        <source>ffmpeg non trovato: %1 fotogramma scritto in %2; il video con: %3</source>
+        <translation>ffmpeg not found: %1 frame written to %2; the video with: %3</translation>
     </message>
     <message>
         <source>ffmpeg non trovato: %1 fotogrammi scritti in %2; il video con: %3</source>
@@ -1210,22 +1377,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>[litri]</source>
         <translation>[litres]</translation>
-    </message>
-    <message>
-        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.</source>
-        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in --volume 0.912.</translation>
-    </message>
-    <message>
-        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
-        <translation>the option &quot;%1&quot; does not exist.</translation>
-    </message>
-    <message>
-        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
-        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
-    </message>
-    <message>
-        <source>all&apos;opzione &quot;%1&quot; manca il valore.</source>
-        <translation>the option &quot;%1&quot; has no value.</translation>
     </message>
     <message>
         <source>riga di comando non valida (%1).</source>
@@ -1324,20 +1475,24 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on)</translation>
     </message>
     <message>
-        <source>--file: il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
-        <translation>--file: the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
-    </message>
-    <message>
         <source>%1, %2 s</source>
         <translation>%1, %2 s</translation>
+    </message>
+    <message>
+        <source>%1 avviso acustico</source>
+        <translation>%1 audible warning</translation>
+    </message>
+    <message>
+        <source>%1 record scritto in %2, </source>
+        <translation>%1 record written to %2, </translation>
+    </message>
+    <message>
+        <source>%1 passo calcolato, %2 non sostituito, </source>
+        <translation>%1 step computed, %2 not replaced, </translation>
     </message>
 </context>
 <context>
     <name>condotto-sweep</name>
-    <message>
-        <source>%1/%2 casi, %3 falliti, tempo rimanente %4 </source>
-        <translation>%1/%2 cases, %3 failed, time left %4 </translation>
-    </message>
     <message>
         <source>volume del plenum [litri]</source>
         <translation>plenum volume [litres]</translation>
@@ -1383,10 +1538,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>CSV file of the cases, one per row, with the input keys as columns (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas optional)</translation>
     </message>
     <message>
-        <source>calcoli in parallelo (predefinito: uno per core)</source>
-        <translation>computations in parallel (default: one per core)</translation>
-    </message>
-    <message>
         <source>file CSV del riepilogo, una riga per caso (predefinito: sull&apos;uscita standard)</source>
         <translation>CSV file of the summary, one row per case (default: standard output)</translation>
     </message>
@@ -1397,10 +1548,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>CARTELLA</source>
         <translation>FOLDER</translation>
-    </message>
-    <message>
-        <source>il numero di calcoli in parallelo (-j) deve essere positivo.</source>
-        <translation>the number of parallel computations (-j) must be positive.</translation>
     </message>
     <message>
         <source>Con --casi l&apos;opzione della chiave %1 ammette un solo valore.</source>
@@ -1422,6 +1569,34 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>interrotto, %1 casi su %2 calcolati.</source>
         <translation>stopped, %1 of %2 cases computed.</translation>
     </message>
+    <message>
+        <source>%1/%2 casi, %3 fallito, tempo rimanente %4</source>
+        <translation>%1/%2 cases, %3 failed, time left %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 falliti, tempo rimanente %4</source>
+        <translation>%1/%2 cases, %3 failed, time left %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 fallito, %4</source>
+        <translation>%1/%2 cases, %3 failed, %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 falliti, %4</source>
+        <translation>%1/%2 cases, %3 failed, %4</translation>
+    </message>
+    <message>
+        <source>calcoli in parallelo, da 1 a %1 (predefinito, o 0: uno per CPU che il processo può usare)</source>
+        <translation>computations in parallel, from 1 to %1 (default, or 0: one per CPU the process may use)</translation>
+    </message>
+    <message>
+        <source>un numero intero da 0 (uno per CPU che il processo può usare) a %1</source>
+        <translation>a whole number from 0 (one per CPU the process may use) to %1</translation>
+    </message>
+    <message>
+        <source>interrotto, %1 caso su %2 calcolato.</source>
+        <translation>stopped, %1 case of %2 computed.</translation>
+    </message>
 </context>
 <context>
     <name>confronto</name>
@@ -1436,6 +1611,13 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Le due tracce hanno meno di due campioni di A nel tratto comune: confronto impossibile.</source>
         <translation>The two traces have fewer than two samples of A in their common interval: they cannot be compared.</translation>
+    </message>
+</context>
+<context>
+    <name>csv</name>
+    <message>
+        <source>Nel %1 le virgolette aperte alla riga %2 non si chiudono.</source>
+        <translation>In the %1 the quote opened at line %2 is never closed.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1797,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
+        <translation>the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
     </message>
 </context>
 <context>
@@ -1804,10 +1990,6 @@ t = %2 ms (step %3)</translation>
         <translation>Measurements: line %1 has %2 fields instead of %3.</translation>
     </message>
     <message>
-        <source>Misure: il tempo %1 non cresce rispetto alla riga precedente.</source>
-        <translation>Measurements: the time %1 does not increase over the previous line.</translation>
-    </message>
-    <message>
         <source>Misure: il file non contiene campioni dopo l&apos;intestazione.</source>
         <translation>Measurements: the file holds no samples after the header.</translation>
     </message>
@@ -1818,6 +2000,65 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>Misure: la colonna &quot;%1&quot; è in %2 secondo l&apos;intestazione, ma l&apos;opzione indica %3.</source>
         <translation>Measurements: the column &quot;%1&quot; is in %2 according to the header, but the option says %3.</translation>
+    </message>
+    <message>
+        <source>file delle misure</source>
+        <translation>file of measurements</translation>
+    </message>
+    <message>
+        <source>Misure: la pressione di riferimento delle pressioni relative deve essere maggiore di zero.</source>
+        <translation>Measurements: the reference pressure of gauge pressures must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Misure: il valore &quot;%1&quot; %2 in %3 supera ogni pressione rappresentabile.</source>
+        <translation>Measurements: the value &quot;%1&quot; %2 in %3 exceeds every pressure that can be represented.</translation>
+    </message>
+    <message>
+        <source>Misure: le righe %1 e %2 hanno lo stesso tempo %3 ma valori diversi nella colonna &quot;%4&quot; (%5 e %6).</source>
+        <translation>Measurements: lines %1 and %2 have the same time %3 but different values in the column &quot;%4&quot; (%5 and %6).</translation>
+    </message>
+    <message>
+        <source>Misure: le righe non erano in ordine di tempo e sono state ordinate.</source>
+        <translation>Measurements: the lines were not in time order and have been sorted.</translation>
+    </message>
+    <message>
+        <source>Misure: tolte le righe ripetute con lo stesso tempo e gli stessi valori di un&apos;altra: %1, la prima alla riga %2.</source>
+        <translation>Measurements: lines repeating the time and the values of another removed: %1, the first at line %2.</translation>
+    </message>
+</context>
+<context>
+    <name>python</name>
+    <message>
+        <source>%1: il valore %2 non è un dizionario di ingressi: scrivere per esempio {&quot;length_mm&quot;: 3000}.</source>
+        <translation>%1: the value %2 is not a dict of inputs: write for example {&quot;length_mm&quot;: 3000}.</translation>
+    </message>
+    <message>
+        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; oppure &quot;scarico&quot;.</source>
+        <translation>%1gas: the value %2 is not accepted: write &quot;aria&quot; or &quot;scarico&quot;.</translation>
+    </message>
+    <message>
+        <source>%1l&apos;ingresso %2 non esiste: le chiavi ammesse sono %3.</source>
+        <translation>%1the input %2 does not exist: the accepted keys are %3.</translation>
+    </message>
+    <message>
+        <source>%1%2 (%3): il valore %4 non è un numero: scrivere un numero in %5, per esempio %6.</source>
+        <translation>%1%2 (%3): the value %4 is not a number: write a number in %5, for example %6.</translation>
+    </message>
+    <message>
+        <source>cases: il valore %1 non è un elenco di casi: scrivere un elenco di dizionari di ingressi, come [{&quot;length_mm&quot;: 1000}, {&quot;length_mm&quot;: 2000}], o un DataFrame di pandas.</source>
+        <translation>cases: the value %1 is not a list of cases: write a list of dicts of inputs, as [{&quot;length_mm&quot;: 1000}, {&quot;length_mm&quot;: 2000}], or a pandas DataFrame.</translation>
+    </message>
+    <message>
+        <source>threads: il valore %1 non è ammesso: scrivere un intero da 0 (uno per CPU disponibile) a %2.</source>
+        <translation>threads: the value %1 is not accepted: write a whole number from 0 (one per CPU available) to %2.</translation>
+    </message>
+    <message>
+        <source>condotto.sweep interrotto da Ctrl-C: %1 caso su %2 calcolato; la riga restituita è quella del primo caso.</source>
+        <translation>condotto.sweep stopped by Ctrl-C: %1 case of %2 computed; the row returned is that of the first case.</translation>
+    </message>
+    <message>
+        <source>condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe restituite sono quelle dei primi %1 casi.</source>
+        <translation>condotto.sweep stopped by Ctrl-C: %1 cases of %2 computed; the rows returned are those of the first %1 cases.</translation>
     </message>
 </context>
 <context>
@@ -1982,20 +2223,12 @@ t = %2 ms (step %3)</translation>
         <translation>choked mass flow</translation>
     </message>
     <message>
-        <source>scarto relativo massimo dalla formula della portata critica in %1 passi</source>
-        <translation>largest relative deviation from the choked-flow formula over %1 steps</translation>
-    </message>
-    <message>
         <source>nessun passo in flusso critico: niente da verificare</source>
         <translation>no choked step: nothing to check</translation>
     </message>
     <message>
         <source>velocità del fronte più ripido</source>
         <translation>speed of the steepest front</translation>
-    </message>
-    <message>
-        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s dell&apos;urto normale</source>
-        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the normal shock</translation>
     </message>
     <message>
         <source>nessun fronte di compressione seguibile lungo il condotto</source>
@@ -2008,6 +2241,14 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>scarto massimo relativo all&apos;energia iniziale %1 J; calore d&apos;attrito %2 J</source>
         <translation>largest residual relative to the initial energy %1 J; friction heat %2 J</translation>
+    </message>
+    <message>
+        <source>scarto relativo massimo dalla formula della portata critica in %1 passi (%2 verso il condotto, %3 verso il plenum)</source>
+        <translation>largest relative difference from the choked-flow formula over %1 steps (%2 into the duct, %3 into the plenum)</translation>
+    </message>
+    <message>
+        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s del salto isentropico (urto normale: %5 m/s)</source>
+        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the isentropic jump (normal shock: %5 m/s)</translation>
     </message>
 </context>
 </TS>

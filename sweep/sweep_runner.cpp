@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "numeric/cpu_count.h"
 #include "run/input_set.h"
 #include "run/run_simulation.h"
 
@@ -42,10 +43,7 @@ std::string caseFileStem(std::size_t index) {
     return name;
 }
 
-int defaultThreads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(n);
-}
+int defaultThreads() { return availableCpus(); }
 
 std::vector<SweepRow> runSweep(const std::vector<RunInputs>& cases, const SweepOptions& options) {
     const std::size_t total = cases.size();

@@ -30,7 +30,7 @@ struct SweepProgress {
 };
 
 struct SweepOptions {
-    int threads = 0;  // 0: one per core
+    int threads = 0;  // 0: one per CPU this process may use
     // Checked before each case starts: once set, no further case starts.
     const std::atomic<bool>* stopRequest = nullptr;
     // After each case, from the thread that ran it, one call at a time.
@@ -56,5 +56,6 @@ std::string caseFileStem(std::size_t index);
 // them unless a stop request came).
 std::vector<SweepRow> runSweep(const std::vector<RunInputs>& cases, const SweepOptions& options = {});
 
-// The threads a sweep uses for threads = 0: the cores (at least 1).
+// The threads a sweep uses for threads = 0: the CPUs this process may use
+// (availableCpus: its affinity mask and cgroup quota, at least 1).
 int defaultThreads();

@@ -40,6 +40,7 @@ struct PictureOptions {
     std::vector<std::string> picture;  // VIEW OUT
     std::string animation;             // DIR
     std::string timeMs, quantity;
+    std::string strideText = "1";
     int stride = 1;
     bool wanted() const { return !picture.empty() || !animation.empty(); }
 };
@@ -57,7 +58,8 @@ void writeAnimation(const PictureJob& job, const PictureOptions& o) {
     if (!isVideoName(o.animation)) {
         const int frames = writeDuctAnimation(job, out, o.stride);
         std::fprintf(stderr, "%s: %s\n", program,
-                     fillText(coreText("condotto-export", "%1 fotogrammi scritti in %2; il video (MP4) con: %3"),
+                     fillText(frames == 1 ? coreText("condotto-export", "%1 fotogramma scritto in %2; il video (MP4) con: %3")
+                                         : coreText("condotto-export", "%1 fotogrammi scritti in %2; il video (MP4) con: %3"),
                               {std::to_string(frames), o.animation,
                                videoCommand(out, QStringLiteral("condotto.mp4")).toStdString()})
                          .c_str());
@@ -67,13 +69,17 @@ void writeAnimation(const PictureJob& job, const PictureOptions& o) {
     const VideoOutcome v = writeDuctVideo(job, out, o.stride, findFfmpeg(), framesDir);
     if (v.written) {
         std::fprintf(stderr, "%s: %s\n", program,
-                     fillText(coreText("condotto-export", "video di %1 fotogrammi (%2 al secondo) scritto in %3"),
+                     fillText(v.frames == 1
+                                  ? coreText("condotto-export", "video di %1 fotogramma (%2 al secondo) scritto in %3")
+                                  : coreText("condotto-export", "video di %1 fotogrammi (%2 al secondo) scritto in %3"),
                               {std::to_string(v.frames), std::to_string(videoFrameRate), o.animation})
                          .c_str());
         return;
     }
     std::fprintf(stderr, "%s: %s\n", program,
-                 fillText(coreText("condotto-export", "ffmpeg non trovato: %1 fotogrammi scritti in %2; il video con: %3"),
+                 fillText(v.frames == 1
+                              ? coreText("condotto-export", "ffmpeg non trovato: %1 fotogramma scritto in %2; il video con: %3")
+                              : coreText("condotto-export", "ffmpeg non trovato: %1 fotogrammi scritti in %2; il video con: %3"),
                           {std::to_string(v.frames), framesDir.toStdString(), videoCommand(framesDir, out).toStdString()})
                      .c_str());
 }
@@ -180,13 +186,18 @@ int main(int argc, char** argv) {
                    coreText("condotto-export", "grandezza del grafico del condotto e della mappa: pressione, "
                                                "temperatura, velocita, mach, purezza"))
         ->type_name(coreText("condotto-run", "NOME"));
-    app.add_option("--passo", pictures.stride,
+    app.add_option("--passo", pictures.strideText,
                    coreText("condotto-export", "con --animazione, un fotogramma ogni N record (predefinito 1)"))
-        ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->type_name("N");
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
+    try {
+        pictures.stride = optionInteger(pictures.strideText, "--passo", 1, 1'000'000'000);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 2;
+    }
     double profileMs = 0;
     if (!profile.empty() && !parseMs(profile[0], profileMs)) {
         std::fprintf(stderr, "%s: %s\n", program,

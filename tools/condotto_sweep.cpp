@@ -1,6 +1,6 @@
 // condotto-sweep: many runs at once. Each input is a value, a list or a
 // range; the cases are their product (or the rows of a CSV file), run in
-// parallel on the cores, one single-threaded run per case; the summary of
+// parallel on the CPUs the process may use, one single-threaded run per case; the summary of
 // every case goes to a CSV table.
 //
 // Exit status: 0 every case ran without error; 1 an output could not be
@@ -8,12 +8,16 @@
 // (their rows hold the error); 130 stopped by Ctrl-C (the rows done are
 // written).
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include <CLI/CLI.hpp>
 
 #include "i18n/language.h"
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/input_set.h"
@@ -28,6 +33,7 @@
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_values.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -58,8 +64,65 @@ std::string clock(double seconds) {
     return text;
 }
 
+// The columns of the terminal on stderr; without one (a pipe, a file) the
+// COLUMNS variable that shells export, else 80.
+int terminalColumns() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        int n = 0;
+        const char* end = columns + std::strlen(columns);
+        if (const auto r = std::from_chars(columns, end, n); r.ec == std::errc() && r.ptr == end && n > 0) return n;
+    }
+    return 80;
+}
+
+// Characters as a terminal counts them: UTF-8 code points.
+std::size_t shownLength(const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The progress line in at most width characters: the bar of 30 marks and
+// the whole text when they fit; else a shorter bar (down to 10 marks), then
+// no bar, then shorter texts: "12/100 casi, 1 fallito, 00:01:23", "12/100,
+// 00:01:23"; at last the counts cut at the width.
+std::string progressLine(const SweepProgress& p, const std::string& left, int width) {
+    const std::string done = std::to_string(p.done), total = std::to_string(p.total), failed = std::to_string(p.failed);
+    const bool one = p.failed == 1;
+    const std::string texts[] = {
+        fillText(one ? coreText("condotto-sweep", "%1/%2 casi, %3 fallito, tempo rimanente %4")
+                     : coreText("condotto-sweep", "%1/%2 casi, %3 falliti, tempo rimanente %4"),
+                 {done, total, failed, left}),
+        fillText(one ? coreText("condotto-sweep", "%1/%2 casi, %3 fallito, %4")
+                     : coreText("condotto-sweep", "%1/%2 casi, %3 falliti, %4"),
+                 {done, total, failed, left}),
+        fillText("%1/%2, %3", {done, total, left}),
+    };
+    const auto bar = [&](int marks) {
+        const int filled = p.total ? static_cast<int>(static_cast<double>(marks) * static_cast<double>(p.done) /
+                                                      static_cast<double>(p.total))
+                                   : marks;
+        std::string b(static_cast<std::size_t>(filled), '#');
+        b.resize(static_cast<std::size_t>(marks), '.');
+        return "[" + b + "] ";
+    };
+    const std::size_t room = static_cast<std::size_t>(std::max(width, 1));
+    for (const std::string& text : texts) {
+        const std::size_t length = shownLength(text);
+        for (int marks = 30; marks >= 10; --marks)
+            if (length + static_cast<std::size_t>(marks) + 3 <= room) return bar(marks) + text;
+        if (length <= room) return text;
+    }
+    return texts[2].substr(0, room);
+}
+
 // The progress bar on stderr: redrawn in place on a terminal at most ten
-// times a second, nothing but the last line elsewhere.
+// times a second, nothing but the last line elsewhere. The line fits the
+// terminal's width less one column (a character in the last column makes
+// some terminals wrap), measured at every draw so that a resized terminal
+// gets lines of its new width.
 class ProgressBar {
 public:
     explicit ProgressBar(std::size_t total) : total_(total), terminal_(isatty(STDERR_FILENO) != 0) {}
@@ -68,34 +131,41 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (!terminal_ || (p.done < p.total && now - lastDraw_ < std::chrono::milliseconds(100))) return;
         lastDraw_ = now;
-        std::fprintf(stderr, "\r%s", line(p).c_str());
+        std::fprintf(stderr, "\r%s", padded(line(p)).c_str());
         std::fflush(stderr);
         drawn_ = true;
     }
 
     void finish(const SweepProgress& p) {
-        std::fprintf(stderr, "%s%s\n", drawn_ ? "\r" : "", line(p).c_str());
+        std::fprintf(stderr, "%s%s\n", drawn_ ? "\r" : "", drawn_ ? padded(line(p)).c_str() : line(p).c_str());
     }
 
     double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
 
 private:
-    std::string line(const SweepProgress& p) const {
-        constexpr int width = 30;
-        const int filled = total_ ? static_cast<int>(width * p.done / total_) : width;
-        std::string bar(static_cast<std::size_t>(filled), '#');
-        bar.resize(width, '.');
+    std::string line(const SweepProgress& p) {
+        width_ = terminalColumns() - 1;
         const double t = elapsed();
         const std::string left =
             p.done == 0 ? "--:--:--" : clock(t / static_cast<double>(p.done) * static_cast<double>(total_ - p.done));
-        return "[" + bar + "] " +
-               fillText(coreText("condotto-sweep", "%1/%2 casi, %3 falliti, tempo rimanente %4 "),
-                        {std::to_string(p.done), std::to_string(total_), std::to_string(p.failed), left});
+        SweepProgress shown = p;
+        shown.total = total_;
+        return progressLine(shown, left, width_);
+    }
+
+    // The line with blanks over what is left of a longer line drawn before.
+    std::string padded(std::string text) {
+        const std::size_t length = shownLength(text);
+        if (length < lastLength_) text.append(std::min(lastLength_, static_cast<std::size_t>(std::max(width_, 0))) - length, ' ');
+        lastLength_ = length;
+        return text;
     }
 
     std::size_t total_;
     bool terminal_;
     bool drawn_ = false;
+    int width_ = 79;
+    std::size_t lastLength_ = 0;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastDraw_{};
 };
@@ -118,7 +188,7 @@ int main(int argc, char** argv) {
     };
     std::string gasText;
     std::string casesFile, inputsFile, summaryFile, saveDir;
-    int threads = 0;
+    std::string threadsText = "0";
 
     CLI::App app(coreText("condotto-sweep",
                           "Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco "
@@ -149,7 +219,10 @@ int main(int argc, char** argv) {
                             "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, "
                             "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)"))
         ->type_name("FILE.csv");
-    app.add_option("-j,--processi", threads, coreText("condotto-sweep", "calcoli in parallelo (predefinito: uno per core)"))
+    app.add_option("-j,--processi", threadsText,
+                   fillText(coreText("condotto-sweep", "calcoli in parallelo, da 1 a %1 (predefinito, o 0: uno per CPU che "
+                                                       "il processo può usare)"),
+                            {std::to_string(maxWorkerThreads)}))
         ->type_name("N");
     app.add_option("--riepilogo", summaryFile,
                    coreText("condotto-sweep", "file CSV del riepilogo, una riga per caso (predefinito: sull'uscita standard)"))
@@ -161,9 +234,14 @@ int main(int argc, char** argv) {
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
-    if (threads < 0) {
-        std::fprintf(stderr, "condotto-sweep: %s\n",
-                     coreText("condotto-sweep", "il numero di calcoli in parallelo (-j) deve essere positivo.").c_str());
+    int threads = 0;
+    try {
+        threads = optionInteger(threadsText, "-j", 0, maxWorkerThreads,
+                                fillText(coreText("condotto-sweep", "un numero intero da 0 (uno per CPU che il processo "
+                                                                    "può usare) a %1"),
+                                         {std::to_string(maxWorkerThreads)}));
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
         return 2;
     }
 
@@ -237,7 +315,8 @@ int main(int argc, char** argv) {
     const bool stopped = rows.size() < cases.size();
     if (stopped)
         std::fprintf(stderr, "condotto-sweep: %s\n",
-                     fillText(coreText("condotto-sweep", "interrotto, %1 casi su %2 calcolati."),
+                     fillText(rows.size() == 1 ? coreText("condotto-sweep", "interrotto, %1 caso su %2 calcolato.")
+                                               : coreText("condotto-sweep", "interrotto, %1 casi su %2 calcolati."),
                               {std::to_string(rows.size()), std::to_string(cases.size())})
                          .c_str());
 

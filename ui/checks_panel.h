@@ -28,6 +28,9 @@ public:
     void clearForFile();
 
     const std::vector<CheckResult>& results() const { return results_; }
+    // The line above the table: "tutte le 4 verifiche superate", "1 verifica
+    // su 4 NON superata", "2 verifiche su 4 NON superate".
+    static QString summaryText(int failed, int total);
     QTableWidget* table;
     QLabel* summary;
 

@@ -1,6 +1,7 @@
 #include "ui/view_pictures.h"
 
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
 #include "ui/position_time_map.h"
 
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -27,12 +29,21 @@ struct ViewPictures {
     throw IoError(ViewPictures::tr("Impossibile scrivere l'immagine \"%1\": %2").arg(path, reason).toStdString());
 }
 
+// The reason of a failed open or commit in the user's language: Qt's
+// errorString() is English text, the system's errno (kept by Qt's failed
+// call) is named by systemReason; Qt's text only when errno says nothing.
+[[noreturn]] void cannotWrite(const QSaveFile& file, int error) {
+    cannotWrite(file.fileName(), error != 0 ? QString::fromStdString(systemReason(error)) : file.errorString());
+}
+
 void commit(QSaveFile& file) {
-    if (!file.commit()) cannotWrite(file.fileName(), file.errorString());
+    errno = 0;
+    if (!file.commit()) cannotWrite(file, errno);
 }
 
 void open(QSaveFile& file) {
-    if (!file.open(QIODevice::WriteOnly)) cannotWrite(file.fileName(), file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) cannotWrite(file, errno);
 }
 
 // The view drawn by its own painting, unscaled, onto painter.

@@ -90,10 +90,10 @@ TEST(CliLanguage, RunSummaryAndCoreErrorInBothLanguages) {
     ASSERT_EQ(it.status, 0) << it.err;
     ASSERT_EQ(en.status, 0) << en.err;
     // This short duct warns once, so the summary names a warning's kind too.
-    EXPECT_TRUE(has(it.out, "2500 record scritti in condotto.cnd, 10 mesh, 1 avvisi acustici (iterazione di "
+    EXPECT_TRUE(has(it.out, "2500 record scritti in condotto.cnd, 10 mesh, 1 avviso acustico (iterazione di "
                             "afflusso alla valvola non convergente: 1), plenum finale 0.917658 atm e 618.688 K, "))
         << it.out;
-    EXPECT_TRUE(has(en.out, "2500 records written to condotto.cnd, 10 meshes, 1 audible warnings (valve inflow "
+    EXPECT_TRUE(has(en.out, "2500 records written to condotto.cnd, 10 meshes, 1 audible warning (valve inflow "
                             "iteration did not converge: 1), final plenum 0.917658 atm and 618.688 K, "))
         << en.out;
 
@@ -132,8 +132,8 @@ TEST(CliLanguage, SweepHelpAndMessagesFollowTheLocale) {
     const Outcome enParse = runIn(dir, "LANG=en_US.UTF-8", "condotto-sweep", "--nessuna");
     EXPECT_EQ(itParse.status, 2);
     EXPECT_EQ(enParse.status, 2);
-    EXPECT_TRUE(has(itParse.err, "Argomenti non riconosciuti")) << itParse.err;
-    EXPECT_TRUE(has(enParse.err, "Unrecognised arguments")) << enParse.err;
+    EXPECT_TRUE(has(itParse.err, "l'opzione \"--nessuna\" non esiste.")) << itParse.err;
+    EXPECT_TRUE(has(enParse.err, "the option \"--nessuna\" does not exist.")) << enParse.err;
     EXPECT_TRUE(has(enParse.err, "Use --help for the list of options.")) << enParse.err;
 }
 

@@ -96,7 +96,7 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     const Outcome o = runTool(dir, "--volume 1e-9 --file r.cnd");
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("al passo 2 (t = 0.056 ms)"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("1 record scritti in r.cnd, 166 mesh, 0 avvisi acustici"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("1 record scritto in r.cnd, 166 mesh, 0 avvisi acustici"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
     EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
 

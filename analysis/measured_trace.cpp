@@ -11,6 +11,7 @@
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
 #include "run/csv_table.h"
 #include "run/number_syntax.h"
 
@@ -265,10 +266,5 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
 
 std::vector<Trace> readMeasuredTraces(const std::string& path, const MeasuredOptions& options,
                                       std::vector<std::string>* notes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError(fileErrorText("aprire", path, errno) + ".");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw IoError(fillText(coreText("misure", "Errore di lettura del file delle misure \"%1\"."), {path}));
-    return parseMeasuredTraces(text.str(), options, notes);
+    return parseMeasuredTraces(readBoundedFile(path, measuredFileLimit), options, notes);
 }

@@ -844,6 +844,26 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>%1 (dopo l&apos;errore del calcolo: %2)</source>
         <translation>%1 (after the computation error: %2)</translation>
     </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe %2 kg</source>
+        <translation>The plenum of %1 l is too small for the time step: its mass would become %2 kg</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua temperatura diventerebbe %2 K</source>
+        <translation>The plenum of %1 l is too small for the time step: its temperature would become %2 K</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua pressione diventerebbe %2 atm</source>
+        <translation>The plenum of %1 l is too small for the time step: its pressure would become %2 atm</translation>
+    </message>
+    <message>
+        <source>%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo rispetto alla lunghezza delle mesh (%3 mm).</source>
+        <translation>%1: the duct diameter (%2 mm) is probably too small for the mesh length (%3 mm).</translation>
+    </message>
+    <message>
+        <source>%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo alta per il metodo di calcolo.</source>
+        <translation>%1: the initial plenum pressure (%2 atm) is probably too high for the computation method.</translation>
+    </message>
 </context>
 <context>
     <name>casi</name>
@@ -916,14 +936,6 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>The value &quot;%1&quot; of column %2 in line %3 of the case file is not a number.</translation>
     </message>
     <message>
-        <source>Impossibile aprire il file dei casi &quot;%1&quot;.</source>
-        <translation>Cannot open the case file &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere il file dei casi &quot;%1&quot;.</source>
-        <translation>Cannot read the case file &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Impossibile creare il riepilogo &quot;%1&quot;.</source>
         <translation>Cannot create the summary &quot;%1&quot;.</translation>
     </message>
@@ -934,6 +946,14 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>file dei casi</source>
         <translation>case file</translation>
+    </message>
+    <message>
+        <source>Il file dei casi ha più dei %1 casi ammessi (riga %2).</source>
+        <translation>The case file has more than the %1 cases accepted (line %2).</translation>
+    </message>
+    <message>
+        <source>Il sistema non concede altri thread (%1): i casi si calcolano con %2 thread invece di %3.</source>
+        <translation>The system grants no more threads (%1): the cases run on %2 threads instead of %3.</translation>
     </message>
 </context>
 <context>
@@ -1053,6 +1073,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>%1: il valore &quot;%2&quot; non è ammesso: scrivere %3.</source>
         <translation>%1: the value &quot;%2&quot; is not accepted: write %3.</translation>
+    </message>
+    <message>
+        <source>la riga di comando non è valida. Usare --help per l&apos;elenco delle opzioni.</source>
+        <translation>the command line is not valid. Use --help for the list of options.</translation>
     </message>
 </context>
 <context>
@@ -1619,6 +1643,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Nel %1 le virgolette aperte alla riga %2 non si chiudono.</source>
         <translation>In the %1 the quote opened at line %2 is never closed.</translation>
     </message>
+    <message>
+        <source>Nel %1 la riga %2 ha più di %3 colonne.</source>
+        <translation>In the %1, line %2 has more than %3 columns.</translation>
+    </message>
 </context>
 <context>
     <name>errori</name>
@@ -1642,12 +1670,51 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Indice %1 fuori dall&apos;intervallo ammesso %2..%3.</source>
         <translation>Index %1 outside the allowed range %2..%3.</translation>
     </message>
+    <message>
+        <source>Memoria insufficiente: l&apos;operazione richiede più memoria di quella disponibile.</source>
+        <translation>Out of memory: the operation needs more memory than is available.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura o scrittura di un file.</source>
+        <translation>Error reading or writing a file.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura o scrittura di un file: %1.</source>
+        <translation>Error reading or writing a file: %1.</translation>
+    </message>
+    <message>
+        <source>Errore del sistema: %1.</source>
+        <translation>System error: %1.</translation>
+    </message>
+    <message>
+        <source>Errore interno: %1.</source>
+        <translation>Internal error: %1.</translation>
+    </message>
+    <message>
+        <source>Errore sconosciuto.</source>
+        <translation>Unknown error.</translation>
+    </message>
 </context>
 <context>
     <name>esportazione</name>
     <message>
         <source>Il file di uscita &quot;%1&quot; non è un nome di file valido.</source>
         <translation>The output file &quot;%1&quot; is not a valid file name.</translation>
+    </message>
+</context>
+<context>
+    <name>file</name>
+    <message>
+        <source>&quot;%1&quot; è una cartella, non un file.</source>
+        <translation>&quot;%1&quot; is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; è un dispositivo, non un file: si leggono soltanto file ordinari, pipe e l&apos;ingresso standard.</source>
+        <translation>&quot;%1&quot; is a device, not a file: only regular files, pipes and the standard input are read.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; supera la dimensione massima ammessa di %2.</source>
+        <translation>The file &quot;%1&quot; exceeds the largest size accepted, %2.</translation>
     </message>
 </context>
 <context>
@@ -1675,6 +1742,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il file &quot;%1&quot; non contiene alcun record completo.</source>
         <translation>The file &quot;%1&quot; holds no complete record.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; contiene un byte nullo alla riga %2: non è un file dei risultati.</source>
+        <translation>The file &quot;%1&quot; holds a NUL byte on line %2: it is not a result file.</translation>
     </message>
 </context>
 <context>
@@ -1711,10 +1782,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
 <context>
     <name>ingressi</name>
     <message>
-        <source>L&apos;insieme di ingressi non è un testo JSON valido (carattere %1).</source>
-        <translation>The input set is not valid JSON text (character %1).</translation>
-    </message>
-    <message>
         <source>L&apos;insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi.</source>
         <translation>The input set must be a JSON object with the input keys.</translation>
     </message>
@@ -1733,14 +1800,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il valore di &quot;%1&quot; (%2) deve essere un numero in %3 (letto %4).</source>
         <translation>The value of &quot;%1&quot; (%2) must be a number in %3 (read %4).</translation>
-    </message>
-    <message>
-        <source>Impossibile aprire l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot open the input set &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot read the input set &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;.</source>
@@ -1799,8 +1858,52 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
     </message>
     <message>
+        <source>ammessi i valori fino a 1e+290 l, oltre i quali l&apos;energia del plenum non è più rappresentabile</source>
+        <translation>accepted: values up to 1e+290 l, beyond which the plenum&apos;s energy can no longer be represented</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a 1000000 mm: in un condotto più stretto la valvola non si apre, in uno più largo le sue iterazioni non convergono</source>
+        <translation>accepted: values from %1 to 1000000 mm: in a narrower duct the valve never opens, in a wider one its iterations do not converge</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da 0.0001 a 1000000 atm (rapporti alla pressione ambiente di 101325 Pa), entro i quali le iterazioni della valvola convergono</source>
+        <translation>accepted: values from 0.0001 to 1000000 atm (ratios to the ambient pressure of 101325 Pa), within which the valve iterations converge</translation>
+    </message>
+    <message>
         <source>il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
         <translation>the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
+    </message>
+    <message>
+        <source>riga %1, colonna %2</source>
+        <translation>line %1, column %2</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi supera la dimensione massima ammessa di %1.</source>
+        <translation>The input set exceeds the largest size accepted, %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha valori annidati oltre %1 livelli: un insieme è un oggetto di testi e numeri.</source>
+        <translation>The input set has values nested deeper than %1 levels: a set is an object of texts and numbers.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha più di %1 chiavi: un insieme ne ha una dozzina.</source>
+        <translation>The input set has more than %1 keys: a set has a dozen.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido (%1).</source>
+        <translation>The input set is not valid JSON text (%1).</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi contiene il numero %1, fuori dall&apos;intervallo dei numeri in virgola mobile (%2).</source>
+        <translation>The input set holds the number %1, outside the range of floating-point numbers (%2).</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido.</source>
+        <translation>The input set is not valid JSON text.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1992,10 +2095,6 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>Misure: il file non contiene campioni dopo l&apos;intestazione.</source>
         <translation>Measurements: the file holds no samples after the header.</translation>
-    </message>
-    <message>
-        <source>Errore di lettura del file delle misure &quot;%1&quot;.</source>
-        <translation>Error reading the file of measurements &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Misure: la colonna &quot;%1&quot; è in %2 secondo l&apos;intestazione, ma l&apos;opzione indica %3.</source>

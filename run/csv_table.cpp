@@ -50,6 +50,11 @@ CsvTable parseCsvTable(std::string_view text, std::string_view what) {
     CsvRow row;
     std::string cell;
     const auto endCell = [&] {
+        // Bounded as the cells come: a line of 60 000 columns would be as
+        // many traces, and a million separators a million cells.
+        if (row.cells.size() == maxCsvColumns)
+            throw InputError(fillText(coreText("csv", "Nel %1 la riga %2 ha più di %3 colonne."),
+                                      {what, std::to_string(recordLine), std::to_string(maxCsvColumns)}));
         row.cells.emplace_back(trim(cell));
         cell.clear();
     };

@@ -13,6 +13,7 @@
 // with their own messages.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,13 @@ struct CsvTable {
     std::vector<CsvRow> rows;   // the rows after the header
 };
 
+// The most columns a row may have: the time and the pressures of a
+// measurement, or the seven inputs of a case, with room to spare.
+constexpr std::size_t maxCsvColumns = 256;
+
 // The table of text. what names the file in a message ("il file dei casi");
-// InputError when a quote opened at some line is never closed.
+// InputError when a quote opened at some line is never closed, or for a row
+// of more than maxCsvColumns cells.
 CsvTable parseCsvTable(std::string_view text, std::string_view what);
 
 // The number of a cell in the syntax of every number condotto reads

@@ -66,7 +66,10 @@ double longestDuct();
 // Refuses inputs that cannot give a meaningful run, before anything is
 // created, with an InputError naming the field, the value read, the accepted
 // range and its unit:
-//   volume, diameter and pressure finite and > 0;
+//   volume finite, > 0 and at most 1e290 l;
+//   diameter from the smallest whose valve opens (0.02 mm, two decimals)
+//   to 1e6 mm;
+//   pressure from 1e-4 to 1e6 atm, where the valve iterations converge;
 //   length from 30 mm to longestDuct();
 //   each sensor with 0 < x <= L and 1 <= Round(x/dx) <= number of meshes,
 //   rounded half to even as the run rounds it;

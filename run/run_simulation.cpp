@@ -56,14 +56,44 @@ std::string atStep(const char* message, int k) {
     return fillText(coreText("calcolo", "%1 al passo %2 (t = %3 ms)."), {text, std::to_string(k), time});
 }
 
+// A number as the messages show it: up to 6 significant digits.
+std::string shortNumber(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6).ptr;
+    return std::string(text, end);
+}
+
+// The input that most likely drove a floating-point fault in the middle of
+// a run, appended to the message with the step ("" when none stands out).
+// Scans over the accepted inputs show two causes: a duct much narrower than
+// its meshes (mesh length dx over diameter D above 10), where the explicit
+// wall friction of a step outgrows the flow it acts on; and a plenum far
+// above the ambient (p above 10), whose waves grow too strong for the
+// explicit wave method and its fixed step. (No run below the ambient was
+// seen to fail so.)
+std::string withLikelyInput(const std::string& message, const RunInputs& inputs) {
+    std::string text = message;
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    const double dx = inputs.length / meshCountOf(inputs.length);  // [m]
+    if (dx > 10.0 * inputs.diameter)
+        return fillText(coreText("calcolo", "%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo "
+                                            "rispetto alla lunghezza delle mesh (%3 mm)."),
+                        {text, shortNumber(inputs.diameter * 1000.0), shortNumber(dx * 1000.0)});
+    if (inputs.pressure > 10.0)
+        return fillText(coreText("calcolo", "%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo "
+                                            "alta per il metodo di calcolo."),
+                        {text, shortNumber(inputs.pressure)});
+    return message;
+}
+
 // Rethrows the exception being handled with the step named in its message,
-// as the same class (and fault); an exception not of condotto's own classes
-// passes unchanged.
-[[noreturn]] void rethrowAtStep(int k) {
+// as the same class (and fault); a floating-point fault also names the
+// likely input. An exception not of condotto's own classes passes unchanged.
+[[noreturn]] void rethrowAtStep(int k, const RunInputs& inputs) {
     try {
         throw;
     } catch (const FloatError& e) {
-        throw FloatError::withMessage(e.fault(), atStep(e.what(), k));
+        throw FloatError::withMessage(e.fault(), withLikelyInput(atStep(e.what(), k), inputs));
     } catch (const RangeError& e) {
         throw RangeError(atStep(e.what(), k));
     } catch (const InputError& e) {
@@ -107,7 +137,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 // A failure of the file itself (the previous result file stays) ends the run
 // as it is.
 [[noreturn]] void endFailedRun(std::optional<ResultFile>& file, std::span<RunObserver* const> observers,
-                               int records, bool started, int step) {
+                               int records, bool started, int step, const RunInputs& inputs) {
     // A write that the file's writer thread had failed before this error
     // ends the run as it would have ended it without the thread.
     std::exception_ptr writeError;
@@ -140,7 +170,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
     // A failure of the temporary file (gone now; the previous result
     // file stays) passes as it is, as does an error before the first step.
     if (fileFailed || step == 0) throw;
-    rethrowAtStep(step);
+    rethrowAtStep(step, inputs);
 }
 
 } // namespace
@@ -246,11 +276,11 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                 try {
                     std::rethrow_exception(earlier);
                 } catch (...) {
-                    endFailedRun(file, observers, records, started, step);
+                    endFailedRun(file, observers, records, started, step, inputs);
                 }
             }
         }
-        endFailedRun(file, observers, records, started, step);
+        endFailedRun(file, observers, records, started, step, inputs);
     }
 
     duct.reset();

@@ -12,6 +12,7 @@
 
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
 #include "run/csv_table.h"
 #include "run/number_syntax.h"
 
@@ -126,36 +127,40 @@ std::vector<int> parseGasValues(std::string_view text, std::string_view option) 
     return gases;
 }
 
-std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAxis>& axes,
-                                 const std::vector<int>& gases) {
+std::size_t gridCaseCount(const std::vector<GridAxis>& axes, const std::vector<int>& gases) {
     double total = gases.empty() ? 1.0 : static_cast<double>(gases.size());
     for (const GridAxis& a : axes) total *= static_cast<double>(a.values.size());
     if (total > static_cast<double>(maxCases))
         throw InputError(fillText(coreText("casi", "La griglia dà %1 casi, più dei %2 ammessi."),
-                                  {std::to_string(static_cast<long long>(total)), std::to_string(maxCases)}));
-    std::vector<RunInputs> cases;
-    if (total == 0) return cases;
-    cases.reserve(static_cast<std::size_t>(total));
+                                  {std::to_string(static_cast<long long>(std::min(total, 9e18))),
+                                   std::to_string(maxCases)}));
+    return static_cast<std::size_t>(total);
+}
 
-    // An odometer over the axes (the gases as the last one): the last digit
-    // turns fastest.
-    const std::size_t n = axes.size();
-    std::vector<std::size_t> digit(n + 1, 0);
-    const std::size_t gasCount = gases.empty() ? 1 : gases.size();
-    for (;;) {
-        RunInputs c = base;
-        for (std::size_t a = 0; a < n; ++a) setInputValue(c, *axes[a].key, axes[a].values[digit[a]]);
-        if (!gases.empty()) c.gasFlag = gases[digit[n]];
-        cases.push_back(std::move(c));
-        std::size_t a = n + 1;
-        while (a > 0) {
-            --a;
-            const std::size_t size = a == n ? gasCount : axes[a].values.size();
-            if (++digit[a] < size) break;
-            digit[a] = 0;
-            if (a == 0) return cases;
-        }
+RunInputs gridCase(const RunInputs& base, const std::vector<GridAxis>& axes, const std::vector<int>& gases,
+                   std::size_t index) {
+    // The index in mixed radix, the gases as the last digit: the last
+    // digit turns fastest.
+    RunInputs c = base;
+    if (!gases.empty()) {
+        c.gasFlag = gases[index % gases.size()];
+        index /= gases.size();
     }
+    for (std::size_t a = axes.size(); a-- > 0;) {
+        const std::size_t size = axes[a].values.size();
+        setInputValue(c, *axes[a].key, axes[a].values[index % size]);
+        index /= size;
+    }
+    return c;
+}
+
+std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAxis>& axes,
+                                 const std::vector<int>& gases) {
+    const std::size_t total = gridCaseCount(axes, gases);
+    std::vector<RunInputs> cases;
+    cases.reserve(total);
+    for (std::size_t i = 0; i < total; ++i) cases.push_back(gridCase(base, axes, gases, i));
+    return cases;
 }
 
 std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base) {
@@ -184,6 +189,9 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
         if (r.cells.size() != columns.size())
             throw InputError(fillText(coreText("casi", "La riga %1 del file dei casi ha %2 campi invece di %3."),
                                       {row, std::to_string(r.cells.size()), std::to_string(columns.size())}));
+        if (cases.size() == maxCases)
+            throw InputError(fillText(coreText("casi", "Il file dei casi ha più dei %1 casi ammessi (riga %2)."),
+                                      {std::to_string(maxCases), row}));
         RunInputs c = base;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const std::string& value = r.cells[i];
@@ -214,9 +222,5 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
 }
 
 std::vector<RunInputs> readCaseCsv(const std::string& path, const RunInputs& base) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError(fillText(coreText("casi", "Impossibile aprire il file dei casi \"%1\"."), {path}));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError(fillText(coreText("casi", "Impossibile leggere il file dei casi \"%1\"."), {path}));
-    return parseCaseCsv(text, base);
+    return parseCaseCsv(readBoundedFile(path, caseFileLimit), base);
 }

@@ -89,7 +89,7 @@ std::string summaryCsvRow(const SweepRow& row) {
     return out;
 }
 
-void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path) {
+SummaryCsvWriter::SummaryCsvWriter(const std::string& path) : path_(path), target_(path) {
     // A stream of this process (/dev/stdout), appended to, a device or a
     // pipe are written in place: a temporary file renamed over /dev/stdout
     // would replace the link itself. A symbolic link is followed, and the
@@ -98,30 +98,48 @@ void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path)
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     const bool stream = isProcessStream(path);
-    const bool inPlace = stream || (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status));
-    std::string target = path;
-    if (!inPlace && fs::is_symlink(fs::symlink_status(path, ec))) {
+    inPlace_ = stream || (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status));
+    if (!inPlace_ && fs::is_symlink(fs::symlink_status(path, ec))) {
         const fs::path resolved = fs::canonical(path, ec);
-        if (!ec) target = resolved.string();
+        if (!ec) target_ = resolved.string();
     }
-    const std::string temp = inPlace ? path : target + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), stream ? "ab" : "wb");
-    if (!f) throw IoError(fillText(coreText("casi", "Impossibile creare il riepilogo \"%1\"."), {path}));
-    std::string chunk = summaryCsvHeader();
-    bool ok = true;
-    for (const SweepRow& row : rows) {
-        chunk += summaryCsvRow(row);
-        if (chunk.size() > (1u << 16)) {
-            ok = ok && std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
-            chunk.clear();
-        }
+    temp_ = inPlace_ ? path : target_ + ".tmp";
+    file_ = std::fopen(temp_.c_str(), stream ? "ab" : "wb");
+    if (!file_) throw IoError(fillText(coreText("casi", "Impossibile creare il riepilogo \"%1\"."), {path}));
+    chunk_ = summaryCsvHeader();
+}
+
+SummaryCsvWriter::~SummaryCsvWriter() {
+    if (file_ == nullptr) return;
+    std::fclose(file_);
+    std::error_code ec;
+    if (!inPlace_) std::filesystem::remove(temp_, ec);
+}
+
+void SummaryCsvWriter::flush() {
+    ok_ = ok_ && std::fwrite(chunk_.data(), 1, chunk_.size(), file_) == chunk_.size();
+    chunk_.clear();
+}
+
+void SummaryCsvWriter::add(const SweepRow& row) {
+    chunk_ += summaryCsvRow(row);
+    if (chunk_.size() > (1u << 16)) flush();
+}
+
+void SummaryCsvWriter::commit() {
+    flush();
+    ok_ = (std::fclose(file_) == 0) && ok_;
+    file_ = nullptr;
+    std::error_code ec;
+    if (ok_ && !inPlace_) std::filesystem::rename(temp_, target_, ec);
+    if (!ok_ || ec) {
+        if (!inPlace_) std::filesystem::remove(temp_, ec);
+        throw IoError(fillText(coreText("casi", "Impossibile scrivere il riepilogo \"%1\"."), {path_}));
     }
-    ok = ok && std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
-    ok = (std::fclose(f) == 0) && ok;
-    ec.clear();
-    if (ok && !inPlace) fs::rename(temp, target, ec);
-    if (!ok || ec) {
-        if (!inPlace) fs::remove(temp, ec);
-        throw IoError(fillText(coreText("casi", "Impossibile scrivere il riepilogo \"%1\"."), {path}));
-    }
+}
+
+void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path) {
+    SummaryCsvWriter writer(path);
+    for (const SweepRow& row : rows) writer.add(row);
+    writer.commit();
 }

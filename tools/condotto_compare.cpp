@@ -18,6 +18,7 @@
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
+#include "tools/guarded_main.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void printComparison(const Trace& a, const Trace& b, const TraceComparison& c, c
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string fileA, fileB, column, timeUnit, pressureUnit, referenceText;
     std::string sensorText = "1";
@@ -277,9 +278,13 @@ int main(int argc, char** argv) {
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-compare", [&] { return toolMain(argc, argv); });
 }

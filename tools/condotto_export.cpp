@@ -18,6 +18,7 @@
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
+#include "tools/guarded_main.h"
 
 #ifdef CONDOTTO_PICTURES
 #include <QApplication>
@@ -129,8 +130,8 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
     try {
         if (!o.picture.empty()) writePicture(job, QString::fromStdString(o.picture[1]));
         if (!o.animation.empty()) writeAnimation(job, o);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
         return 1;
     }
     return 0;
@@ -139,7 +140,7 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string input, traces, field;
     std::vector<std::string> profile;
@@ -282,12 +283,16 @@ int main(int argc, char** argv) {
                                            "il file \"%1\" termina dentro un record: esportati i %2 record completi."),
                                   {input, std::to_string(history.steps)})
                              .c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
         return 1;
     }
 #ifdef CONDOTTO_PICTURES
     if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
 #endif
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-export", [&] { return toolMain(argc, argv); });
 }

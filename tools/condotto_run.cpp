@@ -28,6 +28,7 @@
 #include "run/run_simulation.h"
 #include "run/stream_path.h"
 #include "tools/cli_italian.h"
+#include "tools/guarded_main.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0.1"
@@ -121,7 +122,7 @@ void printChecks(const std::vector<CheckResult>& results) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     const RunInputs defaults;
     std::string texts[std::size(inputOptions)];
@@ -246,8 +247,8 @@ int main(int argc, char** argv) {
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;
-    } catch (const std::exception& e) {
-        error = e.what();
+    } catch (const std::exception&) {
+        error = exceptionText(std::current_exception());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const RunSummary& summary = recorder.summary;
@@ -282,15 +283,15 @@ int main(int argc, char** argv) {
     if (fileKept && std::filesystem::is_regular_file(fileName) && !isProcessStream(fileName)) {
         try {
             writeInputSet(inputs, inputSetBeside(fileName));
-        } catch (const std::exception& e) {
-            outputError = e.what();
+        } catch (const std::exception&) {
+            outputError = exceptionText(std::current_exception());
         }
     }
     if (!csvDir.empty()) {
         try {
             writeCsvTables(history, csvDir);
-        } catch (const std::exception& e) {
-            outputError = e.what();
+        } catch (const std::exception&) {
+            outputError = exceptionText(std::current_exception());
         }
     }
     if (!error.empty()) {
@@ -304,4 +305,8 @@ int main(int argc, char** argv) {
         return exitFailed;
     }
     return exitDone;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-run", [&] { return toolMain(argc, argv); });
 }

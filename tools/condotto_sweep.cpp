@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "sweep/sweep_runner.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
+#include "tools/guarded_main.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -172,7 +174,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     GridOption grid[] = {
         {"--volume,--volume_l", "volume_l", CORE_TEXT_NOOP("condotto-run", "LITRI"),
@@ -245,21 +247,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The cases of a grid are made one at a time from their index, as they
+    // start: a grid of millions holds no list of them.
     std::vector<RunInputs> cases;
+    RunInputs base;
+    std::vector<GridAxis> axes;
+    std::vector<int> gases;
+    std::size_t total = 0;
     try {
-        RunInputs base;
         if (!inputsFile.empty()) base = readInputSet(inputsFile, base);
         base.resultFile.clear();
-        std::vector<GridAxis> axes;
         for (const GridOption& g : grid) {
             if (g.text.empty()) continue;
             const std::string option = std::string(g.names).substr(0, std::string(g.names).find(','));
             axes.push_back({findInputKey(g.key), parseAxisValues(g.text, option)});
         }
-        std::vector<int> gases;
         if (!gasText.empty()) gases = parseGasValues(gasText, "--gas");
         if (casesFile.empty()) {
-            cases = gridCases(base, axes, gases);
+            total = gridCaseCount(axes, gases);
         } else {
             // With a case file the options give single values for the columns it does not have.
             for (const GridAxis& a : axes) {
@@ -273,12 +278,13 @@ int main(int argc, char** argv) {
                 throw InputError(coreText("condotto-sweep", "Con --casi l'opzione --gas ammette un solo gas."));
             if (!gases.empty()) base.gasFlag = gases[0];
             cases = readCaseCsv(casesFile, base);
+            total = cases.size();
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
         return 2;
     }
-    if (cases.empty()) {
+    if (total == 0) {
         std::fprintf(stderr, "condotto-sweep: %s\n", coreText("condotto-sweep", "nessun caso da calcolare.").c_str());
         return 2;
     }
@@ -298,41 +304,66 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    ProgressBar bar(cases.size());
+    CaseSource source{total, [&](std::size_t i) { return casesFile.empty() ? gridCase(base, axes, gases, i) : cases[i]; }};
+    ProgressBar bar(total);
     SweepOptions options;
     options.threads = threads;
     options.stopRequest = &stopRequest;
     options.saveDir = saveDir;
     options.progress = [&](const SweepProgress& p) { bar.update(p); };
-    const std::vector<SweepRow> rows = runSweep(cases, options);
+    options.note = [](const std::string& note) { std::fprintf(stderr, "condotto-sweep: %s\n", note.c_str()); };
+    // The rows are written as the cases finish, in case order: to standard
+    // output as they come, or into the summary file, which takes the place
+    // of the previous one once the sweep has ended.
+    std::optional<SummaryCsvWriter> writer;
+    std::size_t failed = 0;
+    try {
+        if (!summaryFile.empty()) writer.emplace(summaryFile);
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
+        return 1;
+    }
+    std::string header = summaryFile.empty() ? summaryCsvHeader() : std::string();
+    bool outputFailed = false;
+    const std::size_t done = runSweepStreaming(source, options, [&](SweepRow&& row) {
+        if (!row.summary.error.empty()) ++failed;
+        if (writer) {
+            writer->add(row);
+            return;
+        }
+        const std::string text = header + summaryCsvRow(row);
+        header.clear();
+        outputFailed = outputFailed || std::fwrite(text.data(), 1, text.size(), stdout) != text.size();
+    });
 
     SweepProgress last;
-    last.total = cases.size();
-    last.done = rows.size();
-    for (const SweepRow& r : rows)
-        if (!r.summary.error.empty()) ++last.failed;
+    last.total = total;
+    last.done = done;
+    last.failed = failed;
     bar.finish(last);
-    const bool stopped = rows.size() < cases.size();
+    const bool stopped = done < total;
     if (stopped)
         std::fprintf(stderr, "condotto-sweep: %s\n",
-                     fillText(rows.size() == 1 ? coreText("condotto-sweep", "interrotto, %1 caso su %2 calcolato.")
-                                               : coreText("condotto-sweep", "interrotto, %1 casi su %2 calcolati."),
-                              {std::to_string(rows.size()), std::to_string(cases.size())})
+                     fillText(done == 1 ? coreText("condotto-sweep", "interrotto, %1 caso su %2 calcolato.")
+                                        : coreText("condotto-sweep", "interrotto, %1 casi su %2 calcolati."),
+                              {std::to_string(done), std::to_string(total)})
                          .c_str());
 
-    if (summaryFile.empty()) {
-        std::string table = summaryCsvHeader();
-        for (const SweepRow& r : rows) table += summaryCsvRow(r);
-        std::fwrite(table.data(), 1, table.size(), stdout);
-        if (std::fflush(stdout) != 0) return 1;
+    if (!writer) {
+        if (!header.empty()) std::fwrite(header.data(), 1, header.size(), stdout);
+        if (std::fflush(stdout) != 0 || outputFailed) return 1;
     } else {
         try {
-            writeSummaryCsv(rows, summaryFile);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+            writer->commit();
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
             return 1;
         }
     }
     if (stopped) return 130;
     return last.failed ? 3 : 0;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-sweep", [&] { return toolMain(argc, argv); });
 }

@@ -187,6 +187,18 @@ TEST(Compare, TracesThatCannotBeComparedAreRefused) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    // 60 000 columns (880 kB) would be 60 000 traces: refused at the header;
+    // a row of as many fields, before it is split.
+    std::string wide = "t [s]", row = "0";
+    for (int i = 0; i < 60000; ++i) wide += ",p [atm]", row += ",1";
+    for (const std::string& csv : {wide + "\n0,1\n", "t [s],p [atm]\n" + row + "\n"}) {
+        try {
+            parseMeasuredTraces(csv);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("più di"), std::string::npos) << e.what();
+        }
+    }
     const Trace a{"a", {0.0, 0.01}, {1.0, 1.5}};
     const Trace later{"b", {0.02, 0.03}, {1.0, 1.5}};
     EXPECT_THROW(compareTraces(a, later, 2.0), InputError);

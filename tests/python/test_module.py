@@ -79,6 +79,20 @@ class RunTest(unittest.TestCase):
         with self.assertRaises(OSError):
             condotto.read(os.path.join(tempfile.gettempdir(), "non-esiste-condotto.cnd"))
 
+    def test_read_refuses_what_is_no_result_file(self):
+        # A device that never ends, a folder, a file with NUL bytes: refused
+        # with the message naming it, never read for ever.
+        with tempfile.TemporaryDirectory() as d:
+            nul = os.path.join(d, "nul.cnd")
+            with open(nul, "wb") as f:
+                f.write(b"\0" * 100000)
+            for path, says in (("/dev/zero", "dispositivo"), (d, "cartella"), (nul, "byte nullo")):
+                with self.subTest(path=path):
+                    with self.assertRaises(OSError) as e:
+                        condotto.read(path)
+                    self.assertIn(says, str(e.exception))
+                    self.assertIn(path, str(e.exception))
+
     def test_sweep_rows_in_order_failed_cases_keep_their_error(self):
         cases = [dict(SHORT, pressure_atm=p) for p in (1.5, 2.0, 3.0)]
         cases.insert(1, dict(SHORT, x2_mm=900))

@@ -21,6 +21,7 @@
 #include "duct/condotto.h"
 #include "run/plenum.h"
 #include "run/run_simulation.h"
+#include "run/run_summary.h"
 #include "tests/support/fixtures.h"
 
 namespace fs = std::filesystem;
@@ -205,6 +206,31 @@ TEST(RunSimulation, WideDuctHoldsTheLargestValveArea) {
     for (std::size_t k = 253; k < records.size(); ++k) ASSERT_EQ(records[k].header[0], 0.0) << "step " << k + 1;
 }
 
+// A plenum below ambient on the default rig fills from the duct through a
+// choked back-flow and ends higher the higher it starts. Only the first open
+// step's inflow solve, tried first from rest against the pressures, does not
+// converge; every back-flow solve does.
+TEST(RunSimulation, PlenumBelowAmbientFillsThroughAChokedBackFlow) {
+    struct Case { double start, final; };  // plenum pressure ratio at the start and after 2500 steps
+    const Case cases[] = {{0.24, 0.5998}, {0.25, 0.6083}, {0.30, 0.6491}, {0.32, 0.6648}, {0.40, 0.7242}};
+    double previous = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        RunInputs in;
+        in.pressure = c.start;
+        in.resultFile.clear();
+        SummaryRecorder recorder;
+        RunObserver* const observers[] = {&recorder};
+        runSimulation(in, RunOptions{.observers = observers});
+        const RunSummary& s = recorder.summary;
+        EXPECT_NEAR(s.plenumPressure, c.final, 5e-5);  // to the 4 decimals given
+        EXPECT_GT(s.plenumPressure, previous);
+        previous = s.plenumPressure;
+        EXPECT_EQ(s.warnings[int(WarningKind::valveInflow)], 1);
+        EXPECT_EQ(s.warnings[int(WarningKind::valveOutflow)], 0);
+    }
+}
+
 // Inputs that cannot give a meaningful run are refused before the result
 // file is touched: the previous file stays byte for byte, and nothing else
 // appears beside it. (The messages are checked with checkInputs.)
@@ -294,7 +320,7 @@ TEST(RunSimulation, ObserversSeeEveryStep) {
 TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
     TempDir dir;
     RunInputs in;
-    in.volume = 1e-12;  // the plenum empties in the first step [m3]
+    in.pressure = 40.0;  // the wave method fails in step 85
     in.resultFile = dir.file("condotto.cnd");
     std::ofstream(in.resultFile) << "an older result";
     ObserverLog log;
@@ -305,20 +331,86 @@ TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
     } catch (const FloatError& e) {
         EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
         const std::string message = e.what();
-        EXPECT_NE(message.find("al passo 2 (t = 0.056 ms)."), std::string::npos) << message;
+        EXPECT_NE(message.find("al passo 85 (t = 2.361 ms)"), std::string::npos) << message;
         EXPECT_EQ(message.rfind("Operazione in virgola mobile non valida", 0), 0u) << message;
     }
-    EXPECT_EQ(readResult(in.resultFile).size(), 1u);
-    EXPECT_EQ(log.steps.size(), 1u);
-    EXPECT_EQ(log.ends, std::vector<int>{1});
+    EXPECT_EQ(readResult(in.resultFile).size(), 84u);
+    EXPECT_EQ(log.steps.size(), 84u);
+    EXPECT_EQ(log.ends, std::vector<int>{84});
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 
     // The positional form with a summary fills it on the way out.
     RunSummary summary;
     EXPECT_THROW(runSimulation(in.resultFile, 1, in.volume, in.diameter, in.length, in.pressure, in.x1, in.x2, summary),
                  FloatError);
-    EXPECT_EQ(summary.records, 1);
-    EXPECT_NE(summary.error.find("al passo 2"), std::string::npos) << summary.error;
+    EXPECT_EQ(summary.records, 84);
+    EXPECT_NE(summary.error.find("al passo 85"), std::string::npos) << summary.error;
+}
+
+// A floating-point fault in the middle of a run names, after its step, the
+// input that most likely drove it: a duct much narrower than its meshes, or
+// a plenum far above the ambient; none when no input stands out.
+TEST(RunSimulation, AFaultMidwayNamesTheLikelyInput) {
+    struct Case { const char* what; RunInputs in; const char* step; const char* likely; };
+    RunInputs high, narrow, both;
+    high.pressure = 40.0;
+    narrow.diameter = 1e-4;  // dx/D = 300
+    narrow.length = narrow.x1 = narrow.x2 = 0.03;
+    narrow.pressure = 0.1;
+    both = narrow;
+    both.pressure = 20.0;
+    const Case cases[] = {
+        {"40 atm into the default duct", high, " al passo 85 (t = 2.361 ms): ",
+         "probabilmente la pressione iniziale nel plenum (40 atm) è troppo alta per il metodo di calcolo."},
+        {"a 0.1 mm duct of one 30 mm mesh", narrow, " al passo 3 (t = 0.083 ms): ",
+         "probabilmente il diametro del condotto (0.1 mm) è troppo piccolo rispetto alla lunghezza delle mesh (30 mm)."},
+        // the narrow duct is named first: it fails at 20 atm as it does at 0.1
+        {"the same duct at 20 atm", both, " al passo 50 (t = 1.389 ms): ", "probabilmente il diametro del condotto (0.1 mm)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunInputs in = c.in;
+        in.resultFile.clear();
+        try {
+            runSimulation(in);
+            FAIL() << "ran";
+        } catch (const FloatError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(std::string(c.step) + c.likely), std::string::npos) << message;
+        }
+    }
+}
+
+// A plenum too small for what the valve moves in one step would be emptied
+// past zero by the explicit balance: the run stops at that step with the
+// volume named, and no record of a plenum at P <= 0 or T <= 0 is written.
+TEST(RunSimulation, APlenumThatWouldNotStayPositiveStopsTheRun) {
+    struct Case { double volume; int step; const char* where; };  // [m3]
+    const Case cases[] = {
+        {1e-12, 1, "Il plenum di 1e-09 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe"},
+        {1.5e-6, 135, "Il plenum di 0.0015 l è troppo piccolo per il passo di calcolo: la sua temperatura"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        TempDir dir;
+        RunInputs in;
+        in.volume = c.volume;
+        in.resultFile = dir.file("condotto.cnd");
+        try {
+            runSimulation(in);
+            FAIL() << "ran";
+        } catch (const CondottoError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(c.where, 0), 0u) << message;
+            EXPECT_NE(message.find(" al passo " + std::to_string(c.step) + " (t = "), std::string::npos) << message;
+        }
+        const std::vector<Record> records = readResult(in.resultFile);
+        ASSERT_EQ(records.size(), std::size_t(c.step - 1));
+        for (const Record& r : records) {
+            ASSERT_GT(r.timeLine[2], 0.0) << "step " << r.timeLine[1];  // P
+            ASSERT_GT(r.timeLine[3], 0.0) << "step " << r.timeLine[1];  // T [K]
+        }
+    }
 }
 
 // Warnings reach the observers with the step being computed, and the sink

@@ -77,6 +77,34 @@ TEST(Grid, TheProductInAFixedOrderTheLastAxisFastest) {
     EXPECT_EQ(gridCases(base, {}, {}), std::vector<RunInputs>{base});
 }
 
+// A case made from its index is the case of the list at that place, also
+// in a grid of ten million that is never listed; beyond the limit the
+// message gives the grid's size.
+TEST(Grid, ACaseFromItsIndexWithoutTheList) {
+    RunInputs base;
+    const std::vector<GridAxis> small = {{findInputKey("length_mm"), {1000, 2000, 3000}},
+                                         {findInputKey("pressure_atm"), {1.5, 2}}};
+    const std::vector<int> gases = {1, 0};
+    const std::vector<RunInputs> listed = gridCases(base, small, gases);
+    ASSERT_EQ(gridCaseCount(small, gases), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(gridCase(base, small, gases, i), listed[i]) << i;
+
+    std::vector<double> thousand(1000), tenThousand(10000);
+    for (std::size_t i = 0; i < thousand.size(); ++i) thousand[i] = 1000.0 + static_cast<double>(i);
+    for (std::size_t i = 0; i < tenThousand.size(); ++i) tenThousand[i] = 1.0 + 0.001 * static_cast<double>(i);
+    const std::vector<GridAxis> big = {{findInputKey("length_mm"), thousand}, {findInputKey("pressure_atm"), tenThousand}};
+    ASSERT_EQ(gridCaseCount(big, {}), 10000000u);
+    const RunInputs last = gridCase(base, big, {}, 9999999);
+    EXPECT_EQ(last.length, 1.999);
+    EXPECT_EQ(last.pressure, tenThousand.back());
+    try {
+        gridCaseCount(big, gases);
+        ADD_FAILURE();
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("20000000 casi"), std::string::npos) << e.what();
+    }
+}
+
 TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
     RunInputs base;
     const std::string text =
@@ -127,7 +155,9 @@ TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
             EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
         }
     }
+    EXPECT_THROW(parseCaseCsv(std::string(1000000, ',') + "\n", base), InputError);  // a million empty fields
     EXPECT_THROW(readCaseCsv("no-such-file.csv", base), IoError);
+    EXPECT_THROW(readCaseCsv("/dev/zero", base), IoError);
     try {
         parseCaseCsv(std::string("volume_l,x\0y\n1,2\n", 18), base);
         ADD_FAILURE() << "accepted";

@@ -101,8 +101,30 @@ TEST(CliLanguage, RunSummaryAndCoreErrorInBothLanguages) {
     const Outcome enMissing = runIn(dir, "LANG=en_US.UTF-8", "condotto-run", "--ingressi manca.json");
     EXPECT_EQ(itMissing.status, 2);
     EXPECT_EQ(enMissing.status, 2);
-    EXPECT_EQ(itMissing.err, "condotto-run: --ingressi: Impossibile aprire l'insieme di ingressi \"manca.json\".\n");
-    EXPECT_EQ(enMissing.err, "condotto-run: --ingressi: Cannot open the input set \"manca.json\".\n");
+    EXPECT_EQ(itMissing.err,
+              "condotto-run: --ingressi: Impossibile aprire il file \"manca.json\": file o cartella inesistente\n");
+    EXPECT_EQ(enMissing.err, "condotto-run: --ingressi: Cannot open the file \"manca.json\": no such file or directory\n");
+
+    // A folder, and a number beyond a double, with its place, in both languages.
+    std::filesystem::create_directory(dir.path / "cartella");
+    std::ofstream(dir.path / "enorme.json") << "{\n\"volume_l\": 1e400}";
+    struct Case {
+        const char* args;
+        const char* italian;
+        const char* english;
+    } cases[] = {
+        {"--ingressi cartella", "\"cartella\" è una cartella, non un file.", "\"cartella\" is a folder, not a file."},
+        {"--ingressi enorme.json", "(riga 2, colonna 13)", "(line 2, column 13)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome i = runIn(dir, "LANG=C", "condotto-run", c.args);
+        const Outcome e = runIn(dir, "LANG=en_US.UTF-8", "condotto-run", c.args);
+        EXPECT_EQ(i.status, 2);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_TRUE(has(i.err, c.italian)) << i.err;
+        EXPECT_TRUE(has(e.err, c.english)) << e.err;
+    }
 }
 
 TEST(CliLanguage, SweepHelpAndMessagesFollowTheLocale) {

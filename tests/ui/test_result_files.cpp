@@ -137,6 +137,22 @@ void TestResultFiles::inputSetsGiveTheSameResult() {
     second->Files1->menu()->findChild<QAction*>("CaricaIngressi")->trigger();
     QCOMPARE(errors_.size(), 1);
     QCOMPARE(fieldTexts(*second), fieldTexts(*first));
+
+    // A number beyond a double, a device that never ends, a folder: each an
+    // error of ours naming the file, at once; the fields unchanged.
+    QFile huge("huge.json");
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("{\"volume_l\": 1e400}");
+    huge.close();
+    QVERIFY(QDir().mkpath("folder.json"));
+    for (const QString& name : {QString("huge.json"), QString("/dev/zero"), QString("folder.json")}) {
+        errors_.clear();
+        second->Files1->askOpen = [name](const QString&, const QString&, const QString&) { return name; };
+        second->Files1->menu()->findChild<QAction*>("CaricaIngressi")->trigger();
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_[0].contains(name), qPrintable(errors_[0]));
+        QCOMPARE(fieldTexts(*second), fieldTexts(*first));
+    }
 }
 
 void TestResultFiles::lastInputsRemembered() {

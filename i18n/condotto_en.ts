@@ -482,6 +482,38 @@
         <source>Impossibile creare la cartella &quot;%1&quot;.</source>
         <translation>Cannot create the folder &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>t = %1 ms</source>
+        <translation>t = %1 ms</translation>
+    </message>
+    <message>
+        <source>Impossibile togliere il fotogramma precedente &quot;%1&quot;.</source>
+        <translation>Cannot remove the earlier frame &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare una cartella temporanea accanto a &quot;%1&quot;: %2</source>
+        <translation>Cannot create a temporary folder beside &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile avviare ffmpeg (&quot;%1&quot;): %2</source>
+        <translation>Cannot start ffmpeg (&quot;%1&quot;): %2</translation>
+    </message>
+    <message>
+        <source>terminato in modo anomalo</source>
+        <translation>ended abnormally</translation>
+    </message>
+    <message>
+        <source>stato d&apos;uscita %1</source>
+        <translation>exit status %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg non ha scritto il video &quot;%1&quot; (%2): %3</source>
+        <translation>ffmpeg did not write the video &quot;%1&quot; (%2): %3</translation>
+    </message>
+    <message>
+        <source>nessun messaggio</source>
+        <translation>no message</translation>
+    </message>
 </context>
 <context>
     <name>PositionTimeMap</name>
@@ -1495,20 +1527,12 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>unknown view &quot;%1&quot; for --immagine: tempo (time chart), condotto (duct chart) or mappa (map).</translation>
     </message>
     <message>
-        <source>%1 fotogrammi scritti in %2</source>
-        <translation>%1 frames written to %2</translation>
-    </message>
-    <message>
         <source>salva l&apos;immagine di una vista (tempo, condotto o mappa) in PNG, SVG o PDF secondo l&apos;estensione</source>
         <translation>saves the picture of a view (tempo: time chart, condotto: duct chart, mappa: map) as PNG, SVG or PDF by the extension</translation>
     </message>
     <message>
         <source>VISTA OUT</source>
         <translation>VIEW OUT</translation>
-    </message>
-    <message>
-        <source>scrive l&apos;animazione del condotto, un PNG per record: DIR/frame_00001.png, ...</source>
-        <translation>writes the duct animation, one PNG per record: DIR/frame_00001.png, ...</translation>
     </message>
     <message>
         <source>istante [ms] del grafico del condotto e della mappa (il record più vicino; predefinito l&apos;ultimo)</source>
@@ -1539,8 +1563,32 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>pictures (--immagine, --animazione) need the build with the window (CONDOTTO_WINDOW).</translation>
     </message>
     <message>
-        <source>%1 fotogramma scritto in %2</source>
-        <translation>%1 frame written to %2</translation>
+        <source>%1 fotogramma scritto in %2; il video (MP4) con: %3</source>
+        <translation>%1 frame written to %2; the video (MP4) with: %3</translation>
+    </message>
+    <message>
+        <source>%1 fotogrammi scritti in %2; il video (MP4) con: %3</source>
+        <translation>%1 frames written to %2; the video (MP4) with: %3</translation>
+    </message>
+    <message>
+        <source>video di %1 fotogramma (%2 al secondo) scritto in %3</source>
+        <translation>video of %1 frame (%2 per second) written to %3</translation>
+    </message>
+    <message>
+        <source>video di %1 fotogrammi (%2 al secondo) scritto in %3</source>
+        <translation>video of %1 frames (%2 per second) written to %3</translation>
+    </message>
+    <message>
+        <source>ffmpeg non trovato: %1 fotogramma scritto in %2; il video con: %3</source>
+        <translation>ffmpeg not found: %1 frame written to %2; the video with: %3</translation>
+    </message>
+    <message>
+        <source>ffmpeg non trovato: %1 fotogrammi scritti in %2; il video con: %3</source>
+        <translation>ffmpeg not found: %1 frames written to %2; the video with: %3</translation>
+    </message>
+    <message>
+        <source>scrive l&apos;animazione del condotto, un PNG per record: DIR/frame_00001.png, ...; con un nome che termina in .mp4 il video, attraverso ffmpeg</source>
+        <translation>writes the duct animation, one PNG per record: DIR/frame_00001.png, ...; with a name ending in .mp4 the video, through ffmpeg</translation>
     </message>
 </context>
 <context>

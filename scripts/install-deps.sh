@@ -22,6 +22,9 @@ packages=(
   python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-distributed
   # the screenshots under a virtual display, peak memory of a run
   xvfb xauth time
+  # the duct animation as an MP4 video (condotto-export --animazione OUT.mp4,
+  # found at run time; its test is skipped without it)
+  ffmpeg
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -6,9 +6,11 @@
 #include "ui/checks_panel.h"
 #include "ui/compare_panel.h"
 #include "ui/export_menu.h"
+#include "ui/field_caption.h"
 #include "ui/help_dialogs.h"
 #include "ui/history_views.h"
 #include "ui/language_menu.h"
+#include "ui/picture_tool.h"
 #include "ui/position_time_map.h"
 #include "ui/probe_list.h"
 #include "ui/read_outs.h"
@@ -184,8 +186,12 @@ void TDulvaneMainW::buildInputPanel() {
         auto* edit = new QLineEdit(text, Panel1);
         edit->setObjectName(name);
         edit->setAccessibleName(tr(label));
-        edit->setFixedSize(90, 21);
-        auto* caption = new QLabel(tr(label), Panel1);
+        // 90 px where there is room; down to 56 (five digits whole) when a
+        // dock narrows the centre.
+        edit->setFixedHeight(21);
+        edit->setMinimumWidth(56);
+        edit->setMaximumWidth(90);
+        auto* caption = new FieldCaption(tr(label), Panel1);
         caption->setBuddy(edit);
         grid->addWidget(caption, row, 2 * column);
         grid->addWidget(edit, row, 2 * column + 1);
@@ -292,7 +298,10 @@ void TDulvaneMainW::buildWorkbench() {
     };
     WarningDock = dock(QT_TR_NOOP("avvisi"), "WarningDock", WarningList1, Qt::RightDockWidgetArea);
     ProbeList1 = new ProbeList(*Chart2, this);
-    ProbeList1->changed = [this] { updateMarkers(); };
+    ProbeList1->changed = [this] {
+        updateMarkers();
+        Chart2->refitHome();  // a probe's trace may lie beyond the others
+    };
     ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
     MapDock->resize(520, 400);
 
@@ -479,7 +488,7 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
         const auto [t0, t1] = std::minmax_element(h->plenumTemperature.begin(), h->plenumTemperature.end());
         Chart2->setRightHome(*t0, *t1);
     }
-    Chart2->setHome(0.0, std::max(fullRunMs(), h ? runEndMs(*h) : 0.0), lo, hi);
+    Chart2->setFittedHome(0.0, std::max(fullRunMs(), h ? runEndMs(*h) : 0.0), lo, hi);
     Chart2->setCursorX(std::nan(""));
     showDuctHome();
     Map1->setHistory(h, quantity_);
@@ -489,7 +498,10 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     player_.setRecords(h ? h->steps : 0, stepLength);
     ReplayBar1->setRecords(h ? h->steps : 0);
     if (h && h->steps > 0) showRecord(0);
-    else FastLineSeries3->clear();
+    else {
+        FastLineSeries3->clear();
+        Chart1->setNote(QString());
+    }
     Compare1->historyShown();
     Esporta1->setResultShown(h != nullptr);
     Files1->setResultShown(h && !h->inputs.resultFile.empty());
@@ -529,6 +541,7 @@ void TDulvaneMainW::showRecord(int k) {
         if (player_.playing()) growing_.growTo(k);
         else growing_.finish();
     }
+    Chart1->setNote(pictureTimeText(t));  // the profile's instant, also on its pictures
     Chart2->setCursorX(t);
     Map1->setCursorRecord(k);
     ReplayBar1->showRecord(k, t, history_->steps);
@@ -597,9 +610,9 @@ void TDulvaneMainW::FormResize() {
     const int width = client_->width();
     const int height = client_->height();
     // The description shows only where the inputs keep their captions whole
-    // beside it: the row's minimum width with the description in it.
+    // beside it: the row's preferred width (whole captions) with the description in it.
     QLayout* row = Panel1->layout();
-    const int withDescription = row->minimumSize().width() + (Memo1->isHidden() ? Memo1->width() + row->spacing() : 0);
+    const int withDescription = row->sizeHint().width() + (Memo1->isHidden() ? Memo1->width() + row->spacing() : 0);
     Memo1->setVisible(width >= withDescription);
     const int timeChartHeight = std::max(0, (height - inputPanelHeight) / 2);
     Panel1->setGeometry(0, 0, width, inputPanelHeight);

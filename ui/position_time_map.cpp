@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QMainWindow>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -220,6 +221,7 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(255, 255, 255, 50));
         p.drawRect(QRectF(pressPoint_, lastPoint_).normalized());
     }
+    hoverBox_ = QRectF();
     if (hovering_ && !hoverText_.isEmpty()) {
         p.setClipping(false);
         const QRectF box = p.fontMetrics().boundingRect(QRect(0, 0, 400, 200), Qt::AlignLeft, hoverText_)
@@ -227,12 +229,25 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
         QPointF at = hoverPoint_ + QPointF(12, 12);
         if (at.x() + box.width() > plot.right()) at.setX(hoverPoint_.x() - 12 - box.width());
         if (at.y() + box.height() > plot.bottom()) at.setY(hoverPoint_.y() - 12 - box.height());
+        // Inside the widget whatever its width: in a narrow dock the box
+        // lies over the pointer rather than cut at the left edge.
+        at.setX(std::max(0.0, std::min(at.x(), this->width() - box.width())));
+        at.setY(std::max(0.0, std::min(at.y(), height() - box.height())));
         const QRectF shown = box.translated(at - box.topLeft());
+        hoverBox_ = shown;
         p.setPen(QColor(60, 60, 60));
         p.setBrush(QColor(255, 255, 240, 230));
         p.drawRect(shown);
         p.drawText(shown.adjusted(4, 2, -4, -2), Qt::AlignLeft, hoverText_);
     }
+}
+
+QSize PositionTimeMap::sizeHint() const {
+    // The main window, also when the map's dock floats.
+    const QWidget* main = parentWidget();
+    while (main && !qobject_cast<const QMainWindow*>(main)) main = main->parentWidget();
+    const int room = main ? main->width() * 2 / 5 : 520;
+    return {std::clamp(room, 240, 520), 400};
 }
 
 // Draws text centred in room, elided when longer than it, and keeps its box.

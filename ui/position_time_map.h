@@ -57,6 +57,12 @@ public:
 
     std::function<void(int record, double xMm)> clicked;
     QString hoverText() const { return hoverText_; }
+    // Where the hover read-out was last painted (empty: not painted).
+    QRectF hoverBox() const { return hoverBox_; }
+    // The size the map asks for when its dock opens: 520 x 400, room for
+    // the run's fronts and the colour bar, or two fifths of a narrower
+    // window (at least 240 px: the dock's title whole).
+    QSize sizeHint() const override;
     // The boxes of the title, the unit and the position axis's texts as last
     // painted: none overlaps another or leaves the widget.
     const std::vector<QRectF>& textBoxes() const { return textBoxes_; }
@@ -91,6 +97,7 @@ private:
     QPointF hoverPoint_;
     bool hovering_ = false;
     QString hoverText_;
+    QRectF hoverBox_;
     QTimer* clickTimer_;  // a click counts once no double-click follows it
     QPointF clickData_;
     std::vector<QRectF> textBoxes_;

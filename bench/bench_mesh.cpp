@@ -10,6 +10,7 @@
 #include "duct/gas.h"
 #include "duct/mesh_boundary.h"
 #include "duct/open_end.h"
+#include "duct/friction.h"
 #include "duct/wave_transport.h"
 
 namespace {

@@ -85,9 +85,9 @@ void BM_ComputeOnly(benchmark::State& state) {
         const double areaStep = valveAreaStep(0.025);
         for (int k = 1; k <= stepCount; ++k) {
             area = valveAreaOfStep(k, area, areaStep);
-            double dM, dMa, dE;
-            timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
-            plenumBalance(plenum, dM, dMa, dE);
+            const EndTransfer valve =
+                timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{}, stepLength).left;
+            plenumBalance(plenum, valve.mass, valve.airMass, valve.energy);
         }
         benchmark::DoNotOptimize(plenum.pressure);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "duct/gas.h"
+#include "duct/step_work.h"
 #include "numeric/translation.h"
 
 int meshCount(double l, double targetDx) {
@@ -53,7 +54,10 @@ Tmesh ambientMesh(double diameter, double dx) {
     return m;
 }
 
-Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx) {
+Tcondotto::~Tcondotto() = default;
+
+Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx)
+    : work(std::make_unique<StepWork>()) {
     if (n < 1 || n > maxTablePoints) raiseRange(n, 1, maxTablePoints);
     const double length = positions[n];  // [m]
     friction = friction_;

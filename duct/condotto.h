@@ -7,6 +7,8 @@
 // ratios p/p0. Fluxes through a boundary are positive to the right.
 #pragma once
 
+#include <memory>
+
 #include "numeric/range_array.h"
 
 constexpr int maxMeshes = 600;
@@ -79,35 +81,13 @@ struct WaveAmplitudes {
     }
 };
 
-// Working space of the time step's batched passes (time_step.cpp): the bases,
-// exponents and results of the powers of all meshes, and the values each
-// pass carries from one batch to the next, by mesh (or boundary) number.
-// Only valid within one pass of one step; not part of the duct's state.
-struct StepWork {
-    static constexpr int size = maxMeshes + 1;
-    // Transport and friction.
-    double a[size], b[size], travel[size], oldTravel[size];
-    double p[size], rho[size], u[size], u3[size], pc[size], heat[size];
-    // Boundaries.
-    double xiU[size], xiD[size], xrU[size], xrD[size], xsU[size], xsD[size];
-    double dMass[size], kin[size], dEnergy[size], dAirMass[size];
-    int xsDLane[size];
-    // Mesh update: the new state before it is stored.
-    double mass[size], kinEnergy[size], temperature[size], purity[size], inv[size];
-    double gasR[size], cp[size], cv[size], gamma[size], g4[size], g5[size], g6[size], g7[size];
-    double xMean[size], tRef[size], aRef[size], rhoRef[size], pressure[size], density[size];
-    // Per mesh or boundary: 0 batched, 1 computed on the scalar path; the
-    // kind of a boundary or friction (no flow, shortcut, direction).
-    unsigned char scalar[size], kind[size];
-    // Lanes: one, two or four per mesh, and pairs of exponents per base.
-    double x[4 * size], y[4 * size], r[4 * size];
-    double px[size], py1[size], py2[size], pr1[size], pr2[size];
-};
+struct StepWork;  // step_work.h
 
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
-// One duct, built once per run and stepped once per time step. About 500 kB:
-// the run driver holds it on the heap.
+// One duct, built once per run and stepped once per time step. About 235 kB,
+// with the working space of its time step beside it (about 260 kB, allocated
+// with the duct): the run driver holds it on the heap.
 class Tcondotto {
 public:
     // Builds the duct from point k = (position k [m], diameter k [m]),
@@ -116,6 +96,9 @@ public:
     // targetDx [m]. Raises RangeError (n outside 1..250, more than 600
     // meshes, a segment search past point 250) or FloatError (no mesh).
     Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction, double targetDx);
+    ~Tcondotto();
+    Tcondotto(const Tcondotto&) = delete;
+    Tcondotto& operator=(const Tcondotto&) = delete;
 
     int nMesh = 0;                            // number of meshes N
     double friction = 0;                      // wall friction coefficient [-]
@@ -128,8 +111,8 @@ public:
     // wave transport (see WaveAmplitudes); not part of the duct's state.
     RangeArray<WaveAmplitudes, 1, maxMeshes> amplitudes;
 
-    // Working space of the time step's passes (about 270 kB).
-    StepWork work;
+    // Working space of the time step's passes.
+    std::unique_ptr<StepWork> work;
 };
 
 // A mesh of diameter d [m] and length dx [m] holding ambient air at rest:

@@ -16,82 +16,52 @@ struct Face {
 
 // Directed flow from the upstream face up to the downstream face dn, with the
 // constants of the upstream mesh m for both faces (so the downstream face's
-// waves are read and written with m's g7). Transfers positive from up to dn.
-void directedFlow(Face up, Face dn, const Tmesh& m, Tboundary& boundary, double dt) {
+// waves are read and written with m's g7).
+void directedFlow(Face up, Face dn, const Tmesh& m, BoundaryFlow flow, Tboundary& boundary, double dt) {
     const double invG7 = quot(1.0, m.g7);
 
     // Area ratio r = A[D]/A[U]; amplitude ratios Xi = Pi^(1/g7).
     const double r = quot(dn.area, up.area);
-    double xiU = power(up.incident, invG7);
-    double xiD = power(dn.incident, invG7);
+    const double xiU = power(up.incident, invG7);
+    const double xiD = power(dn.incident, invG7);
+    FaceWaves w = reflectedWaves(r, xiU, xiD);
+    const double mach = upstreamMach(m, w);
 
-    // Reflected waves with Xi[U] + Xr[U] = Xi[D] + Xr[D] (one superposition
-    // amplitude) and A[U] (Xi[U] - Xr[U]) = A[D] (Xr[D] - Xi[D]) (one volume flow):
-    //   Xr[U] = ((1 - r) Xi[U] + 2 r Xi[D])/(1 + r)
-    //   Xr[D] = (2 Xi[U] - (1 - r) Xi[D])/(1 + r)
-    double xrU = quot((1.0 - r) * xiU + 2.0 * r * xiD, 1.0 + r);
-    double xrD = quot(2.0 * xiU - (1.0 - r) * xiD, 1.0 + r);
-
-    // Mach number at the upstream face:  M = |g5 (Xi[U] - Xr[U])/(Xi[U] + Xr[U] - 1)|
-    const double mach = std::fabs(quot(m.g5 * (xiU - xrU), xiU + xrU - 1.0));
-
-    up.reflected = pressureRatio(xrU, m.g7);
-    dn.reflected = pressureRatio(xrD, m.g7);
+    up.reflected = pressureRatio(w.xrU, m.g7);
+    dn.reflected = pressureRatio(w.xrD, m.g7);
 
     if (mach > 1.0) {
         // Each face is corrected by itself, then its amplitude ratios taken again.
         shockCorrection(up.incident, up.reflected, m.gamma, m.g5, m.g7, m.aRef);
         shockCorrection(dn.incident, dn.reflected, m.gamma, m.g5, m.g7, m.aRef);
-        xiU = power(up.incident, invG7);
-        xiD = power(dn.incident, invG7);
-        xrU = power(up.reflected, invG7);
-        xrD = power(dn.reflected, invG7);
+        w.xiU = power(up.incident, invG7);
+        w.xiD = power(dn.incident, invG7);
+        w.xrU = power(up.reflected, invG7);
+        w.xrD = power(dn.reflected, invG7);
     }
 
-    // Superposition ratios Ps = (Xi + Xr - 1)^g7. Without a correction the two
-    // sums are equal by construction and, when they are bitwise equal (always
-    // with equal areas), one power serves both faces.
-    const double xsU = xiU + xrU - 1.0;
-    const double xsD = xrD + xiD - 1.0;
+    // Superposition ratios Ps = Xs^g7; where the two sums are bitwise equal
+    // one power serves both faces.
+    const double xsU = w.upstreamSum();
+    const double xsD = w.downstreamSum();
     double psU = 0.0, xsUG5 = 0.0;  // Xs[U]^g7 and Xs[U]^g5, one logarithm
     power2(xsU, m.g7, m.g5, psU, xsUG5);
     up.superposition = psU;
     dn.superposition = xsD == xsU ? psU : pressureRatio(xsD, m.g7);
 
-    // Upstream face:  u = g5 aRef (Xi[U] - Xr[U]) [m/s],  rho = rhoRef Xs[U]^g5 [kg/m3]
-    const double u = m.g5 * m.aRef * (xiU - xrU);
-    const double rho = m.rhoRef * xsUG5;
-
-    // dm = rho A[U] u dt [kg],  e = u^2/2 [J/kg],  dE = (cp T + e) dm [J],  dmAir = x dm [kg]
-    const double dMass = checked(rho * up.area * u * dt, "massa al confine");
-    const double kin = checked(u * u / 2.0, "energia cinetica al confine");
-    boundary.dMass = dMass;
-    boundary.kinEnergy = kin;
-    boundary.dEnergy = checked((m.cp * m.temperature + kin) * dMass, "energia al confine");
-    boundary.dAirMass = checked(m.purity * dMass, "massa d'aria al confine");
+    storeTransfers(boundary, boundaryTransfers(m, up.area, w, xsUG5, dt), flow);
 }
 
 } // namespace
 
 void meshBoundary(Tmesh& left, Tmesh& right, Tboundary& boundary, double dt) {
-    const double a = left.pIncRight;
-    const double b = right.pIncLeft;
     Face leftFace{left.pIncRight, left.pRefRight, left.pRight, left.area};
     Face rightFace{right.pIncLeft, right.pRefLeft, right.pLeft, right.area};
-
-    if (a == b) {
-        stillBoundary(left, right, boundary);
-        return;
+    switch (boundaryFlow(left, right)) {
+    case BoundaryFlow::none: stillBoundary(left, right, boundary); return;
+    case BoundaryFlow::rightward: directedFlow(leftFace, rightFace, left, BoundaryFlow::rightward, boundary, dt); return;
+    case BoundaryFlow::leftward: directedFlow(rightFace, leftFace, right, BoundaryFlow::leftward, boundary, dt); return;
     }
-    if (a > b) {
-        directedFlow(leftFace, rightFace, left, boundary, dt);
-        return;
-    }
-    // From R to L: the transfers come out positive towards L; kinEnergy keeps its sign.
-    directedFlow(rightFace, leftFace, right, boundary, dt);
-    boundary.dMass = -boundary.dMass;
-    boundary.dEnergy = -boundary.dEnergy;
-    boundary.dAirMass = -boundary.dAirMass;
 }
 
 void shockCorrection(double& ratioA, double& ratioB, double gamma, double g5, double g7, double aRef) {

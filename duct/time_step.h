@@ -2,11 +2,11 @@
 #pragma once
 
 #include "duct/condotto.h"
+#include "duct/end_condition.h"
 
-// Advances duct by dt [s] with the plenum (pressure ratio, temperature [K],
-// purity) upstream of a valve of flow area valveArea [m2]. Hands back what
-// crossed the valve in the step, positive into the duct: valveMass [kg],
-// valveAirMass [kg], valveEnergy [J]. Any error ends the step at once and
-// reaches the caller; the duct is then left partly stepped.
-void timeStep(Tcondotto& duct, double& valveMass, double& valveAirMass, double plenumPressure,
-              double plenumTemperature, double plenumPurity, double valveArea, double dt, double& valveEnergy);
+// Advances duct by dt [s] with leftEnd at the left end of mesh 1 and
+// rightEnd at the right end of mesh N (end_condition.h), and hands back what
+// crossed the two ends in the step, positive into the duct. Stores the valve
+// area of the step in the duct (valveAreaOf). Any error ends the step at once
+// and reaches the caller; the duct is then left partly stepped.
+EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt);

@@ -82,8 +82,8 @@ void transport(Tmesh& m, double dx, double dt, double& a, double& b, const WaveA
     m.waveTravel = checked(backward > forward ? backward : forward, "percorso d'onda");
 
     // Step too long for the mesh; then sonic flow, |u/a| = |g5 (XRin - XLin)/(XRin + XLin - 1)| >= 1.
-    if (!(dx > m.waveTravel)) systemBeep(WarningKind::stepTooLong);
-    if (std::fabs(quot(m.g5 * (xRin - xLin), xSum)) >= 1.0) systemBeep(WarningKind::sonicFlow);
+    if (!(dx > m.waveTravel)) systemBeep(WarningKind::stepTooLong, &m);
+    if (std::fabs(quot(m.g5 * (xRin - xLin), xSum)) >= 1.0) systemBeep(WarningKind::sonicFlow, &m);
 
     const double k = quot(m.aRef * dt, dx);  // [-]
     const TransportedWaves w = solveCharacteristics(m, k, xRin, xRout, xLin, xLout);
@@ -111,49 +111,4 @@ void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b, cons
         transport(mesh, dx, dt, a, b, &amplitudes);
     } catch (...) {
     }
-}
-
-void frictionCorrection(Tmesh& mesh, double a, double b, double friction, double dt) {
-    // Waves so close that the mesh holds no flow: no loss, both incident
-    // waves take A^g7.
-    if (std::fabs(a - b) < 1e-11) {
-        const double p = pressureRatio(a, mesh.g7);
-        mesh.pIncRight = p;
-        mesh.pIncLeft = p;
-        mesh.frictionHeat = 0.0;
-        return;
-    }
-
-    // A and B superposed as if they met in one place:
-    //   S = A + B - 1,  p = p0 S^g7 [Pa],  rho = rhoRef S^g5 [kg/m3],  u = g5 aRef (A - B) [m/s]
-    const double s = a + b - 1.0;
-    double sG7 = 0.0, sG5 = 0.0;
-    power2(s, mesh.g7, mesh.g5, sG7, sG5);
-    const double p = p0 * sG7;
-    const double rho = mesh.rhoRef * sG5;
-    const double u = mesh.g5 * mesh.aRef * (a - b);
-    const double u3 = u * u * u;  // keeps the sign of u [m3/s3]
-
-    // Friction pressure loss over the step:  dp = |2 f rho u^3 dt/d|  [Pa]
-    const double dp = std::fabs(quot(2.0 * friction * rho * u3 * dt, mesh.diameter));
-
-    // Corrected superposition:  p' = p - dp,  X' = (p'/p0)^(1/g7),
-    // u' = u + (p' - p)/(rho u), so the flow slows whatever its direction.
-    const double pc = checked(p - dp, "pressione con attrito");
-    const double xc = amplitudeRatio(pc / p0, mesh.g7);
-    const double uc = checked(u + quot(pc - p, rho * u), "velocita' con attrito");
-
-    // Split again:  A' = (1 + X' + u'/(g5 aRef))/2,  B' = 1 + X' - A'
-    const double ac = (1.0 + xc + quot(uc, mesh.g5 * mesh.aRef)) / 2.0;
-    const double bc = 1.0 + xc - ac;
-    const double pIncRight = pressureRatio(ac, mesh.g7);
-    const double pIncLeft = pressureRatio(bc, mesh.g7);
-
-    // Friction heat with the velocity before the correction:
-    //   Q = |f area rho u^3 dt/2|  [J]
-    const double heat = checked(std::fabs(friction * mesh.area * rho * u3 * dt / 2.0), "calore d'attrito");
-
-    mesh.pIncRight = pIncRight;
-    mesh.pIncLeft = pIncLeft;
-    mesh.frictionHeat = heat;
 }

@@ -1,12 +1,12 @@
-// Wave transport and wall friction within one mesh, for one time step.
+// Wave transport within one mesh, for one time step.
 //
 // Each mesh carries its two travelling waves across its length: the rightward
 // wave that entered at its left end (pRefLeft) moves toward its right end, the
 // leftward wave that entered at its right end (pRefRight) toward its left end.
 // The transport gives the amplitude ratios A (new rightward wave arriving at
 // the right end) and B (new leftward wave arriving at the left end); the
-// friction correction takes the wall-friction loss off them and stores them as
-// the mesh's incident waves pIncRight = A'^g7 and pIncLeft = B'^g7.
+// friction correction (friction.h) takes the wall-friction loss off them and
+// stores them as the mesh's incident waves.
 //
 // The time step runs both for every mesh, in this order, before any boundary.
 #pragma once
@@ -30,10 +30,3 @@ void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b);
 // The same, taking the amplitude ratios of the four wave fields from
 // amplitudes when they still hold for the mesh.
 void waveTransport(Tmesh& mesh, double dx, double dt, double& a, double& b, const WaveAmplitudes& amplitudes);
-
-// Wall-friction correction of the transported waves a, b (amplitude ratios)
-// with friction coefficient friction [-] over dt [s]. Stores pIncRight,
-// pIncLeft and frictionHeat [J]. Catches nothing: a fault (for instance a
-// friction loss larger than the pressure) reaches the caller and nothing of
-// the mesh is written.
-void frictionCorrection(Tmesh& mesh, double a, double b, double friction, double dt);

@@ -2,6 +2,141 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>Aiuto</name>
+    <message>
+        <source>Che cosa calcola condotto</source>
+        <translation>What condotto computes</translation>
+    </message>
+    <message>
+        <source>Un plenum di volume dato, pieno d&apos;aria o di gas di scarico a una pressione scelta, si scarica attraverso una valvola in un condotto diritto di diametro costante, aperto all&apos;atmosfera all&apos;altra estremità. condotto calcola il moto non stazionario del gas nel condotto per 2500 passi di 1/36000 s e risponde a domande come queste: che pressione leggono i due sensori e quando arriva il fronte d&apos;onda; come l&apos;onda si riflette all&apos;estremità aperta e torna alla valvola; come cambiano le onde con la lunghezza e il diametro del condotto, il volume e la pressione del plenum, il gas.</source>
+        <translation>A plenum of given volume, filled with air or exhaust gas at a chosen pressure, discharges through a valve into a straight duct of constant diameter, open to the atmosphere at its other end. condotto computes the unsteady flow of the gas in the duct over 2500 steps of 1/36000 s and answers questions such as these: what pressure the two sensors read and when the wave front arrives; how the wave is reflected at the open end and comes back to the valve; how the waves change with the duct&apos;s length and diameter, the plenum&apos;s volume and pressure, the gas.</translation>
+    </message>
+    <message>
+        <source>Comandi e viste</source>
+        <translation>Commands and views</translation>
+    </message>
+    <message>
+        <source>calcola:</source>
+        <translation>compute:</translation>
+    </message>
+    <message>
+        <source>riproduzione:</source>
+        <translation>replay:</translation>
+    </message>
+    <message>
+        <source>la barra degli strumenti avvia e ferma la riproduzione, va al primo o all&apos;ultimo passo o di un passo avanti o indietro; il cursore scorre i passi; si scelgono la velocità e la grandezza mostrata lungo il condotto.</source>
+        <translation>the tool bar starts and stops the replay, goes to the first or the last step or one step forward or back; the slider runs through the steps; the speed and the quantity shown along the duct are chosen there.</translation>
+    </message>
+    <message>
+        <source>sensori e sonde:</source>
+        <translation>sensors and probes:</translation>
+    </message>
+    <message>
+        <source>ogni sensore legge l&apos;estremità sinistra della mesh in cui cade la sua posizione: la legenda e i segni dicono dove, per esempio S1 (60.24 mm). Un clic sul grafico del condotto o sulla mappa pone una sonda in quel punto; nel riquadro «sonde» se ne scrive la posizione in mm. La pressione di ogni sonda appare nel grafico nel tempo; un clic destro sulla sonda, nel grafico del condotto o nell&apos;elenco, la rimuove.</source>
+        <translation>each sensor reads the left end of the mesh its position falls in: the legend and the markers say where, for instance S1 (60.24 mm). A click on the duct chart or on the map places a probe there; in the panel “probes” its position is typed in mm. The pressure of every probe appears in the time chart; a right-click on the probe, on the duct chart or in the list, removes it.</translation>
+    </message>
+    <message>
+        <source>mappa posizione-tempo:</source>
+        <translation>position-time map:</translation>
+    </message>
+    <message>
+        <source>la grandezza scelta su posizione e tempo: i fronti e le loro riflessioni sono i bordi inclinati dei campi di colore. Un clic sposta il cursore a quell&apos;istante e pone una sonda.</source>
+        <translation>the chosen quantity over position and time: the fronts and their reflections are the slanted edges of the colour fields. A click moves the cursor to that instant and places a probe.</translation>
+    </message>
+    <message>
+        <source>confronto:</source>
+        <translation>comparison:</translation>
+    </message>
+    <message>
+        <source>il calcolo precedente resta in grigio; «sovrapponi risultato...» e «sovrapponi misure...» aggiungono un altro risultato o tracce misurate (CSV); il riquadro «confronto» dà la differenza RMS e massima fra due tracce.</source>
+        <translation>the previous run stays in grey; “overlay result...” and “overlay measurements...” add another result or measured traces (CSV); the panel “comparison” gives the RMS and the largest difference between two traces.</translation>
+    </message>
+    <message>
+        <source>esporta:</source>
+        <translation>export:</translation>
+    </message>
+    <message>
+        <source>i grafici e la mappa come immagine PNG, disegno SVG, documento PDF o negli appunti; le tracce nel tempo, il profilo al cursore e il campo posizione-tempo come tabelle CSV.</source>
+        <translation>the charts and the map as a PNG picture, an SVG drawing, a PDF document or to the clipboard; the time traces, the profile at the cursor and the position-time field as CSV tables.</translation>
+    </message>
+    <message>
+        <source>avvisi e verifiche:</source>
+        <translation>warnings and checks:</translation>
+    </message>
+    <message>
+        <source>Mouse e tasti</source>
+        <translation>Mouse and keys</translation>
+    </message>
+    <message>
+        <source>sui grafici e sulla mappa:</source>
+        <translation>on the charts and the map:</translation>
+    </message>
+    <message>
+        <source>la rotella ingrandisce attorno al puntatore; trascinando con il tasto sinistro si ingrandisce il rettangolo, con il destro o il centrale si sposta la vista; un doppio clic torna alla vista intera.</source>
+        <translation>the wheel zooms about the pointer; dragging with the left button zooms to the rectangle, with the right or middle button pans the view; a double-click returns to the whole view.</translation>
+    </message>
+    <message>
+        <source>tasti, fuori dai campi di ingresso:</source>
+        <translation>keys, outside the input fields:</translation>
+    </message>
+    <message>
+        <source>spazio avvia o ferma la riproduzione; freccia a sinistra e a destra un passo indietro e avanti; Home e Fine il primo e l&apos;ultimo passo.</source>
+        <translation>space starts or stops the replay; left and right arrow one step back and forward; Home and End the first and the last step.</translation>
+    </message>
+    <message>
+        <source>Simulazione della propagazione di onde di pressione lungo un condotto collegato a un plenum attraverso una valvola.</source>
+        <translation>Simulation of pressure waves travelling along a duct connected to a plenum through a valve.</translation>
+    </message>
+    <message>
+        <source>Licenza di condotto: i sorgenti non ne indicano ancora una; per ridistribuirlo chiedere agli autori.</source>
+        <translation>Licence of condotto: the sources do not state one yet; ask the authors before redistributing it.</translation>
+    </message>
+    <message>
+        <source>La finestra usa queste librerie:</source>
+        <translation>The window uses these libraries:</translation>
+    </message>
+    <message>
+        <source>Qt %1 (Core, Gui, Widgets, OpenGL, Svg): GNU LGPL versione 3</source>
+        <translation>Qt %1 (Core, Gui, Widgets, OpenGL, Svg): GNU LGPL version 3</translation>
+    </message>
+    <message>
+        <source>Qt Charts %1: GNU GPL versione 3</source>
+        <translation>Qt Charts %1: GNU GPL version 3</translation>
+    </message>
+    <message>
+        <source>JSON for Modern C++ (nlohmann-json), per gli insiemi di ingressi: licenza MIT</source>
+        <translation>JSON for Modern C++ (nlohmann-json), for the input sets: MIT licence</translation>
+    </message>
+    <message>
+        <source>I comandi condotto-run, condotto-sweep, condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).</source>
+        <translation>The commands condotto-run, condotto-sweep, condotto-compare and condotto-export also use CLI11 (3-clause BSD licence); the Python module uses pybind11 (3-clause BSD licence).</translation>
+    </message>
+    <message>
+        <source>guida</source>
+        <translation>guide</translation>
+    </message>
+    <message>
+        <source>informazioni</source>
+        <translation>about</translation>
+    </message>
+    <message>
+        <source>guida di condotto</source>
+        <translation>condotto guide</translation>
+    </message>
+    <message>
+        <source>informazioni su condotto</source>
+        <translation>about condotto</translation>
+    </message>
+    <message>
+        <source>controlla i sei ingressi e il gas e calcola; il risultato va nel file dei risultati (condotto.cnd, o quello scelto nel menu «file») con i suoi ingressi accanto (.json), poi la finestra lo riproduce. «interrompi calcolo» ferma il calcolo (i passi fatti restano) o la riproduzione. «apri risultato...» mostra un risultato salvato e, se ne trova l&apos;insieme di ingressi, ne rimette gli ingressi nei campi.</source>
+        <translation>checks the six inputs and the gas and computes; the result goes into the result file (condotto.cnd, or the one chosen in the menu “file”) with its inputs beside it (.json), then the window replays it. “stop computation” stops the computation (the steps done are kept) or the replay. “open result...” shows a saved result and, when it finds its input set, puts its inputs back in the fields.</translation>
+    </message>
+    <message>
+        <source>«avvisi» elenca gli avvisi del calcolo per tipo e mesh, con il primo e l&apos;ultimo passo; un clic porta il cursore al primo. «verifiche» controlla i bilanci di massa e di energia, la portata critica alla valvola e la velocità del fronte.</source>
+        <translation>“warnings” lists the computation&apos;s warnings by kind and mesh, with the first and the last step; a click takes the cursor to the first. “checks” checks the mass and energy balances, the choked flow at the valve and the speed of the front.</translation>
+    </message>
+</context>
+<context>
     <name>ChecksPanel</name>
     <message>
         <source>verifiche</source>
@@ -347,6 +482,38 @@
         <source>Impossibile creare la cartella &quot;%1&quot;.</source>
         <translation>Cannot create the folder &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>t = %1 ms</source>
+        <translation>t = %1 ms</translation>
+    </message>
+    <message>
+        <source>Impossibile togliere il fotogramma precedente &quot;%1&quot;.</source>
+        <translation>Cannot remove the earlier frame &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare una cartella temporanea accanto a &quot;%1&quot;: %2</source>
+        <translation>Cannot create a temporary folder beside &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile avviare ffmpeg (&quot;%1&quot;): %2</source>
+        <translation>Cannot start ffmpeg (&quot;%1&quot;): %2</translation>
+    </message>
+    <message>
+        <source>terminato in modo anomalo</source>
+        <translation>ended abnormally</translation>
+    </message>
+    <message>
+        <source>stato d&apos;uscita %1</source>
+        <translation>exit status %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg non ha scritto il video &quot;%1&quot; (%2): %3</source>
+        <translation>ffmpeg did not write the video &quot;%1&quot; (%2): %3</translation>
+    </message>
+    <message>
+        <source>nessun messaggio</source>
+        <translation>no message</translation>
+    </message>
 </context>
 <context>
     <name>PositionTimeMap</name>
@@ -384,8 +551,36 @@ x = %3 mm</translation>
 <context>
     <name>ProbeList</name>
     <message>
+        <source>clic destro su una sonda: la rimuove</source>
+        <translation>right-click on a probe: removes it</translation>
+    </message>
+    <message>
+        <source>posizione [mm]</source>
+        <translation>position [mm]</translation>
+    </message>
+    <message>
+        <source>posizione della sonda [mm]</source>
+        <translation>probe position [mm]</translation>
+    </message>
+    <message>
+        <source>aggiungi sonda</source>
+        <translation>add probe</translation>
+    </message>
+    <message>
         <source>rimuovi sonda</source>
         <translation>remove probe</translation>
+    </message>
+    <message>
+        <source>nessun risultato: calcolare o aprire un risultato prima di porre una sonda</source>
+        <translation>no result: compute or open a result before placing a probe</translation>
+    </message>
+    <message>
+        <source>scrivere la posizione della sonda in mm</source>
+        <translation>type the probe&apos;s position in mm</translation>
+    </message>
+    <message>
+        <source>posizione %1 mm fuori dal condotto: ammesse da 0 a %2 mm</source>
+        <translation>position %1 mm off the duct: accepted from 0 to %2 mm</translation>
     </message>
     <message>
         <source>sonda %1 (x = %2 mm)</source>
@@ -528,6 +723,26 @@ x = %3 mm</translation>
     <message>
         <source>risultato salvato in %1</source>
         <translation>result saved in %1</translation>
+    </message>
+    <message>
+        <source>manca l&apos;insieme di ingressi %1: i campi non sono gli ingressi di questo risultato</source>
+        <translation>no input set %1: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato</source>
+        <translation>input set unreadable (%1): the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>l&apos;insieme di ingressi %1 dà %2 mesh, il risultato ne ha %3: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the input set %1 gives %2 meshes, the result has %3: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>ingressi da %1</source>
+        <translation>inputs from %1</translation>
+    </message>
+    <message>
+        <source>i sensori del risultato non leggono alle posizioni dell&apos;insieme di ingressi %1: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the result&apos;s sensors do not read at the positions of the input set %1: the fields are not this result&apos;s inputs</translation>
     </message>
 </context>
 <context>
@@ -744,6 +959,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>viste</source>
         <translation>views</translation>
     </message>
+    <message>
+        <source>sonda P%1 rimossa</source>
+        <translation>probe P%1 removed</translation>
+    </message>
 </context>
 <context>
     <name>ViewPictures</name>
@@ -767,16 +986,28 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
 <context>
     <name>WarningList</name>
     <message>
-        <source>passo %1   t = %2 ms   %3</source>
-        <translation>step %1   t = %2 ms   %3</translation>
-    </message>
-    <message>
-        <source>... altri %1 avvisi non elencati</source>
-        <translation>... %1 more warnings not listed</translation>
-    </message>
-    <message>
         <source>avvisi: %1</source>
         <translation>warnings: %1</translation>
+    </message>
+    <message>
+        <source>passo %1   t = %2 ms</source>
+        <translation>step %1   t = %2 ms</translation>
+    </message>
+    <message>
+        <source>passi %1–%2   t = %3–%4 ms</source>
+        <translation>steps %1–%2   t = %3–%4 ms</translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3–%4 mm)</source>
+        <translation>%1 %2 (%3–%4 mm)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>... altri %1 gruppi di avvisi non elencati</source>
+        <translation>... %1 more groups of warnings not listed</translation>
     </message>
 </context>
 <context>
@@ -1296,20 +1527,12 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>unknown view &quot;%1&quot; for --immagine: tempo (time chart), condotto (duct chart) or mappa (map).</translation>
     </message>
     <message>
-        <source>%1 fotogrammi scritti in %2</source>
-        <translation>%1 frames written to %2</translation>
-    </message>
-    <message>
         <source>salva l&apos;immagine di una vista (tempo, condotto o mappa) in PNG, SVG o PDF secondo l&apos;estensione</source>
         <translation>saves the picture of a view (tempo: time chart, condotto: duct chart, mappa: map) as PNG, SVG or PDF by the extension</translation>
     </message>
     <message>
         <source>VISTA OUT</source>
         <translation>VIEW OUT</translation>
-    </message>
-    <message>
-        <source>scrive l&apos;animazione del condotto, un PNG per record: DIR/frame_00001.png, ...</source>
-        <translation>writes the duct animation, one PNG per record: DIR/frame_00001.png, ...</translation>
     </message>
     <message>
         <source>istante [ms] del grafico del condotto e della mappa (il record più vicino; predefinito l&apos;ultimo)</source>
@@ -1340,8 +1563,32 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>pictures (--immagine, --animazione) need the build with the window (CONDOTTO_WINDOW).</translation>
     </message>
     <message>
-        <source>%1 fotogramma scritto in %2</source>
-        <translation>%1 frame written to %2</translation>
+        <source>%1 fotogramma scritto in %2; il video (MP4) con: %3</source>
+        <translation>%1 frame written to %2; the video (MP4) with: %3</translation>
+    </message>
+    <message>
+        <source>%1 fotogrammi scritti in %2; il video (MP4) con: %3</source>
+        <translation>%1 frames written to %2; the video (MP4) with: %3</translation>
+    </message>
+    <message>
+        <source>video di %1 fotogramma (%2 al secondo) scritto in %3</source>
+        <translation>video of %1 frame (%2 per second) written to %3</translation>
+    </message>
+    <message>
+        <source>video di %1 fotogrammi (%2 al secondo) scritto in %3</source>
+        <translation>video of %1 frames (%2 per second) written to %3</translation>
+    </message>
+    <message>
+        <source>ffmpeg non trovato: %1 fotogramma scritto in %2; il video con: %3</source>
+        <translation>ffmpeg not found: %1 frame written to %2; the video with: %3</translation>
+    </message>
+    <message>
+        <source>ffmpeg non trovato: %1 fotogrammi scritti in %2; il video con: %3</source>
+        <translation>ffmpeg not found: %1 frames written to %2; the video with: %3</translation>
+    </message>
+    <message>
+        <source>scrive l&apos;animazione del condotto, un PNG per record: DIR/frame_00001.png, ...; con un nome che termina in .mp4 il video, attraverso ffmpeg</source>
+        <translation>writes the duct animation, one PNG per record: DIR/frame_00001.png, ...; with a name ending in .mp4 the video, through ffmpeg</translation>
     </message>
 </context>
 <context>

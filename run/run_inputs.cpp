@@ -148,6 +148,8 @@ int sensorMesh(double x, double dx) {
     return static_cast<int>(q);
 }
 
+double sensorStation(double x, double dx) { return (static_cast<double>(sensorMesh(x, dx)) - 1.0) * dx; }
+
 double longestDuct() {
     // The mesh count grows with L: walk by single ulps from 601 target
     // lengths to the last length that still gives 600 meshes.

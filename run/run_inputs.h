@@ -89,6 +89,10 @@ double valveEndDiameter(const RunInputs& inputs);
 // dx [m]: Round(x / dx), half to even (so x = dx/2 gives 0); quotients
 // beyond the int range give its nearest end.
 int sensorMesh(double x, double dx);
+// Where that sensor reads: the left end of its mesh, (sensorMesh(x, dx) - 1) dx
+// [m] (a sensor at 0.1 m in the default duct, dx = 5/166 m, reads at
+// 0.06024 m).
+double sensorStation(double x, double dx);
 
 // The longest duct the run accepts: the largest length whose mesh count,
 // counted as the duct's construction counts it, is at most 600 [m].

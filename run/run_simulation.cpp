@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,21 +26,33 @@
 namespace {
 
 // Forwards the solver's warnings to the run's observers with the step being
-// computed (0 before the first step), and to the sink that the caller had
-// installed on this thread, if any.
+// computed (0 before the first step) and the number of the mesh that warned
+// (0 for the valve end, or a mesh not of the run's duct), and to the sink
+// that the caller had installed on this thread, if any.
 class ObserverSink final : public WarningSink {
 public:
     explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {
         outer_ = setWarningSink(nullptr);
         setWarningSink(outer_);
     }
-    void warn(WarningKind kind) override {
-        for (RunObserver* o : observers_) o->onWarning(step, kind);
-        if (outer_) outer_->warn(kind);
+    void warn(WarningKind kind, const Tmesh* mesh) override {
+        const int number = meshNumber(mesh);
+        for (RunObserver* o : observers_) o->onWarning(step, kind, number);
+        if (outer_) outer_->warn(kind, mesh);
     }
     int step = 0;
+    const Tcondotto* duct = nullptr;  // once built
 
 private:
+    // i for &duct->mesh[i], 1..nMesh; 0 for anything else.
+    int meshNumber(const Tmesh* mesh) const {
+        if (!mesh || !duct || duct->nMesh < 1) return 0;
+        const Tmesh* first = &duct->mesh[1];
+        const std::less<const Tmesh*> before;
+        if (before(mesh, first) || !before(mesh, first + duct->nMesh)) return 0;
+        return static_cast<int>(mesh - first) + 1;
+    }
+
     std::span<RunObserver* const> observers_;
     WarningSink* outer_ = nullptr;
 };
@@ -210,6 +223,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
             }
         }
         duct = std::make_unique<Tcondotto>(diameters, positions, points, model.friction, model.meshLength);
+        sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);
         double area = 0.0;  // [m2]
@@ -228,8 +242,10 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         for (int k = 1; k <= steps; ++k) {
             sink.step = k;
             area = schedule.areaOfStep(k, area);
-            double dM = 0.0, dMa = 0.0, dE = 0.0;
-            timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, dt, dE);
+            const EndTransfer valve =
+                timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{}, dt)
+                    .left;
+            const double dM = valve.mass, dMa = valve.airMass, dE = valve.energy;
             plenumBalance(plenum, dM, dMa, dE);
 
             const double s1 = duct->mesh[i1].pLeft;

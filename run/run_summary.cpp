@@ -102,6 +102,6 @@ void SummaryRecorder::notePeriod(const StepView& view) {
         for (int s = 0; s < 2; ++s) summary.cyclePeaks[s].push_back(cyclePeak_[s]);
 }
 
-void SummaryRecorder::onWarning(int, WarningKind kind) { ++summary.warnings[static_cast<int>(kind)]; }
+void SummaryRecorder::onWarning(int, WarningKind kind, int) { ++summary.warnings[static_cast<int>(kind)]; }
 
 void SummaryRecorder::onEnd(int records) { summary.records = records; }

@@ -12,6 +12,8 @@ packages=(
   # files), SVG and PDF pictures, the translation tools
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # Qt's own texts (file dialogs, message boxes) in Italian, read at run time
+  qt6-translations-l10n
   # core libraries: command line, input sets
   libcli11-dev nlohmann-json3-dev
   # tests and benchmarks
@@ -20,6 +22,9 @@ packages=(
   python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-distributed
   # the screenshots under a virtual display, peak memory of a run
   xvfb xauth time
+  # the duct animation as an MP4 video (condotto-export --animazione OUT.mp4,
+  # found at run time; its test is skipped without it)
+  ffmpeg
 )
 
 if [ "${1:-}" = "--list" ]; then

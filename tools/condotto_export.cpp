@@ -47,6 +47,44 @@ struct PictureOptions {
 };
 
 #ifdef CONDOTTO_PICTURES
+bool isVideoName(const std::string& name) {
+    return name.size() > 4 && QString::fromStdString(name.substr(name.size() - 4)).toLower() == ".mp4";
+}
+
+// --animazione DIR writes the frames; --animazione OUT.mp4 the video, through
+// ffmpeg when it is on PATH, else the frames in OUT_fotogrammi and the
+// command that makes the video of them.
+void writeAnimation(const PictureJob& job, const PictureOptions& o) {
+    const QString out = QString::fromStdString(o.animation);
+    if (!isVideoName(o.animation)) {
+        const int frames = writeDuctAnimation(job, out, o.stride);
+        std::fprintf(stderr, "%s: %s\n", program,
+                     fillText(frames == 1 ? coreText("condotto-export", "%1 fotogramma scritto in %2; il video (MP4) con: %3")
+                                         : coreText("condotto-export", "%1 fotogrammi scritti in %2; il video (MP4) con: %3"),
+                              {std::to_string(frames), o.animation,
+                               videoCommand(out, QStringLiteral("condotto.mp4")).toStdString()})
+                         .c_str());
+        return;
+    }
+    const QString framesDir = out.left(out.size() - 4) + QStringLiteral("_fotogrammi");
+    const VideoOutcome v = writeDuctVideo(job, out, o.stride, findFfmpeg(), framesDir);
+    if (v.written) {
+        std::fprintf(stderr, "%s: %s\n", program,
+                     fillText(v.frames == 1
+                                  ? coreText("condotto-export", "video di %1 fotogramma (%2 al secondo) scritto in %3")
+                                  : coreText("condotto-export", "video di %1 fotogrammi (%2 al secondo) scritto in %3"),
+                              {std::to_string(v.frames), std::to_string(videoFrameRate), o.animation})
+                         .c_str());
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", program,
+                 fillText(v.frames == 1
+                              ? coreText("condotto-export", "ffmpeg non trovato: %1 fotogramma scritto in %2; il video con: %3")
+                              : coreText("condotto-export", "ffmpeg non trovato: %1 fotogrammi scritti in %2; il video con: %3"),
+                          {std::to_string(v.frames), framesDir.toStdString(), videoCommand(framesDir, out).toStdString()})
+                     .c_str());
+}
+
 int writePictures(const std::string& input, const PictureOptions& o, double timeMs, bool hasTime) {
     PictureJob job;
     job.resultFile = QString::fromStdString(input);
@@ -91,14 +129,7 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
     installLanguage(installedLanguage());
     try {
         if (!o.picture.empty()) writePicture(job, QString::fromStdString(o.picture[1]));
-        if (!o.animation.empty()) {
-            const int frames = writeDuctAnimation(job, QString::fromStdString(o.animation), o.stride);
-            std::fprintf(stderr, "%s: %s\n", program,
-                         fillText(frames == 1 ? coreText("condotto-export", "%1 fotogramma scritto in %2")
-                                              : coreText("condotto-export", "%1 fotogrammi scritti in %2"),
-                                  {std::to_string(frames), o.animation})
-                             .c_str());
-        }
+        if (!o.animation.empty()) writeAnimation(job, o);
     } catch (const std::exception&) {
         std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
         return 1;
@@ -145,8 +176,9 @@ static int toolMain(int argc, char** argv) {
         ->type_name(coreText("condotto-export", "VISTA OUT"));
     app.add_option("--animazione", pictures.animation,
                    coreText("condotto-export", "scrive l'animazione del condotto, un PNG per record: "
-                                               "DIR/frame_00001.png, ..."))
-        ->type_name("DIR");
+                                               "DIR/frame_00001.png, ...; con un nome che termina in .mp4 il video, "
+                                               "attraverso ffmpeg"))
+        ->type_name("DIR|OUT.mp4");
     app.add_option("--tempo", pictures.timeMs,
                    coreText("condotto-export", "istante [ms] del grafico del condotto e della mappa (il record più "
                                                "vicino; predefinito l'ultimo)"))
@@ -212,7 +244,8 @@ static int toolMain(int argc, char** argv) {
         checkOutputNames(input, {{"--tracce", traces},
                                  {"--profilo", profile.empty() ? std::string() : profile[1]},
                                  {"--campo", field},
-                                 {"--immagine", pictures.picture.empty() ? std::string() : pictures.picture[1]}});
+                                 {"--immagine", pictures.picture.empty() ? std::string() : pictures.picture[1]},
+                                 {"--animazione", pictures.animation}});
         for (const std::string& text : probeTexts) probes.push_back(optionNumber(text, "--sonda"));
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());

@@ -94,8 +94,10 @@ void TChartAxis::show() {
     axis_->setRange(std::clamp(shownMinimum(), -largest, largest), std::clamp(shownMaximum(), -largest, largest));
 }
 
-TFastLineSeries::TFastLineSeries(TChart& chart, const QString& title, const QColor& color, QValueAxis* vertical)
-    : chart_(chart), title_(title), color_(color), vertical_(vertical ? vertical : chart.leftAxis().axis()) {
+TFastLineSeries::TFastLineSeries(TChart& chart, const QString& title, const QColor& color, QValueAxis* vertical,
+                                 SeriesLayer layer)
+    : chart_(chart), title_(title), color_(color), vertical_(vertical ? vertical : chart.leftAxis().axis()),
+      layer_(layer) {
     pieces_.push_back(newPiece());
 }
 
@@ -115,14 +117,30 @@ QLineSeries* TFastLineSeries::newPiece() {
     pen.setCosmetic(true);
     pen.setWidthF(std::max(1.0, chart_.devicePixelRatioF()));
     piece->setPen(pen);
+    attach(piece, pieces_.empty());
+    // Qt Charts draws its series in the order they were added: the run's
+    // own traces are put back on top of a new piece of a comparison trace.
+    if (layer_ == SeriesLayer::under) chart_.raiseOverLayer();
+    return piece;
+}
+
+void TFastLineSeries::attach(QLineSeries* piece, bool inLegend) {
     QChart* chart = chart_.chart();
     chart->addSeries(piece);
     piece->attachAxis(chart_.bottomAxis().axis());
     piece->attachAxis(vertical_);
-    if (!pieces_.empty())
+    if (!inLegend)
         for (QLegendMarker* marker : chart->legend()->markers(piece)) marker->setVisible(false);
-    return piece;
 }
+
+void TFastLineSeries::reattach() {
+    for (std::size_t j = 0; j < pieces_.size(); ++j) {
+        chart_.chart()->removeSeries(pieces_[j]);
+        attach(pieces_[j], j == 0);
+    }
+}
+
+bool TFastLineSeries::visible() const { return pieces_.front()->isVisible(); }
 
 void TFastLineSeries::dropExtraPieces() {
     while (pieces_.size() > 1) {
@@ -132,7 +150,13 @@ void TFastLineSeries::dropExtraPieces() {
     }
 }
 
+void TFastLineSeries::setPendingBounds(double x0, double x1, double y0, double y1) {
+    pending_ = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    hasPending_ = true;
+}
+
 void TFastLineSeries::clear() {
+    hasPending_ = false;
     dropExtraPieces();
     pieces_.front()->clear();
     count_ = 0;
@@ -169,6 +193,7 @@ void TFastLineSeries::replace(const QList<QPointF>& points) {
             else left.includeData(s->points());
         left.dataDone();
     }
+    hasPending_ = false;
     dropExtraPieces();
     pieces_.front()->replace(points);
     count_ = static_cast<int>(points.size());
@@ -237,6 +262,13 @@ TChart::TChart(const QString& title, QWidget* parent)
     left_ = std::make_unique<TChartAxis>(newAxis(chart(), Qt::AlignLeft), 0.0, 1.0);
     titleFont_ = left_->axis()->titleFont();
     connect(chart(), &QChart::plotAreaChanged, this, [this] { fitVerticalTitles(); });
+    // The markers, the cursor and the note are drawn over the plot by the
+    // view, not by the scene: a plot area that moves (wider tick labels, a
+    // new axis title) or axes that change range move them, and the whole
+    // view is painted again, not only the parts of the scene that changed.
+    connect(chart(), &QChart::plotAreaChanged, viewport(), [this] { viewport()->update(); });
+    for (QValueAxis* axis : {bottom_->axis(), left_->axis()})
+        connect(axis, &QValueAxis::rangeChanged, viewport(), [this] { viewport()->update(); });
     connect(left_->axis(), &QAbstractAxis::titleTextChanged, this, [this] { fitVerticalTitles(); });
     setRubberBand(QChartView::NoRubberBand);
     setMouseTracking(true);
@@ -280,17 +312,22 @@ void TChart::fitVerticalTitles() {
     }
 }
 
-TFastLineSeries& TChart::addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical) {
-    series_.push_back(std::make_unique<TFastLineSeries>(*this, title, color, vertical));
+TFastLineSeries& TChart::addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical, SeriesLayer layer) {
+    series_.push_back(std::make_unique<TFastLineSeries>(*this, title, color, vertical, layer));
     return *series_.back();
 }
 
-TFastLineSeries& TChart::addSeries(const QString& title, const QColor& color) {
-    return addSeriesOn(title, color, nullptr);
+TFastLineSeries& TChart::addSeries(const QString& title, const QColor& color, SeriesLayer layer) {
+    return addSeriesOn(title, color, nullptr, layer);
 }
 
 TFastLineSeries& TChart::addRightSeries(const QString& title, const QColor& color) {
-    return addSeriesOn(title, color, rightAxis(right_ ? right_->titleText() : QString()));
+    return addSeriesOn(title, color, rightAxis(right_ ? right_->titleText() : QString()), SeriesLayer::over);
+}
+
+void TChart::raiseOverLayer() {
+    for (const auto& s : series_)
+        if (s->layer() == SeriesLayer::over) s->reattach();
 }
 
 void TChart::removeSeries(TFastLineSeries& series) {
@@ -301,21 +338,61 @@ void TChart::setLegendVisible(bool on) { chart()->legend()->setVisible(on); }
 bool TChart::legendVisible() const { return chart()->legend()->isVisible(); }
 
 void TChart::setHome(double xMin, double xMax, double yMin, double yMax) {
-    const AxisRange x = niceRange(xMin, xMax);
-    const AxisRange y = niceRange(yMin, yMax);
-    homeX0_ = x.minimum, homeX1_ = x.maximum, homeY0_ = y.minimum, homeY1_ = y.maximum;
+    baseX0_ = xMin, baseX1_ = xMax, baseY0_ = yMin, baseY1_ = yMax;
+    goHome({niceRange(xMin, xMax), niceRange(yMin, yMax), {homeR0_, homeR1_}});
+}
+
+void TChart::setRightHome(double yMin, double yMax) {
+    baseR0_ = yMin, baseR1_ = yMax;
+    const AxisRange r = niceRange(yMin, yMax);
+    homeR0_ = r.minimum, homeR1_ = r.maximum;
+    if (right_) right_->setRange(homeR0_, homeR1_);
+}
+
+void TChart::setFittedHome(double xMin, double xMax, double yMin, double yMax) {
+    baseX0_ = xMin, baseX1_ = xMax, baseY0_ = yMin, baseY1_ = yMax;
+    goHome(fittedHome());
+}
+
+void TChart::refitHome() {
+    const Home home = fittedHome();
+    if (hasHome_ && home.x.minimum == homeX0_ && home.x.maximum == homeX1_ && home.y.minimum == homeY0_ &&
+        home.y.maximum == homeY1_ && home.right.minimum == homeR0_ && home.right.maximum == homeR1_)
+        return;
+    goHome(home);
+}
+
+// The base ranges joined with every finite point of the visible series,
+// each rounded to round ticks.
+TChart::Home TChart::fittedHome() const {
+    double x0 = baseX0_, x1 = baseX1_, y0 = baseY0_, y1 = baseY1_, r0 = baseR0_, r1 = baseR1_;
+    for (const auto& s : series_) {
+        if (!s->visible()) continue;
+        const bool right = s->verticalAxis() != left_->axis();
+        double& lo = right ? r0 : y0;
+        double& hi = right ? r1 : y1;
+        auto join = [&](QPointF p) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return;
+            x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x());
+            lo = std::min(lo, p.y()), hi = std::max(hi, p.y());
+        };
+        for (const QPointF& p : s->points()) join(p);
+        if (s->hasPendingBounds()) join(s->pendingBounds().topLeft()), join(s->pendingBounds().bottomRight());
+    }
+    return {niceRange(x0, x1), niceRange(y0, y1), niceRange(r0, r1)};
+}
+
+void TChart::goHome(const Home& home) {
+    homeX0_ = home.x.minimum, homeX1_ = home.x.maximum;
+    homeY0_ = home.y.minimum, homeY1_ = home.y.maximum;
+    homeR0_ = home.right.minimum, homeR1_ = home.right.maximum;
     hasHome_ = true;
     bottom_->setAutomatic(false);
     left_->setAutomatic(false);
     bottom_->setRange(homeX0_, homeX1_);
     left_->setRange(homeY0_, homeY1_);
     if (right_) right_->setRange(homeR0_, homeR1_);
-}
-
-void TChart::setRightHome(double yMin, double yMax) {
-    const AxisRange r = niceRange(yMin, yMax);
-    homeR0_ = r.minimum, homeR1_ = r.maximum;
-    if (right_) right_->setRange(homeR0_, homeR1_);
+    viewport()->update();
 }
 
 void TChart::resetZoom() {
@@ -347,6 +424,12 @@ void TChart::setCursorX(double x) {
 
 void TChart::setMarkers(std::vector<Marker> markers) {
     markers_ = std::move(markers);
+    viewport()->update();
+}
+
+void TChart::setNote(const QString& note) {
+    if (note == note_) return;
+    note_ = note;
     viewport()->update();
 }
 
@@ -403,6 +486,9 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
             const QPointF a = toValue(pressPoint_), b = toValue(event->pos());
             showRange(std::min(a.x(), b.x()), std::max(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.y(), b.y()));
         }
+    } else if (drag == Drag::pan && click && event->button() == Qt::RightButton && rightClicked) {
+        const QPointF v = toValue(event->position());
+        rightClicked(v.x(), v.y());
     }
     viewport()->update();
     event->accept();
@@ -456,6 +542,21 @@ void TChart::drawForeground(QPainter* painter, const QRectF& rect) {
     // would cover (two sensors in one mesh).
     const QFontMetricsF fm(painter->font());
     markerBoxes_.clear();
+    std::vector<QRectF> taken;  // the note's box and the labels' so far
+    noteBox_ = QRectF();
+    if (!note_.isEmpty()) {
+        // Right-aligned in the top right corner, on a white ground that
+        // hides the traces under it.
+        const double w = fm.horizontalAdvance(note_);
+        noteBox_ = QRectF(plot.right() - 4 - w - 6, plot.top() + 3, w + 6, fm.height() + 2);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(255, 255, 255, 220));
+        painter->drawRect(noteBox_);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QColor(20, 20, 20));
+        painter->drawText(QPointF(noteBox_.left() + 3, noteBox_.top() + 1 + fm.ascent()), note_);
+        taken.push_back(noteBox_);
+    }
     for (const Marker& m : markers_) {
         QPen pen(m.color, width, Qt::DashLine);
         pen.setCosmetic(true);
@@ -467,11 +568,12 @@ void TChart::drawForeground(QPainter* painter, const QRectF& rect) {
         if (box.right() > plot.right()) box.moveRight(x - 3);
         for (bool moved = true; moved;) {
             moved = false;
-            for (const QRectF& other : markerBoxes_)
+            for (const QRectF& other : taken)
                 if (box.intersects(other)) box.moveTop(other.bottom() + 1), moved = true;
         }
         painter->drawText(QPointF(box.left(), box.top() + fm.ascent()), m.label);
         markerBoxes_.push_back(box);
+        taken.push_back(box);
     }
     if (!std::isnan(cursorX_)) {
         QPen pen(QColor(40, 40, 40), width);
@@ -488,6 +590,7 @@ void TChart::drawForeground(QPainter* painter, const QRectF& rect) {
         painter->drawRect(QRectF(mapToScene(pressPoint_), mapToScene(lastPoint_)).normalized());
         painter->setBrush(Qt::NoBrush);
     }
+    hoverBox_ = QRectF();
     if (hovering_ && drag_ == Drag::none) {
         const QPointF p = mapToScene(hoverPoint_.toPoint());
         QPen pen(QColor(120, 120, 120), width, Qt::DotLine);
@@ -501,7 +604,13 @@ void TChart::drawForeground(QPainter* painter, const QRectF& rect) {
         QPointF at = p + QPointF(12, 12);
         if (at.x() + box.width() > plot.right()) at.setX(p.x() - 12 - box.width());
         if (at.y() + box.height() > plot.bottom()) at.setY(p.y() - 12 - box.height());
+        // Inside the view whatever its size: a narrow chart shows the box
+        // over the pointer rather than cut at its left edge.
+        const QRectF view = mapToScene(viewport()->rect()).boundingRect();
+        at.setX(std::max(view.left(), std::min(at.x(), view.right() - box.width())));
+        at.setY(std::max(view.top(), std::min(at.y(), view.bottom() - box.height())));
         const QRectF shown = box.translated(at - box.topLeft());
+        hoverBox_ = shown;
         painter->setPen(QColor(60, 60, 60));
         painter->setBrush(QColor(255, 255, 240, 230));
         painter->drawRect(shown);

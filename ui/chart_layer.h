@@ -15,7 +15,10 @@
 #include <QFont>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
+
+#include "ui/nice_axis.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +79,11 @@ private:
     double dataMax_ = 0;
 };
 
+// Where a series is drawn among the others: the traces of the run shown
+// over the traces kept or read for comparison (an earlier run, a measured
+// file), whatever the order in which they were added.
+enum class SeriesLayer { over, under };
+
 // One line series of a TChart, attached to its bottom and left axis.
 //
 // Qt Charts recomputes and redraws a whole line series whenever a point is
@@ -90,7 +98,8 @@ class TFastLineSeries {
 public:
     static constexpr int pieceLength = 100;  // points per piece, shared point included
 
-    TFastLineSeries(TChart& chart, const QString& title, const QColor& color, QValueAxis* vertical = nullptr);
+    TFastLineSeries(TChart& chart, const QString& title, const QColor& color, QValueAxis* vertical = nullptr,
+                    SeriesLayer layer = SeriesLayer::over);
     ~TFastLineSeries();
 
     void clear();
@@ -107,15 +116,32 @@ public:
     // The Qt series of the first piece, the one in the legend.
     QLineSeries* line() const { return pieces_.front(); }
     int pieceCount() const { return static_cast<int>(pieces_.size()); }
+    SeriesLayer layer() const { return layer_; }
+    // The bounds (x, y) of points still to come, a trace growing with a
+    // replay: the chart's fitted home holds them already. replace() and
+    // clear() forget them.
+    void setPendingBounds(double x0, double x1, double y0, double y1);
+    bool hasPendingBounds() const { return hasPending_; }
+    QRectF pendingBounds() const { return pending_; }  // x, y: left, top = the minima
+    QValueAxis* verticalAxis() const { return vertical_; }
+    bool visible() const;
 
 private:
+    friend class TChart;
     QLineSeries* newPiece();
     void dropExtraPieces();
+    // Every piece taken off the chart and put back: drawn over every series
+    // added before.
+    void reattach();
+    void attach(QLineSeries* piece, bool inLegend);
 
     TChart& chart_;
     QString title_;
     QColor color_;
     QValueAxis* vertical_;  // the left axis unless another was given
+    SeriesLayer layer_;
+    bool hasPending_ = false;
+    QRectF pending_;
     std::vector<QLineSeries*> pieces_;  // owned by the QChart
     int count_ = 0;
 };
@@ -128,6 +154,7 @@ private:
 //   left click            clicked(x, y) in axis units (a probe, a cursor),
 //                         once the double-click interval has passed;
 //   right or middle drag  pan;
+//   right click           rightClicked(x, y) in axis units (remove a probe);
 //   double-click          back to the home range (resetZoom).
 // Hovering draws a cross-hair with the text of readOut(x, y). A vertical
 // cursor line and markers (sensors, probes) are drawn over the plot. Ticks
@@ -144,7 +171,7 @@ public:
     // A value axis on the right for series of another unit (created once).
     QValueAxis* rightAxis(const QString& title);
 
-    TFastLineSeries& addSeries(const QString& title, const QColor& color);
+    TFastLineSeries& addSeries(const QString& title, const QColor& color, SeriesLayer layer = SeriesLayer::over);
     TFastLineSeries& addRightSeries(const QString& title, const QColor& color);
     void removeSeries(TFastLineSeries& series);
     const std::vector<std::unique_ptr<TFastLineSeries>>& seriesList() const { return series_; }
@@ -153,9 +180,24 @@ public:
     bool legendVisible() const;
 
     // The range the chart returns to on a double-click or resetZoom; the
-    // bottom and left axes show it at once, with round ticks.
+    // bottom and left axes show it at once, with round ticks. It is the base
+    // range of a later refitHome.
     void setHome(double xMin, double xMax, double yMin, double yMax);
     void setRightHome(double yMin, double yMax);
+    // The home that holds [xMin, xMax] x [yMin, yMax] (the base range, kept)
+    // and every point of the series shown now: the left-axis series on the
+    // left axis, the right-axis ones joined with setRightHome's range on the
+    // right. The axes show it at once.
+    void setFittedHome(double xMin, double xMax, double yMin, double yMax);
+    // The home fitted again to the base range (of setHome or
+    // setFittedHome) and to the series shown now (after a series was added,
+    // removed or hidden): it shrinks as well as widens. The view goes home when the home changed; a zoom is kept
+    // otherwise.
+    void refitHome();
+    // The home range on the bottom, left and right axes.
+    AxisRange homeX() const { return {homeX0_, homeX1_}; }
+    AxisRange homeY() const { return {homeY0_, homeY1_}; }
+    AxisRange homeRight() const { return {homeR0_, homeR1_}; }
     void resetZoom();
     // Shows [xMin, xMax] x [yMin, yMax] on the bottom and left axes (the
     // right axis follows the left proportionally).
@@ -173,12 +215,21 @@ public:
     const std::vector<Marker>& markers() const { return markers_; }
     // Where the markers' labels were last painted (scene coordinates).
     const std::vector<QRectF>& markerLabelBoxes() const { return markerBoxes_; }
+    // A short text in the plot's top right corner (the instant of a
+    // profile); empty: none.
+    void setNote(const QString& note);
+    QString note() const { return note_; }
+    // Where the note and the hover read-out were last painted (scene
+    // coordinates; empty when not painted).
+    QRectF noteBox() const { return noteBox_; }
+    QRectF hoverBox() const { return hoverBox_; }
 
     // Plot-area position of a value and back, in view coordinates.
     QPointF toView(QPointF value) const;
     QPointF toValue(QPointF viewPoint) const;
 
     std::function<void(double x, double y)> clicked;
+    std::function<void(double x, double y)> rightClicked;
     std::function<QString(double x, double y)> readOut;
     // The last hover read-out (empty when the pointer is off the plot).
     QString hoverText() const { return hoverText_; }
@@ -193,9 +244,18 @@ protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    friend class TFastLineSeries;
     void hover(QPointF viewPoint);
-    TFastLineSeries& addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical);
+    TFastLineSeries& addSeriesOn(const QString& title, const QColor& color, QValueAxis* vertical, SeriesLayer layer);
     void fitVerticalTitles();
+    // The series of the over layer put back on top, after a piece of the
+    // under layer was added.
+    void raiseOverLayer();
+    struct Home {
+        AxisRange x, y, right;
+    };
+    Home fittedHome() const;
+    void goHome(const Home& home);
 
     std::unique_ptr<TChartAxis> bottom_;
     std::unique_ptr<TChartAxis> left_;
@@ -205,6 +265,10 @@ private:
     double homeX0_ = 0, homeX1_ = 1, homeY0_ = 0, homeY1_ = 1;
     double homeR0_ = 0, homeR1_ = 1;
     bool hasHome_ = false;
+    double baseX0_ = 0, baseX1_ = 1, baseY0_ = 0, baseY1_ = 1;  // of setHome or setFittedHome
+    double baseR0_ = 0, baseR1_ = 1;                            // of setRightHome
+    QString note_;
+    QRectF noteBox_, hoverBox_;
     double cursorX_;
     std::vector<Marker> markers_;
     std::vector<QRectF> markerBoxes_;

@@ -47,6 +47,9 @@ void ChecksPanel::runEnded() {
         table->setItem(r, 2, new QTableWidgetItem(QString::number(c.tolerance, 'g', 3)));
         table->setItem(r, 3, mark);
         table->setItem(r, 4, new QTableWidgetItem(QString::fromStdString(c.note)));
+        // A narrow dock cuts the texts: each cell's whole text on hovering.
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QTableWidgetItem* item = table->item(r, column)) item->setToolTip(item->text());
     }
     table->resizeColumnsToContents();
     summary->setText(summaryText(failed, static_cast<int>(results_.size())));

@@ -1,7 +1,8 @@
 // The dock "verifiche": the checks of the physics of the last run (the mass
 // and energy balances of the whole system, the choked inflow, the shock
 // speed; analysis/physics_checks), each with its value, its tolerance and a
-// pass/fail mark. The checker observes every run of the window.
+// pass/fail mark; each cell shows its whole text as a tooltip. The checker
+// observes every run of the window.
 #pragma once
 
 #include "analysis/physics_checks.h"

@@ -211,7 +211,7 @@ ComparePanel::ComparePanel(TDulvaneMainW& window) : QWidget(&window), window_(wi
 }
 
 void ComparePanel::add(Trace trace, bool ghost, const QColor& color) {
-    TFastLineSeries& s = window_.Chart2->addSeries(QString::fromStdString(trace.name), color);
+    TFastLineSeries& s = window_.Chart2->addSeries(QString::fromStdString(trace.name), color, SeriesLayer::under);
     s.replace(pointsOf(trace));
     QPen pen(color, ghost ? 1.0 : 1.5, ghost ? Qt::SolidLine : Qt::DashLine);
     s.line()->setPen(pen);
@@ -270,29 +270,14 @@ void ComparePanel::historyShown() {
     fitChart();
 }
 
-void ComparePanel::fitChart() {
-    TChart& chart = *window_.Chart2;
-    double x0 = chart.bottomAxis().minimum(), x1 = chart.bottomAxis().maximum();  // [ms]
-    double y0 = chart.leftAxis().minimum(), y1 = chart.leftAxis().maximum();      // [atm]
-    bool wider = false;
-    auto widen = [&wider](double v, double& lo, double& hi) {
-        if (!std::isfinite(v)) return;
-        if (v < lo) lo = v, wider = true;
-        if (v > hi) hi = v, wider = true;
-    };
-    for (const Added& a : added_)
-        for (std::size_t i = 0; i < a.trace.time.size(); ++i) {
-            widen(a.trace.time[i] * 1000.0, x0, x1);
-            widen(a.trace.value[i], y0, y1);
-        }
-    if (wider) chart.setHome(x0, x1, y0, y1);
-}
+void ComparePanel::fitChart() { window_.Chart2->refitHome(); }
 
 void ComparePanel::clear() {
     for (TFastLineSeries* s : drawn_) window_.Chart2->removeSeries(*s);
     drawn_.clear();
     added_.clear();
     refresh();
+    fitChart();
 }
 
 void ComparePanel::refresh() {
@@ -304,7 +289,7 @@ void ComparePanel::refresh() {
         const auto& probes = window_.ProbeList1->probes();
         for (std::size_t i = 0; i < probes.size(); ++i) {
             h->traceAt(Quantity::pressure, probes[i].xMm, values);
-            traces_.push_back(traceOf(*h, values, tr("sonda P%1 (%2 mm)").arg(i + 1).arg(probes[i].xMm, 0, 'g', 6)));
+            traces_.push_back(traceOf(*h, values, tr("sonda P%1 (%2 mm)").arg(probes[i].number).arg(probes[i].xMm, 0, 'g', 6)));
         }
     }
     for (const Added& x : added_) traces_.push_back(x.trace);

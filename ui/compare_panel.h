@@ -114,8 +114,8 @@ private:
     };
     void add(Trace trace, bool ghost, const QColor& color);
     void fillTable();
-    // Widens the time chart's home range to every comparison trace (only
-    // when one lies outside: a zoom is kept otherwise).
+    // Fits the time chart's home range to the traces shown now, the
+    // comparison traces with them (a zoom is kept when it does not change).
     void fitChart();
 
     TDulvaneMainW& window_;

@@ -2,11 +2,13 @@
 // always; `condotto FILE.cnd` opens that saved result file; `--version` and
 // `--help` answer on standard output without opening the window. The message
 // loop runs until the window is closed. The fields start with the inputs of
-// the last run.
+// the last run. Qt's own texts (file dialogs, message boxes) follow the
+// window's language.
 #include "i18n/language.h"
 #include "numeric/exception_text.h"
 #include "numeric/translation.h"
 #include "ui/SorrinMain.h"
+#include "ui/language_menu.h"
 #include "ui/result_files.h"
 
 #include <QApplication>
@@ -81,6 +83,7 @@ int windowMain(int argc, char* argv[]) {
     }
     GuardedApplication application(argc, argv);
     installLanguage(installedLanguage());  // now also for the window's tr()
+    installQtTranslations(installedLanguage());  // the file dialogs' and message boxes' own texts
     TDulvaneMainW DulvaneMainW;
     DulvaneMainW.Files1->restoreLastInputs();  // the inputs of the last run
     DulvaneMainW.show();

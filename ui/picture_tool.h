@@ -8,6 +8,7 @@
 #include "run/run_history.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string_view>
@@ -32,7 +33,40 @@ struct PictureJob {
 // extension.
 void writePicture(const PictureJob& job, const QString& path);
 
+// The text written on a duct picture: its record's time, "t = 11.970 ms".
+QString pictureTimeText(double tMs);
+
 // Writes the duct chart at every stride-th record (the last one always) as
 // dir/frame_00001.png, frame_00002.png, ... and returns the number of
-// frames. dir is created when missing.
+// frames. dir is created when missing; frames numbered after these, left
+// there by a longer animation, are removed. Every frame has an even width and
+// height (what the usual video encodings, yuv420p, need) and its time
+// written in the plot's top right corner.
 int writeDuctAnimation(const PictureJob& job, const QString& dir, int stride = 1);
+
+// Frames per second of the videos made from the frames.
+constexpr int videoFrameRate = 25;
+
+// The ffmpeg arguments that make an H.264-compatible MP4 (yuv420p, which
+// every player reads) of the frames in dir.
+QStringList videoArguments(const QString& dir, const QString& video);
+// The same as a command to type in a shell, the paths quoted where needed.
+QString videoCommand(const QString& dir, const QString& video);
+
+struct VideoOutcome {
+    int frames = 0;
+    bool written = false;  // the MP4 is there
+    QString framesDir;     // where the frames are when it is not (no ffmpeg)
+};
+
+// The duct animation as the MP4 video: the frames are written in a
+// temporary folder beside video and ffmpeg (the program at ffmpegPath) made
+// to encode them; the video is renamed into place once complete, and the
+// frames removed. An empty ffmpegPath (no ffmpeg on PATH) writes the frames
+// in framesDir instead and leaves the video to videoCommand. IoError when
+// ffmpeg fails, naming its exit status and its last message: nothing is left
+// under video's name.
+VideoOutcome writeDuctVideo(const PictureJob& job, const QString& video, int stride, const QString& ffmpegPath,
+                            const QString& framesDir);
+// ffmpeg on PATH; empty when there is none.
+QString findFfmpeg();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QMainWindow>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -127,6 +128,11 @@ QPointF PositionTimeMap::toPoint(QPointF d) const {
     return {r.left() + (d.x() - x0_) / (x1_ - x0_) * r.width(), r.bottom() - (d.y() - t0_) / (t1_ - t0_) * r.height()};
 }
 
+void PositionTimeMap::setMarkers(std::vector<Marker> markers) {
+    markers_ = std::move(markers);
+    update();
+}
+
 void PositionTimeMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
@@ -184,11 +190,38 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
     inner.setCosmetic(true);
     p.setPen(inner);
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    // Sensors and probes: a dashed line in their colour over a white one,
+    // which reads on every colour of the scale, labelled at the top (a label
+    // that would cover another one line lower).
+    std::vector<QRectF> labels;
+    for (const Marker& m : markers_) {
+        const double x = toPoint(QPointF(m.xMm, 0)).x();
+        QPen under(Qt::white, 3 * width);
+        under.setCosmetic(true);
+        p.setPen(under);
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        QPen line(m.color, width, Qt::DashLine);
+        line.setCosmetic(true);
+        p.setPen(line);
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const QRectF label = p.fontMetrics().boundingRect(m.label).adjusted(-2, 0, 2, 0);
+        QRectF at = label.translated(QPointF(x + 3, plot.top() + 2) - label.topLeft());
+        if (at.right() > plot.right()) at.moveRight(x - 3);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : labels)
+                if (at.intersects(other)) at.moveTop(other.bottom() + 1), moved = true;
+        }
+        labels.push_back(at);
+        p.fillRect(at, QColor(255, 255, 255, 200));
+        p.drawText(at, Qt::AlignCenter, m.label);
+    }
     if (drag_ == Drag::zoom && (lastPoint_ - pressPoint_).manhattanLength() >= 4) {
         p.setPen(QPen(Qt::white, width));
         p.setBrush(QColor(255, 255, 255, 50));
         p.drawRect(QRectF(pressPoint_, lastPoint_).normalized());
     }
+    hoverBox_ = QRectF();
     if (hovering_ && !hoverText_.isEmpty()) {
         p.setClipping(false);
         const QRectF box = p.fontMetrics().boundingRect(QRect(0, 0, 400, 200), Qt::AlignLeft, hoverText_)
@@ -196,12 +229,25 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
         QPointF at = hoverPoint_ + QPointF(12, 12);
         if (at.x() + box.width() > plot.right()) at.setX(hoverPoint_.x() - 12 - box.width());
         if (at.y() + box.height() > plot.bottom()) at.setY(hoverPoint_.y() - 12 - box.height());
+        // Inside the widget whatever its width: in a narrow dock the box
+        // lies over the pointer rather than cut at the left edge.
+        at.setX(std::max(0.0, std::min(at.x(), this->width() - box.width())));
+        at.setY(std::max(0.0, std::min(at.y(), height() - box.height())));
         const QRectF shown = box.translated(at - box.topLeft());
+        hoverBox_ = shown;
         p.setPen(QColor(60, 60, 60));
         p.setBrush(QColor(255, 255, 240, 230));
         p.drawRect(shown);
         p.drawText(shown.adjusted(4, 2, -4, -2), Qt::AlignLeft, hoverText_);
     }
+}
+
+QSize PositionTimeMap::sizeHint() const {
+    // The main window, also when the map's dock floats.
+    const QWidget* main = parentWidget();
+    while (main && !qobject_cast<const QMainWindow*>(main)) main = main->parentWidget();
+    const int room = main ? main->width() * 2 / 5 : 520;
+    return {std::clamp(room, 240, 520), 400};
 }
 
 // Draws text centred in room, elided when longer than it, and keeps its box.

@@ -6,11 +6,13 @@
 // reflections at the open end and at the valve show as the slanted edges of
 // the colour fields. Zoom and pan as on the charts (wheel, left drag,
 // right or middle drag, double-click); a click moves the cursor there and
-// places a probe at that position.
+// places a probe at that position. The sensors and probes are drawn as
+// vertical marker lines at their positions.
 #pragma once
 
 #include "run/run_history.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -35,6 +37,14 @@ public:
     // Shows q of history (nullptr: nothing); the view returns to the whole run.
     void setHistory(const RunHistory* history, Quantity q);
     void setCursorRecord(int k);
+    // The vertical lines of the sensors and probes: position [mm], label, colour.
+    struct Marker {
+        double xMm;
+        QString label;
+        QColor color;
+    };
+    void setMarkers(std::vector<Marker> markers);
+    const std::vector<Marker>& markers() const { return markers_; }
     void resetZoom();
 
     const QImage& image() const { return image_; }
@@ -47,6 +57,12 @@ public:
 
     std::function<void(int record, double xMm)> clicked;
     QString hoverText() const { return hoverText_; }
+    // Where the hover read-out was last painted (empty: not painted).
+    QRectF hoverBox() const { return hoverBox_; }
+    // The size the map asks for when its dock opens: 520 x 400, room for
+    // the run's fronts and the colour bar, or two fifths of a narrower
+    // window (at least 240 px: the dock's title whole).
+    QSize sizeHint() const override;
     // The boxes of the title, the unit and the position axis's texts as last
     // painted: none overlaps another or leaves the widget.
     const std::vector<QRectF>& textBoxes() const { return textBoxes_; }
@@ -81,7 +97,9 @@ private:
     QPointF hoverPoint_;
     bool hovering_ = false;
     QString hoverText_;
+    QRectF hoverBox_;
     QTimer* clickTimer_;  // a click counts once no double-click follows it
     QPointF clickData_;
     std::vector<QRectF> textBoxes_;
+    std::vector<Marker> markers_;
 };

@@ -39,7 +39,7 @@ std::unique_ptr<Tcondotto> ductOf(const std::vector<std::pair<double, double>>& 
 }
 
 // What a run of the duct shows: its state after the last step that ran, the
-// valve transfers of every step, the warnings and the error that ended it.
+// transfers at both ends in every step, the warnings and the error that ended it.
 struct Outcome {
     std::vector<unsigned char> state;
     std::vector<double> transfers;
@@ -58,6 +58,8 @@ struct Scenario {
     // Changes the duct before step `at` (0: never), to make a step fail.
     int at = 0;
     void (*spoil)(Tcondotto&) = nullptr;
+    // The valve at the right end of mesh N, the open end at the left of mesh 1.
+    bool valveRight = false;
 };
 
 Outcome run(const Scenario& s, PowerKernel kernel) {
@@ -66,14 +68,16 @@ Outcome run(const Scenario& s, PowerKernel kernel) {
     auto duct = ductOf(s.points);
     Outcome o;
     // A valve that opens over the first 100 steps and stays open.
-    const double full = 0.5 * duct->mesh[1].area;
+    const double full = 0.5 * duct->mesh[s.valveRight ? duct->nMesh : 1].area;
     try {
         for (int k = 1; k <= s.steps; ++k) {
             if (k == s.at && s.spoil) s.spoil(*duct);
-            double dM = 0, dMa = 0, dE = 0;
             const double area = full * (k < 100 ? k / 100.0 : 1.0);
-            timeStep(*duct, dM, dMa, s.plenumPressure, s.plenumTemperature, s.plenumPurity, area, dt, dE);
-            o.transfers.insert(o.transfers.end(), {dM, dMa, dE});
+            const EndCondition valve = ValveToPlenum{s.plenumPressure, s.plenumTemperature, s.plenumPurity, area};
+            const EndTransfers t =
+                s.valveRight ? timeStep(*duct, OpenEnd{}, valve, dt) : timeStep(*duct, valve, OpenEnd{}, dt);
+            o.transfers.insert(o.transfers.end(), {t.left.mass, t.left.airMass, t.left.energy, t.right.mass,
+                                                   t.right.airMass, t.right.energy});
             o.steps = k;
         }
     } catch (const CondottoError& e) {
@@ -99,6 +103,8 @@ std::vector<Scenario> scenarios() {
         {"exhaust gas", {{0.0, d}, {1.0, d}}, 3.0, 773.0, 0.0, 900},
         // Changing areas: the two superposition sums differ, flow both ways.
         {"tapered", {{0.0, 0.02}, {0.6, 0.05}, {1.2, 0.03}}, 2.5, 773.0, 0.5, 900},
+        // The ends exchanged: flow mostly leftward.
+        {"valve at the right end", {{0.0, 0.03}, {0.6, 0.05}, {1.2, 0.02}}, 2.5, 773.0, 0.5, 900, 0, nullptr, true},
         // Supersonic boundaries (shock corrections) and warnings.
         {"strong pulse", {{0.0, d}, {1.0, d}}, 8.0, 773.0, 1.0, 400},
         // A pulse that ends in an invalid operation.

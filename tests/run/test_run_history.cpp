@@ -141,9 +141,9 @@ RunHistory recordDrivenDuct(double l, double friction, int steps) {
     double area = 0.0;
     for (int k = 1; k <= steps; ++k) {
         area = valveAreaOfStep(k, area, valveAreaStep(0.025));
-        double dM, dMa, dE;
-        timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
-        plenumBalance(plenum, dM, dMa, dE);
+        const EndTransfer valve =
+            timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{}, stepLength).left;
+        plenumBalance(plenum, valve.mass, valve.airMass, valve.energy);
         recorder.onStep(StepView{.step = k, .time = k * stepLength, .plenum = &plenum, .duct = duct.get()});
     }
     return h;
@@ -183,9 +183,9 @@ TEST(HistoryRecorder, VelocityFromTheWavesAtBothEnds) {
     double area = 0.0;
     for (int k = 1; k <= 60; ++k) {
         area = valveAreaOfStep(k, area, valveAreaStep(0.025));
-        double dM, dMa, dE;
-        timeStep(*duct, dM, dMa, plenum.pressure, plenum.temperature, plenum.purity, area, stepLength, dE);
-        plenumBalance(plenum, dM, dMa, dE);
+        const EndTransfer valve =
+            timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{}, stepLength).left;
+        plenumBalance(plenum, valve.mass, valve.airMass, valve.energy);
     }
     RunHistory h;
     HistoryRecorder recorder(h);
@@ -253,8 +253,8 @@ TEST(HistoryRecorder, RecordsWarningsByStepAndStartsAfresh) {
     HistoryRecorder recorder(h);
     auto duct = fixtures::straightDuct(0.3);
     recorder.onStart(RunInputs{}, *duct);
-    recorder.onWarning(7, WarningKind::sonicFlow);
-    recorder.onWarning(9, WarningKind::valveInflow);
+    recorder.onWarning(7, WarningKind::sonicFlow, 3);
+    recorder.onWarning(9, WarningKind::valveInflow, 0);
     ASSERT_EQ(h.warnings.size(), 2u);
     EXPECT_EQ(h.warnings[1].step, 9);
     EXPECT_EQ(h.warnings[1].kind, WarningKind::valveInflow);

@@ -180,4 +180,8 @@ TEST(RunInputs, AcceptedEdges) {
     EXPECT_EQ(sensorMesh(2.5 * defaultDx, defaultDx), 2);
     EXPECT_EQ(sensorMesh(0.1, defaultDx), 3);
     EXPECT_EQ(sensorMesh(3.0, defaultDx), 100);
+    // Where they read: the left end of their mesh, (i - 1) dx.
+    EXPECT_NEAR(sensorStation(0.1, defaultDx), 0.06024096385542169, 1e-15);  // 2 x 5/166 m
+    EXPECT_NEAR(sensorStation(3.0, defaultDx), 2.9819277108433737, 1e-15);   // 99 x 5/166 m
+    EXPECT_EQ(sensorStation(1.5 * defaultDx, defaultDx), defaultDx);
 }

@@ -116,6 +116,7 @@ public:
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override {
         ++starts;
         meshes = duct.nMesh;
+        firstMesh = &duct.mesh[1];
         initialMass = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure).mass;
         steps.reserve(stepCount);
         warnings.reserve(100000);
@@ -127,7 +128,10 @@ public:
         sensorMeshes = {v.sensorMesh1, v.sensorMesh2};
         if (v.step == stopAt) stop->store(true);
     }
-    void onWarning(int step, WarningKind kind) override { warnings.emplace_back(step, kind); }
+    void onWarning(int step, WarningKind kind, int mesh) override {
+        warnings.emplace_back(step, kind);
+        warnedMeshes.push_back(mesh);
+    }
     void onEnd(int records) override { ends.push_back(records); }
 
     int starts = 0, meshes = 0, stopAt = 0;
@@ -135,6 +139,8 @@ public:
     std::atomic<bool>* stop = nullptr;
     std::vector<StepSeen> steps;
     std::vector<std::pair<int, WarningKind>> warnings;
+    std::vector<int> warnedMeshes;
+    const Tmesh* firstMesh = nullptr;  // only compared, never read
     std::vector<int> ends;
     std::pair<int, int> sensorMeshes;
 };
@@ -413,24 +419,52 @@ TEST(RunSimulation, APlenumThatWouldNotStayPositiveStopsTheRun) {
     }
 }
 
-// Warnings reach the observers with the step being computed, and the sink
-// the caller installed.
-TEST(RunSimulation, WarningsReachObserversWithTheirStep) {
+// The meshes that warned, as the caller's sink receives them.
+class MeshSink final : public WarningSink {
+public:
+    MeshSink() : previous_(setWarningSink(this)) {}
+    ~MeshSink() { setWarningSink(previous_); }
+    void warn(WarningKind, const Tmesh* mesh) override { meshes.push_back(mesh); }
+    std::vector<const Tmesh*> meshes;
+
+private:
+    WarningSink* previous_;
+};
+
+// Warnings reach the observers with the step being computed and the number
+// of the mesh that warned (0 at the valve end), and the sink the caller
+// installed with the mesh itself.
+TEST(RunSimulation, WarningsReachObserversWithTheirStepAndMesh) {
     RunInputs in;
     in.pressure = 100.0;  // sonic flow from the first steps, then a fault
     in.resultFile.clear();
     ObserverLog log;
     RunObserver* const observers[] = {&log};
-    fixtures::BeepCounter beeps;
+    MeshSink caller;
+    caller.meshes.reserve(100000);
     EXPECT_THROW(runSimulation(in, RunOptions{.observers = observers}), FloatError);
     ASSERT_FALSE(log.warnings.empty());
-    EXPECT_EQ(beeps.count(), int(log.warnings.size()));
+    ASSERT_EQ(caller.meshes.size(), log.warnings.size());
     int previous = 1;
-    for (const auto& [step, kind] : log.warnings) {
+    int inMeshes = 0;
+    for (std::size_t j = 0; j < log.warnings.size(); ++j) {
+        const auto [step, kind] = log.warnings[j];
         EXPECT_GE(step, previous);
         EXPECT_LE(step, int(log.steps.size()) + 1);  // the failing step may warn too
         previous = step;
+        const int mesh = log.warnedMeshes[j];
+        const bool atValve = kind == WarningKind::valveInflow || kind == WarningKind::valveOutflow;
+        if (atValve) {
+            EXPECT_EQ(mesh, 0);
+            EXPECT_EQ(caller.meshes[j], nullptr);
+        } else {
+            ASSERT_GE(mesh, 1);
+            ASSERT_LE(mesh, log.meshes);
+            EXPECT_EQ(caller.meshes[j], log.firstMesh + (mesh - 1)) << "warning " << j;
+            ++inMeshes;
+        }
     }
+    EXPECT_GT(inMeshes, 0);
 }
 
 // A stop request ends the run after the record of the step in which it was

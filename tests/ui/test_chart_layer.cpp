@@ -6,6 +6,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QImage>
 #include <QTest>
 #include <QValueAxis>
 
@@ -24,6 +25,8 @@ private slots:
     void replaceAndClearLeaveOnePiece();
     void markerLabelsStayReadable();
     void verticalTitlesFitAShortChart();
+    void comparisonTracesLieUnderTheRun();
+    void fittedHomeFollowsTheSeriesShown();
 };
 
 // One set of the minimum or the maximum on an axis that shows 0.5 ... 10.
@@ -170,18 +173,22 @@ void TestChartLayer::replaceAndClearLeaveOnePiece() {
 }
 
 // A probe at the open end keeps its label inside the plot; two sensors read
-// in the same mesh of a short duct do not write their labels over each other.
+// in the same mesh of a short duct do not write their labels over each other
+// nor over the note.
 void TestChartLayer::markerLabelsStayReadable() {
     TChart chart("prova");
     chart.resize(600, 300);
     chart.setHome(0, 30, 0.9, 1.1);
     chart.setMarkers({{0, "S1", Qt::red}, {0, "S2", Qt::darkYellow}, {30, "P1", Qt::blue}});
+    chart.setNote("t = 12.345 ms");  // in the top right corner, where P1's label would go
     chart.grab();  // paints
     const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea()).adjusted(-1, -1, 1, 1);
     const std::vector<QRectF>& boxes = chart.markerLabelBoxes();
     QCOMPARE(boxes.size(), std::size_t(3));
+    QVERIFY(plot.contains(chart.noteBox()));
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         QVERIFY2(plot.contains(boxes[i]), qPrintable(QString("label %1 leaves the plot").arg(i)));
+        QVERIFY2(!boxes[i].intersects(chart.noteBox()), qPrintable(QString("label %1 covers the note").arg(i)));
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
             QVERIFY2(!boxes[i].intersects(boxes[j]), qPrintable(QString("labels %1 and %2 overlap").arg(i).arg(j)));
     }
@@ -206,6 +213,94 @@ void TestChartLayer::verticalTitlesFitAShortChart() {
     // Tall again: the normal font.
     chart.resize(600, 500);
     QTRY_COMPARE(chart.leftAxis().axis()->titleFont(), normal);
+}
+
+// Pixels near colour c in image.
+int pixelsNear(const QImage& image, QColor c) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 40;
+        }
+    return n;
+}
+
+// A trace of the run and a comparison trace on the same points, the
+// comparison added later (and grown past one piece, as a long measured file
+// or ghost does): the run's colour is the one drawn, the other's nowhere.
+void TestChartLayer::comparisonTracesLieUnderTheRun() {
+    TChart chart("prova");
+    chart.resize(500, 300);
+    chart.setLegendVisible(false);
+    chart.setHome(0, 300, 0, 2);
+    const QColor runColour(220, 0, 0), ghostColour(0, 0, 255);  // a colour the axes do not use
+    TFastLineSeries& own = chart.addSeries("primo sensore", runColour);
+    TFastLineSeries& ghost = chart.addSeries("precedente: primo sensore", ghostColour, SeriesLayer::under);
+    for (int i = 0; i <= 300; ++i) own.addXY(i, 1.0 + 0.5 * std::sin(i / 30.0));
+    for (int i = 0; i <= 300; ++i) ghost.addXY(i, 1.0 + 0.5 * std::sin(i / 30.0));
+    QVERIFY(ghost.pieceCount() > 1);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QImage image = chart.grab().toImage();
+    QVERIFY(pixelsNear(image, runColour) > 300);
+    QCOMPARE(pixelsNear(image, ghostColour), 0);
+    // The run's own pieces came back on top; every piece is still drawn
+    // against both axes.
+    const QList<QAbstractSeries*> drawn = chart.chart()->series();
+    QCOMPARE(drawn.size(), own.pieceCount() + ghost.pieceCount());
+    for (QAbstractSeries* s : drawn) QCOMPARE(s->attachedAxes().size(), 2);
+}
+
+// The fitted home holds the base range and every visible series: it
+// widens for a far trace and shrinks when that trace goes or is hidden; a
+// trace still growing counts with its whole bounds; a zoom stays when a
+// refit changes nothing.
+void TestChartLayer::fittedHomeFollowsTheSeriesShown() {
+    TChart chart("prova");
+    chart.resize(500, 300);
+    TFastLineSeries& own = chart.addSeries("plenum", Qt::darkGreen);
+    own.replace({{0, 2.0}, {50, 1.2}});
+    // A home set as it is holds the series from the first refit on.
+    chart.setHome(0, 45, 1, 1.5);
+    QCOMPARE(chart.homeY().maximum, 1.5);
+    chart.refitHome();
+    QCOMPARE(chart.homeY().maximum, 2.0);
+    chart.setFittedHome(0, 45, 1, 1);
+    QCOMPARE(chart.homeX().maximum, 50.0);
+    QCOMPARE(chart.homeY().minimum, 1.0);
+    QCOMPARE(chart.homeY().maximum, 2.0);
+
+    TFastLineSeries* wrong = &chart.addSeries("misure", Qt::blue, SeriesLayer::under);
+    wrong->replace({{-10, -5.0}, {80, 20.0}});
+    chart.refitHome();
+    QCOMPARE(chart.homeY().minimum, -5.0);
+    QCOMPARE(chart.homeY().maximum, 20.0);
+    QVERIFY(chart.homeX().minimum <= -10.0);
+    wrong->line()->setVisible(false);
+    chart.refitHome();
+    QCOMPARE(chart.homeY().maximum, 2.0);
+    wrong->line()->setVisible(true);
+    chart.refitHome();
+    chart.removeSeries(*wrong);
+    chart.refitHome();
+    QCOMPARE(chart.homeY().minimum, 1.0);
+    QCOMPARE(chart.homeY().maximum, 2.0);
+    QCOMPARE(chart.homeX().minimum, 0.0);
+    QCOMPARE(chart.leftAxis().axis()->max(), 2.0);
+
+    // Growing from empty towards 3 atm: the home holds it from the start.
+    own.clear();
+    own.setPendingBounds(0, 50, 1.0, 3.0);
+    own.addXY(0, 1.0);
+    chart.refitHome();
+    QCOMPARE(chart.homeY().maximum, 3.0);
+    // A zoom is kept by a refit that finds the same home.
+    chart.showRange(10, 20, 1.5, 1.6);
+    chart.refitHome();
+    QCOMPARE(chart.leftAxis().axis()->max(), 1.6);
+    chart.resetZoom();
+    QCOMPARE(chart.leftAxis().axis()->max(), 3.0);
 }
 
 QTEST_MAIN(TestChartLayer)

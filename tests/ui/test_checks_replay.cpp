@@ -77,6 +77,10 @@ void TestChecksReplay::checksAfterADefaultRun() {
         QVERIFY2(mark.contains("superata") && !mark.contains("NON"), qPrintable(mark));
         QVERIFY(!w->Checks1->table->item(r, 0)->text().isEmpty());
         QVERIFY(w->Checks1->table->item(r, 1)->text().toDouble() <= w->Checks1->table->item(r, 2)->text().toDouble());
+        // The note, often longer than its column, whole in its tooltip.
+        const QTableWidgetItem* note = w->Checks1->table->item(r, 4);
+        QCOMPARE(note->toolTip(), QString::fromStdString(w->Checks1->results()[static_cast<std::size_t>(r)].note));
+        QVERIFY(!note->toolTip().isEmpty());
     }
     for (const CheckResult& c : w->Checks1->results()) QVERIFY2(c.passed && c.samples > 0, c.name.c_str());
     QVERIFY(w->Checks1->summary->text().contains("4"));

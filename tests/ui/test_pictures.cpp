@@ -7,10 +7,12 @@
 #include "result_fixture.h"
 #include "ui/chart_layer.h"
 #include "ui/export_menu.h"
+#include "ui/picture_tool.h"
 #include "ui/position_time_map.h"
 #include "ui/result_files.h"
 #include "ui/view_pictures.h"
 
+#include <QBitArray>
 #include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,8 +37,10 @@ QByteArray head(const QString& path, int n) {
 }
 
 // Runs condotto-export with arguments; its exit code, stderr in *err.
-int exportTool(const QStringList& arguments, QString* err = nullptr) {
+int exportTool(const QStringList& arguments, QString* err = nullptr,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(QString::fromUtf8(CONDOTTO_EXPORT_PROGRAM), arguments);
     if (!p.waitForFinished(60000)) return -1;
     if (err) *err = QString::fromUtf8(p.readAllStandardError());
@@ -47,6 +52,20 @@ bool drawn(const QImage& image) {
     QImage white(image.size(), image.format());
     white.fill(Qt::white);
     return image != white;
+}
+
+// The dark pixels (text, not the coloured traces and markers) of the duct
+// chart's top right corner, where the record's time is written.
+QBitArray timeText(const QImage& image) {
+    constexpr int w = 220, h = 50;
+    QBitArray dark(w * h);
+    if (image.width() < w || image.height() < h) return dark;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QColor c = image.pixelColor(image.width() - w + x, y);
+            dark.setBit(y * w + x, c.red() < 90 && c.green() < 90 && c.blue() < 90);
+        }
+    return dark;
 }
 
 int countLines(const QString& path) {
@@ -70,6 +89,7 @@ private slots:
     void tablesAndSaveAsNeedAResult();
     void commandLinePictures();
     void commandLineAnimation();
+    void commandLineVideo();
     void commandLineErrors();
 
 private:
@@ -236,6 +256,8 @@ void TestPictures::commandLinePictures() {
 void TestPictures::commandLineAnimation() {
     QString err;
     QCOMPARE(exportTool({"saved.cnd", "--animazione", "frames"}, &err), 0);
+    // With the command that makes a video of them.
+    QVERIFY2(err.contains("ffmpeg -framerate 25 -i frames/frame_%05d.png -pix_fmt yuv420p "), qPrintable(err));
     QStringList frames = QDir("frames").entryList({"*.png"}, QDir::Files, QDir::Name);
     QCOMPARE(frames.size(), fixture_.records);
     QCOMPARE(frames.first(), QString("frame_00001.png"));
@@ -245,6 +267,68 @@ void TestPictures::commandLineAnimation() {
     QCOMPARE(QDir("every3").entryList({"*.png"}, QDir::Files).size(), 3);
     // The frames differ: the duct chart follows the records.
     QVERIFY(QImage("frames/frame_00001.png") != QImage("frames/frame_00002.png"));
+    // Every frame of even width and height, for yuv420p video; each with
+    // its own time written in the top right corner, as the duct picture.
+    for (const QString& name : frames) {
+        const QImage frame("frames/" + name);
+        QVERIFY2(frame.width() % 2 == 0 && frame.height() % 2 == 0,
+                 qPrintable(QString("%1: %2 x %3").arg(name).arg(frame.width()).arg(frame.height())));
+    }
+    const QBitArray first = timeText(QImage("frames/frame_00001.png"));
+    QVERIFY(first.count(true) > 20);
+    QVERIFY(first != timeText(QImage("frames/frame_00002.png")));
+    QCOMPARE(exportTool({"saved.cnd", "--immagine", "condotto", "cli-duct.png", "--tempo",
+                         QString::number(Fixture::time(1) * 1000.0, 'g', 12)}, &err), 0);
+    QCOMPARE(timeText(QImage("cli-duct.png")), first);
+    // A shorter animation into the same folder: only its own frames stay.
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "frames", "--passo", "3"}, &err), 0);
+    QCOMPARE(QDir("frames").entryList({"*.png"}, QDir::Files).size(), 3);
+}
+
+// --animazione OUT.mp4: with ffmpeg the video (yuv420p, every frame), and
+// nothing else beside it; without ffmpeg on PATH the frames and the exact
+// command; an ffmpeg that fails leaves no video and says so.
+void TestPictures::commandLineVideo() {
+    QString err;
+    // No ffmpeg on PATH.
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    bare.insert("PATH", dir_.path() + "/no-programs");
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "senza.mp4"}, &err, bare), 0);
+    QVERIFY(!QFile::exists("senza.mp4"));
+    QCOMPARE(QDir("senza_fotogrammi").entryList({"*.png"}, QDir::Files).size(), fixture_.records);
+    QVERIFY2(err.contains("ffmpeg -framerate 25 -i senza_fotogrammi/frame_%05d.png -pix_fmt yuv420p senza.mp4"),
+             qPrintable(err));
+
+    // An ffmpeg that fails: exit 1, its status and last words in the
+    // message, no video, no temporary folder left.
+    QVERIFY(QDir().mkpath("fake-bin"));
+    QFile fake("fake-bin/ffmpeg");
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\necho 'prima riga' >&2\necho 'codifica impossibile' >&2\nexit 3\n");
+    fake.close();
+    fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    QProcessEnvironment failing = QProcessEnvironment::systemEnvironment();
+    failing.insert("PATH", dir_.path() + "/fake-bin");
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "rotto.mp4"}, &err, failing), 1);
+    QVERIFY2(err.contains("rotto.mp4") && err.contains("3") && err.contains("codifica impossibile"), qPrintable(err));
+    QVERIFY(!QFile::exists("rotto.mp4"));
+    QVERIFY(QDir().entryList({".condotto-video-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+
+    const QString ffmpeg = findFfmpeg();
+    if (ffmpeg.isEmpty()) QSKIP("ffmpeg is not installed: the video itself is not made");
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "condotto.mp4"}, &err), 0);
+    QVERIFY2(head("condotto.mp4", 8).mid(4) == "ftyp", qPrintable(err));
+    QVERIFY(QDir().entryList({".condotto-video-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    QVERIFY(!QDir("condotto_fotogrammi").exists());
+    const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
+    if (ffprobe.isEmpty()) return;
+    QProcess probe;
+    probe.start(ffprobe, {"-v", "error", "-count_frames", "-show_entries", "stream=pix_fmt,nb_read_frames", "-of",
+                          "default=noprint_wrappers=1", "condotto.mp4"});
+    QVERIFY(probe.waitForFinished(60000));
+    const QString said = QString::fromUtf8(probe.readAllStandardOutput());
+    QVERIFY2(said.contains("pix_fmt=yuv420p"), qPrintable(said));
+    QVERIFY2(said.contains(QString("nb_read_frames=%1").arg(fixture_.records)), qPrintable(said));
 }
 
 void TestPictures::commandLineErrors() {

@@ -45,6 +45,7 @@ private slots:
     void runIntoAChosenFileAndSaveAs();
     void inputSetsGiveTheSameResult();
     void lastInputsRemembered();
+    void openedResultBringsItsInputs();
 
 private:
     std::unique_ptr<TDulvaneMainW> newWindow();
@@ -167,6 +168,71 @@ void TestResultFiles::lastInputsRemembered() {
     QCOMPARE(fieldTexts(*next), fieldTexts(*w));
     // The settings went to the temporary location.
     QVERIFY(QFile::exists(dir_.filePath("settings/condotto/condotto.ini")));
+}
+
+// Opening a result puts its input set in the fields, so that "calcola" runs
+// the case shown; without a set that fits (the duct's mesh count, the
+// sensors' meshes), the fields stay and the status bar says they are not the
+// result's inputs.
+void TestResultFiles::openedResultBringsItsInputs() {
+    auto ran = newWindow();
+    ran->Edit3->setText("1000");  // a short duct: 33 meshes, a quick run
+    ran->Edit5->setText("200");
+    ran->Edit6->setText("700");
+    ran->Edit4->setText("3");
+    ran->Edit1->setText("20");
+    ran->Edit2->setText("0.5");
+    ran->RadioGroup1->setItemIndex(1);
+    ran->Files1->setResultFile("own.cnd");
+    QVERIFY(run(*ran));
+    const RunInputs own = readInputSet("own.json");
+    RunInputs otherDuct = own;
+    otherDuct.length = 2.0;
+    RunInputs otherSensor = own;
+    otherSensor.x2 = 0.5;
+
+    const struct {
+        const char* what;
+        const char* name;
+        const RunInputs* set;  // written beside the result; nullptr: none, or the text below
+        const char* text;
+        bool loaded;
+        const char* note;
+    } cases[] = {
+        {"its own set", "own", nullptr, nullptr, true, "ingressi da own.json"},
+        {"no set", "bare", nullptr, nullptr, false, "manca l'insieme di ingressi"},
+        {"a set that is not JSON", "broken", nullptr, "{ volume", false, "insieme di ingressi illeggibile"},
+        {"another duct's set", "duct", &otherDuct, nullptr, false, "dà 66 mesh, il risultato ne ha 33"},
+        {"another sensor's set", "sensor", &otherSensor, nullptr, false, "i sensori del risultato non leggono"},
+    };
+    for (const auto& c : cases) {
+        const QString result = QString("%1.cnd").arg(c.name);
+        const QString set = QString("%1.json").arg(c.name);
+        if (result != "own.cnd") QVERIFY(QFile::copy("own.cnd", result));
+        if (c.set) writeInputSet(*c.set, set.toStdString());
+        if (c.text) {
+            QFile f(set);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.text);
+        }
+        auto w = newWindow();
+        const QStringList before = fieldTexts(*w);
+        QVERIFY(before != fieldTexts(*ran));
+        QVERIFY2(w->openResultFile(result), c.what);
+        const QString status = w->StatusLabel->text();
+        QVERIFY2(status.contains(QString::fromUtf8(c.note)), qPrintable(status));
+        QCOMPARE(status.contains("i campi non sono gli ingressi di questo risultato"), !c.loaded);
+        if (c.loaded) {
+            QCOMPARE(fieldTexts(*w), fieldTexts(*ran));
+            QCOMPARE(w->history()->inputs.x1, own.x1);
+            QCOMPARE(w->history()->inputs.gasFlag, 0);
+        } else {
+            QCOMPARE(fieldTexts(*w), before);
+            QCOMPARE(w->history()->inputs.gasFlag, -1);  // still unknown
+        }
+        QCOMPARE(w->history()->inputs.resultFile, result.toStdString());
+    }
+    QCOMPARE(errors_, QStringList());
 }
 
 QTEST_MAIN(TestResultFiles)

@@ -1,10 +1,12 @@
 // The window's small parts: reading a field, the beep limiter, the radio
-// group's item index, the round axis ranges.
+// group's item index, the round axis ranges, the captions' shortening.
+#include "ui/field_caption.h"
 #include "ui/radio_group.h"
 #include "ui/nice_axis.h"
 #include "ui/read_edit_value.h"
 #include "ui/warning_beep.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
@@ -26,6 +28,7 @@ private slots:
     void radioGroupItemIndex();
     void niceRanges_data();
     void niceRanges();
+    void captionsShortenWordByWord();
 };
 
 void TestWindowParts::niceRanges_data() {
@@ -141,6 +144,29 @@ void TestWindowParts::radioGroupItemIndex() {
     group.item(1)->click();
     QCOMPARE(group.itemIndex(), 1);
     QVERIFY(!group.item(0)->isChecked());  // exclusive again after clearing
+}
+
+// The captions of two neighbouring fields at every width from whole to
+// nothing: each fits its width, keeps its unit whole while its shortest
+// form fits, and the two stay apart down to that form.
+void TestWindowParts::captionsShortenWordByWord() {
+    const QFontMetrics fm(QApplication::font());
+    const QString first = "posizione primo sensore [mm]", second = "posizione secondo sensore [mm]";
+    QCOMPARE(shortestCaption(first), QString("p. p. s. [mm]"));
+    QCOMPARE(shortestCaption("volume del plenum [litri]"), QString("v. del p. [litri]"));
+    QCOMPARE(fitCaption(first, fm, fm.horizontalAdvance(first)), first);
+    const int shortest = std::max(fm.horizontalAdvance(shortestCaption(first)), fm.horizontalAdvance(shortestCaption(second)));
+    for (int width = fm.horizontalAdvance(second); width >= 0; --width) {
+        const QString a = fitCaption(first, fm, width), b = fitCaption(second, fm, width);
+        QVERIFY2(fm.horizontalAdvance(a) <= width && fm.horizontalAdvance(b) <= width, qPrintable(QString::number(width)));
+        if (width < shortest) continue;
+        QVERIFY2(a.endsWith(" [mm]") && b.endsWith(" [mm]"), qPrintable(a + " | " + b));
+        QVERIFY2(a != b, qPrintable(a));
+        QVERIFY2(a.startsWith("p"), qPrintable(a));
+    }
+    // A long word goes first: "pos." is shortened before "primo".
+    const QString mid = fitCaption(first, fm, fm.horizontalAdvance("posizi. primo sensore [mm]"));
+    QVERIFY2(mid.contains("primo"), qPrintable(mid));
 }
 
 QTEST_MAIN(TestWindowParts)

@@ -1,0 +1,55 @@
+// The conditions at the two ends of a duct: what each end of the duct meets
+// in one time step. Each is one case of EndCondition; the time step visits
+// the right end (mesh N, bound[N]) and then the left end (mesh 1, bound[0])
+// once per step, after the boundaries between meshes and before the mesh
+// update. A new kind of end is a new solver file and one case here.
+#pragma once
+
+#include <variant>
+
+#include "duct/condotto.h"
+
+// The valve to a plenum (valve_end.h): the plenum's state and the valve's
+// flow area in the step. Below 1e-10 m2 the valve counts as shut and the
+// arriving wave is sent back unchanged.
+struct ValveToPlenum {
+    double plenumPressure;     // plenum pressure / 101325 Pa  [-]
+    double plenumTemperature;  // [K]
+    double plenumPurity;       // air mass fraction of the plenum gas [-]
+    double area;               // valve flow area of the step  [m2]
+};
+
+// The open end to still ambient air (open_end.h).
+struct OpenEnd {};
+
+using EndCondition = std::variant<ValveToPlenum, OpenEnd>;
+
+// The valve flow area below which a valve counts as shut [m2].
+constexpr double closedValveArea = 1e-10;
+
+// What crossed one end in a step, positive into the duct.
+struct EndTransfer {
+    double mass;     // [kg]
+    double airMass;  // [kg]
+    double energy;   // [J]
+};
+
+// What crossed the two ends of a duct in a step.
+struct EndTransfers {
+    EndTransfer left;   // at the left end of mesh 1 (bound[0])
+    EndTransfer right;  // at the right end of mesh N (bound[N])
+};
+
+enum class DuctSide { left, right };
+
+// One step of the end at the given side of mesh, whose boundary record there
+// is boundary, over dt [s]. Each end's solver is written for one side (the
+// valve for the left end, the open end for the right one); at the other side
+// it works on the mesh seen from that end (left and right wave fields
+// exchanged, the fluxes' sign turned), so every end can stand at either side.
+// Catches nothing.
+void endStep(const EndCondition& end, DuctSide side, Tmesh& mesh, Tboundary& boundary, double dt);
+
+// The valve flow area of the step [m2]: that of the left end when it is a
+// valve, else that of the right end, else 0.
+double valveAreaOf(const EndCondition& left, const EndCondition& right);

@@ -469,6 +469,97 @@
     </message>
 </context>
 <context>
+    <name>ModelPanel</name>
+    <message>
+        <source>valvola</source>
+        <translation>valve</translation>
+    </message>
+    <message>
+        <source>gas</source>
+        <translation>gas</translation>
+    </message>
+    <message>
+        <source>condotto</source>
+        <translation>duct</translation>
+    </message>
+    <message>
+        <source>numerica</source>
+        <translation>numerics</translation>
+    </message>
+    <message>
+        <source>%1, riga %2: &quot;%3&quot; non è un numero valido (punto come separatore decimale). Il calcolo non è stato eseguito.</source>
+        <translation>%1, row %2: &quot;%3&quot; is not a valid number (a point as decimal separator). Nothing was computed.</translation>
+    </message>
+    <message>
+        <source>aggiungi riga</source>
+        <translation>add row</translation>
+    </message>
+    <message>
+        <source>togli riga</source>
+        <translation>remove row</translation>
+    </message>
+    <message>
+        <source>estremo aperto</source>
+        <translation>open end</translation>
+    </message>
+    <message>
+        <source>diametri ×%1</source>
+        <translation>diameters ×%1</translation>
+    </message>
+    <message>
+        <source>predefinito</source>
+        <translation>default</translation>
+    </message>
+    <message>
+        <source>%1 (chiave %2); predefinito %3</source>
+        <translation>%1 (key %2); default %3</translation>
+    </message>
+    <message>
+        <source>dal modello</source>
+        <translation>from the model</translation>
+    </message>
+    <message>
+        <source>tempo [ms]</source>
+        <translation>time [ms]</translation>
+    </message>
+    <message>
+        <source>apertura [0..1]</source>
+        <translation>opening [0..1]</translation>
+    </message>
+    <message>
+        <source>curva di alzata</source>
+        <translation>lift curve</translation>
+    </message>
+    <message>
+        <source>file CSV della curva di alzata (tempo in ms, apertura da 0 a 1); se indicato prevale sulla tabella</source>
+        <translation>CSV file of the lift curve (time in ms, opening from 0 to 1); when given it prevails over the table</translation>
+    </message>
+    <message>
+        <source>file della curva di alzata</source>
+        <translation>lift curve file</translation>
+    </message>
+    <message>
+        <source>posizione [mm]</source>
+        <translation>position [mm]</translation>
+    </message>
+    <message>
+        <source>diametro [mm]</source>
+        <translation>diameter [mm]</translation>
+    </message>
+    <message>
+        <source>forma del condotto: posizioni dalla valvola (da 0 alla lunghezza) e diametri; due punti alla stessa posizione fanno un gradino; vuota: un solo diametro</source>
+        <translation>duct shape: positions from the valve (from 0 to the length) and diameters; two points at one position make a step; empty: one diameter</translation>
+    </message>
+    <message>
+        <source>forma del condotto</source>
+        <translation>duct shape</translation>
+    </message>
+    <message>
+        <source>valori predefiniti</source>
+        <translation>defaults</translation>
+    </message>
+</context>
+<context>
     <name>PictureTool</name>
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
@@ -962,6 +1053,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>sonda P%1 rimossa</source>
         <translation>probe P%1 removed</translation>
+    </message>
+    <message>
+        <source>modello</source>
+        <translation>model</translation>
     </message>
 </context>
 <context>
@@ -1713,6 +1808,34 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>%1 passo calcolato, %2 non sostituito, </source>
         <translation>%1 step computed, %2 not replaced, </translation>
     </message>
+    <message>
+        <source>picchi per ciclo [atm], sensore 1: %1; sensore 2: %2</source>
+        <translation>peaks per cycle [atm], sensor 1: %1; sensor 2: %2</translation>
+    </message>
+    <message>
+        <source>secondo il modello</source>
+        <translation>from the model</translation>
+    </message>
+    <message>
+        <source>NUMERO</source>
+        <translation>NUMBER</translation>
+    </message>
+    <message>
+        <source>Modello</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>forma del condotto: punti posizione:diametro in mm dalla valvola fino alla lunghezza, separati da virgole; due punti alla stessa posizione fanno un gradino (predefinito: un solo diametro)</source>
+        <translation>duct shape: points position:diameter in mm from the valve to the length, separated by commas; two points at one position make a step (default: one diameter)</translation>
+    </message>
+    <message>
+        <source>curva di alzata della valvola da un file CSV: tempo in ms e apertura da 0 a 1 (predefinito: la legge della valvola a passi)</source>
+        <translation>valve lift curve from a CSV file: time in ms and opening from 0 to 1 (default: the valve&apos;s schedule of steps)</translation>
+    </message>
+    <message>
+        <source>--forma: &quot;%1&quot; non è una lista di punti posizione:diametro in mm, per esempio 0:25,2500:25,2500:35,5000:35.</source>
+        <translation>--forma: &quot;%1&quot; is not a list of points position:diameter in mm, for example 0:25,2500:25,2500:35,5000:35.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -2037,10 +2160,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>-infinity</translation>
     </message>
     <message>
-        <source>%1: valore letto %2 %3; %4.</source>
-        <translation>%1: value read %2 %3; %4.</translation>
-    </message>
-    <message>
         <source>ammessi i valori finiti maggiori di 0 %1</source>
         <translation>accepted: finite values greater than 0 %1</translation>
     </message>
@@ -2103,6 +2222,158 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi deve essere una lista di coppie di numeri [a, b] (letto %2).</source>
+        <translation>The key &quot;%1&quot; of the input set must be a list of pairs of numbers [a, b] (read %2).</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi deve essere un oggetto JSON (letto %2).</source>
+        <translation>The key &quot;%1&quot; of the input set must be a JSON object (read %2).</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire la curva di alzata &quot;%1&quot;.</source>
+        <translation>Cannot open the lift curve &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>La curva di alzata &quot;%1&quot; supera %2 MB.</source>
+        <translation>The lift curve &quot;%1&quot; exceeds %2 MB.</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere la curva di alzata &quot;%1&quot;.</source>
+        <translation>Cannot read the lift curve &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>la curva di alzata</source>
+        <translation>the lift curve</translation>
+    </message>
+    <message>
+        <source>Curva di alzata &quot;%1&quot;, riga %2: servono due numeri, il tempo in ms e l&apos;apertura da 0 a 1.</source>
+        <translation>Lift curve &quot;%1&quot;, row %2: two numbers are needed, the time in ms and the opening from 0 to 1.</translation>
+    </message>
+    <message>
+        <source>La curva di alzata &quot;%1&quot; non ha righe di valori.</source>
+        <translation>The lift curve &quot;%1&quot; has no rows of values.</translation>
+    </message>
+    <message>
+        <source>La storia del calcolo di %1 passi su %2 mesh richiede %3 MB di memoria, più dei %4 MB di questa macchina: ridurre i passi.</source>
+        <translation>The history of a run of %1 steps over %2 meshes needs %3 MB of memory, more than this machine&apos;s %4 MB: reduce the steps.</translation>
+    </message>
+    <message>
+        <source>numero di passi</source>
+        <translation>number of steps</translation>
+    </message>
+    <message>
+        <source>passo temporale</source>
+        <translation>time step</translation>
+    </message>
+    <message>
+        <source>lunghezza delle mesh</source>
+        <translation>mesh length</translation>
+    </message>
+    <message>
+        <source>temperatura iniziale nel plenum</source>
+        <translation>initial plenum temperature</translation>
+    </message>
+    <message>
+        <source>coefficiente d&apos;attrito alla parete</source>
+        <translation>wall friction coefficient</translation>
+    </message>
+    <message>
+        <source>durata dell&apos;apertura della valvola</source>
+        <translation>valve opening time</translation>
+    </message>
+    <message>
+        <source>durata della valvola tutta aperta</source>
+        <translation>valve time fully open</translation>
+    </message>
+    <message>
+        <source>durata della chiusura della valvola</source>
+        <translation>valve closing time</translation>
+    </message>
+    <message>
+        <source>area della valvola tutta aperta</source>
+        <translation>valve area fully open</translation>
+    </message>
+    <message>
+        <source>periodo della valvola</source>
+        <translation>valve period</translation>
+    </message>
+    <message>
+        <source>numero di cicli della valvola</source>
+        <translation>number of valve cycles</translation>
+    </message>
+    <message>
+        <source>%1: valore letto %2; %3.</source>
+        <translation>%1: value read %2; %3.</translation>
+    </message>
+    <message>
+        <source>ammessi i numeri interi da %1 a %2</source>
+        <translation>whole numbers from %1 to %2 accepted</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a %2</source>
+        <translation>values from %1 to %2 accepted</translation>
+    </message>
+    <message>
+        <source>ammessi i valori maggiori di %1 e fino a %2</source>
+        <translation>values above %1 and up to %2 accepted</translation>
+    </message>
+    <message>
+        <source>, oppure 0 per il valore predefinito</source>
+        <translation>, or 0 for the default</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a circa %2 mm (da 1 a %3 mesh di %1 mm)</source>
+        <translation>values from %1 to about %2 mm accepted (from 1 to %3 meshes of %1 mm)</translation>
+    </message>
+    <message>
+        <source>ammessi i valori minori di %1 µs, il tempo in cui un&apos;onda attraversa una mesh di %2 mm nel gas a riposo</source>
+        <translation>values below %1 µs accepted, the time a wave takes to cross a mesh of %2 mm in gas at rest</translation>
+    </message>
+    <message>
+        <source>Forma del condotto (shape)</source>
+        <translation>Duct shape (shape)</translation>
+    </message>
+    <message>
+        <source>%1: %2 punti; ammessi da 2 a %3 punti (posizione, diametro).</source>
+        <translation>%1: %2 points; from 2 to %3 points (position, diameter) accepted.</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: posizione %3 mm, diametro %4 mm; ammessi valori finiti e diametri maggiori di 0 mm.</source>
+        <translation>%1, point %2: position %3 mm, diameter %4 mm; finite values and diameters above 0 mm accepted.</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: la posizione %3 mm precede quella del punto prima (%4 mm); le posizioni vanno in ordine crescente.</source>
+        <translation>%1, point %2: the position %3 mm comes before that of the point before (%4 mm); positions go in rising order.</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: tre punti alla posizione %3 mm; un gradino di diametro ne vuole due.</source>
+        <translation>%1, point %2: three points at the position %3 mm; a step in diameter takes two.</translation>
+    </message>
+    <message>
+        <source>%1: le posizioni vanno da %2 a %3 mm; ammesse da 0 mm (la valvola) fino alla lunghezza del condotto, %4 mm.</source>
+        <translation>%1: the positions go from %2 to %3 mm; accepted from 0 mm (the valve) to the duct&apos;s length, %4 mm.</translation>
+    </message>
+    <message>
+        <source>Valvola: indicare le durate di apertura, sosta e chiusura oppure una curva di alzata, non entrambe.</source>
+        <translation>Valve: give the opening, hold and closing times or a lift curve, not both.</translation>
+    </message>
+    <message>
+        <source>Curva di alzata della valvola (valve.lift)</source>
+        <translation>Valve lift curve (valve.lift)</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: tempo %3 ms, apertura %4; ammessi tempi da 0 ms e aperture da 0 a 1.</source>
+        <translation>%1, point %2: time %3 ms, opening %4; times from 0 ms and openings from 0 to 1 accepted.</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: il tempo %3 ms non cresce (punto prima %4 ms).</source>
+        <translation>%1, point %2: the time %3 ms does not rise (point before %4 ms).</translation>
+    </message>
+    <message>
+        <source>Cicli della valvola: un numero di cicli vuole anche il periodo (period_ms).</source>
+        <translation>Valve cycles: a number of cycles needs the period too (period_ms).</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,6 @@ std::string inputSetJson(const RunInputs& inputs);
 RunInputs parseInputSet(std::string_view json, const RunInputs& base = {});
 
 // The same from and to a file; IoError when the file cannot be read or
-// written. writeInputSet writes a temporary file and renames it.
+// written. writeInputSet writes through an AtomicFile (run/atomic_file.h).
 RunInputs readInputSet(const std::string& path, const RunInputs& base = {});
 void writeInputSet(const RunInputs& inputs, const std::string& path);

@@ -74,6 +74,8 @@ public:
     // the file closed then ends with the last complete record.
     void endRecord() { recordEnd_ = flushed_ + used_; }
     void dropPartialRecord();
+    // Whether a complete record has been marked.
+    bool hasRecord() const { return recordEnd_ > 0; }
 
     // With a writer thread: waits until it has written what it was handed
     // and raises its failure as the write itself would have raised it

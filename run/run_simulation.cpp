@@ -124,8 +124,8 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
         std::rethrow_exception(writeError);
     }
     const bool fileFailed = file && file->failed();
-    if (file && !fileFailed && records == 0) {
-        // No record complete: the previous result file stays as it was.
+    if (file && !fileFailed && !file->hasRecord()) {
+        // No record complete in the file: the previous result file stays as it was.
         file->abandon();
     } else if (file && !fileFailed) {
         const std::string computation = currentMessage();

@@ -4,6 +4,7 @@
 // one division of two exact doubles, which gives the double nearest to the
 // decimal value, the same double as the value written out.
 #include "sweep/case_grid.h"
+#include "sweep/summary_csv.h"
 
 #include <algorithm>
 #include <charconv>
@@ -155,6 +156,9 @@ std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAx
 
 namespace {
 
+// The column of a sweep table's own output, skipped.
+const InputKey ignoredColumn{};
+
 // The fields of one CSV line (RFC 4180 quotes: "" inside a quoted field).
 std::vector<std::string> csvFields(std::string_view line) {
     std::vector<std::string> fields(1);
@@ -202,6 +206,11 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
             for (const std::string& f : fields) {
                 const std::string_view name = trim(f);
                 const InputKey* key = findInputKey(name);
+                // A sweep table read back as cases: its own columns are no inputs.
+                if (!key && isSummaryOutputColumn(name)) {
+                    columns.push_back(&ignoredColumn);
+                    continue;
+                }
                 if (!key && name != "gas")
                     throw InputError(fillText(coreText("casi", "Colonna sconosciuta \"%1\" nella riga %2 del file dei "
                                                                "casi: le colonne sono le chiavi degli ingressi (volume_l, "
@@ -222,6 +231,7 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
                                       {row, std::to_string(fields.size()), std::to_string(columns.size())}));
         RunInputs c = base;
         for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] == &ignoredColumn) continue;
             const std::string_view value = trim(fields[i]);
             // An empty cell (a row that leaves the column out, as a data
             // frame with a missing value writes it) keeps the base value.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
         {"--sensore2,--x2_mm", "x2_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "posizione secondo sensore [mm]"), ""},
     };
     std::string gasText;
-    std::string casesFile, inputsFile, summaryFile, saveDir;
+    std::string casesFile, inputsFile, summaryFile, saveDir, dialectName = "rfc";
+    bool overwrite = false;
     int threads = 0;
 
     CLI::App app(coreText("condotto-sweep",
@@ -158,6 +160,12 @@ int main(int argc, char** argv) {
                    coreText("condotto-sweep", "cartella in cui salvare il file dei risultati e gli ingressi di ogni caso "
                                               "(caso_00001.cnd, caso_00001.json, ...)"))
         ->type_name(coreText("condotto-sweep", "CARTELLA"));
+    app.add_flag("--sovrascrivi", overwrite,
+                 coreText("condotto-sweep", "con --salva, sostituisce i risultati che la cartella contiene già"));
+    app.add_option("--dialetto", dialectName,
+                   coreText("condotto-sweep", "forma del riepilogo: rfc (virgole, punto decimale; predefinita) o it "
+                                              "(punti e virgola, virgola decimale, per un foglio di calcolo italiano)"))
+        ->type_name("rfc|it");
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
@@ -204,14 +212,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "condotto-sweep: %s\n", coreText("condotto-sweep", "nessun caso da calcolare.").c_str());
         return 2;
     }
-    if (!saveDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(saveDir, ec);
-        if (ec || !std::filesystem::is_directory(saveDir)) {
-            std::fprintf(stderr, "condotto-sweep: %s\n",
-                         fillText(coreText("condotto-sweep", "impossibile creare la cartella \"%1\"."), {saveDir}).c_str());
-            return 1;
-        }
+    const std::optional<CsvDialect> dialect = csvDialectByName(dialectName);
+    if (!dialect) {
+        std::fprintf(stderr, "condotto-sweep: %s\n",
+                     fillText(coreText("condotto-sweep", "dialetto \"%1\" sconosciuto per --dialetto: rfc o it."),
+                              {dialectName})
+                         .c_str());
+        return 2;
+    }
+    // Every output checked before the first case, not after the last.
+    try {
+        if (!summaryFile.empty()) checkSummaryCsv(summaryFile);
+        if (!saveDir.empty()) checkSaveDir(saveDir, overwrite);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+        return 1;
     }
 
     struct sigaction action {};
@@ -242,13 +257,13 @@ int main(int argc, char** argv) {
                          .c_str());
 
     if (summaryFile.empty()) {
-        std::string table = summaryCsvHeader();
-        for (const SweepRow& r : rows) table += summaryCsvRow(r);
+        std::string table = summaryCsvHeader(*dialect);
+        for (const SweepRow& r : rows) table += summaryCsvRow(r, *dialect);
         std::fwrite(table.data(), 1, table.size(), stdout);
         if (std::fflush(stdout) != 0) return 1;
     } else {
         try {
-            writeSummaryCsv(rows, summaryFile);
+            writeSummaryCsv(rows, summaryFile, *dialect);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
             return 1;

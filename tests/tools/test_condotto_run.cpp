@@ -148,7 +148,8 @@ TEST(CondottoRun, HelpAndVersion) {
 
 // A run killed while it writes leaves the previous result file as it was:
 // a 600-mesh run (some 60 MB) in a child process, killed once its temporary
-// file holds more than 4 MB.
+// file holds more than 4 MB. The next run of that file removes the killed
+// one's temporary file.
 TEST(CondottoRun, AKilledRunLeavesThePreviousFile) {
     TempDir dir;
     const fs::path result = dir.path / "r.cnd";
@@ -183,6 +184,9 @@ TEST(CondottoRun, AKilledRunLeavesThePreviousFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
     EXPECT_GT(size, 4'000'000u);
     EXPECT_EQ(slurp(result), "old");
-    // The killed run's temporary file stays behind, beside the intact result.
+    // The killed run's temporary file stays behind, beside the intact result,
+    // until the next run of that file removes it.
     EXPECT_TRUE(fs::exists(temporary));
+    EXPECT_EQ(runTool(dir, "--file r.cnd").status, 0);
+    EXPECT_FALSE(fs::exists(temporary));
 }

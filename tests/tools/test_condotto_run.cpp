@@ -190,3 +190,21 @@ TEST(CondottoRun, AKilledRunLeavesThePreviousFile) {
     EXPECT_EQ(runTool(dir, "--file r.cnd").status, 0);
     EXPECT_FALSE(fs::exists(temporary));
 }
+
+// A run that fails before its first record (inputs the checks accept, or
+// refuse) leaves the previous result file as it was, also through a link,
+// and writes no input set beside it.
+TEST(CondottoRun, ARunWithoutARecordLeavesThePreviousFile) {
+    for (const char* input : {"--volume 1e308", "--diametro 1e-300", "--pressione 1e308"}) {
+        SCOPED_TRACE(input);
+        TempDir dir;
+        std::ofstream(dir.path / "vero.cnd") << "old";
+        fs::create_symlink("vero.cnd", dir.path / "r.cnd");
+        const Outcome o = runTool(dir, std::string(input) + " --file r.cnd");
+        EXPECT_NE(o.status, 0);
+        EXPECT_EQ(slurp(dir.path / "vero.cnd"), "old");
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path / "r.cnd")));
+        EXPECT_FALSE(fs::exists(dir.path / "r.json"));
+        EXPECT_FALSE(fs::exists(dir.path / "vero.json"));
+    }
+}

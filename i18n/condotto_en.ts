@@ -289,6 +289,18 @@ Choose the units:</translation>
         <source>Nessun risultato da esportare: calcolare o aprire un risultato.</source>
         <translation>No result to export: compute or open a result.</translation>
     </message>
+    <message>
+        <source>formato CSV</source>
+        <translation>CSV format</translation>
+    </message>
+    <message>
+        <source>RFC 4180: virgole, punto decimale (programmi, fogli in inglese)</source>
+        <translation>RFC 4180: commas, decimal point (programs, English spreadsheets)</translation>
+    </message>
+    <message>
+        <source>foglio di calcolo italiano: punti e virgola, virgola decimale</source>
+        <translation>Italian spreadsheet: semicolons, decimal comma</translation>
+    </message>
 </context>
 <context>
     <name>PictureTool</name>
@@ -849,12 +861,16 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>Cannot read the case file &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Impossibile creare il riepilogo &quot;%1&quot;.</source>
-        <translation>Cannot create the summary &quot;%1&quot;.</translation>
+        <source>Impossibile scrivere il riepilogo &quot;%1&quot;: %2.</source>
+        <translation>Cannot write the summary &quot;%1&quot;: %2.</translation>
     </message>
     <message>
-        <source>Impossibile scrivere il riepilogo &quot;%1&quot;.</source>
-        <translation>Cannot write the summary &quot;%1&quot;.</translation>
+        <source>Impossibile creare la cartella &quot;%1&quot;.</source>
+        <translation>Cannot create the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>La cartella &quot;%1&quot; contiene già i risultati di un calcolo (%2): usare --sovrascrivi per sostituirli o scegliere un&apos;altra cartella.</source>
+        <translation>The folder &quot;%1&quot; already holds the results of a run (%2): use --sovrascrivi to replace them or choose another folder.</translation>
     </message>
 </context>
 <context>
@@ -1160,6 +1176,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>le immagini (--immagine, --animazione) richiedono la versione costruita con la finestra (CONDOTTO_WINDOW).</source>
         <translation>pictures (--immagine, --animazione) need the build with the window (CONDOTTO_WINDOW).</translation>
     </message>
+    <message>
+        <source>forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
+        <translation>form of the CSV tables: rfc (commas, decimal point; the default) or it (semicolons, decimal comma, for an Italian spreadsheet)</translation>
+    </message>
+    <message>
+        <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
+        <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-run</name>
@@ -1291,6 +1315,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>%1, %2 s</source>
         <translation>%1, %2 s</translation>
     </message>
+    <message>
+        <source>forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
+        <translation>form of the CSV tables: rfc (commas, decimal point; the default) or it (semicolons, decimal comma, for an Italian spreadsheet)</translation>
+    </message>
+    <message>
+        <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
+        <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -1375,12 +1407,20 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>no case to compute.</translation>
     </message>
     <message>
-        <source>impossibile creare la cartella &quot;%1&quot;.</source>
-        <translation>cannot create the folder &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>interrotto, %1 casi su %2 calcolati.</source>
         <translation>stopped, %1 of %2 cases computed.</translation>
+    </message>
+    <message>
+        <source>con --salva, sostituisce i risultati che la cartella contiene già</source>
+        <translation>with --salva, replaces the results the folder already holds</translation>
+    </message>
+    <message>
+        <source>forma del riepilogo: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
+        <translation>form of the summary: rfc (commas, decimal point; the default) or it (semicolons, decimal comma, for an Italian spreadsheet)</translation>
+    </message>
+    <message>
+        <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
+        <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
     </message>
 </context>
 <context>
@@ -1521,10 +1561,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>Cannot read the input set &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot write the input set &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>volume del plenum</source>
         <translation>plenum volume</translation>
     </message>
@@ -1575,6 +1611,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;: %2.</source>
+        <translation>Cannot write the input set &quot;%1&quot;: %2.</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
 #include <random>
+#include <unordered_map>
+#include <vector>
 
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
@@ -86,28 +90,97 @@ std::string defaultDescribe(const char* verb, const std::string& path, int error
 
 } // namespace
 
+namespace {
+
+// The names of the form "<stem>.XXXXXX.tmp" in a directory, by stem, as one
+// scan found them. A sweep writes thousands of files into one folder, each
+// writer looking for stale temporaries of its own name: scanning the whole
+// folder for each would cost the square of its size (2000 cases: 16 million
+// entries read). So a scan is kept for a second and the writers of that
+// second look only at the names it found; a writer killed since is found by
+// the first writer of its file after that second.
+struct DirectoryScan {
+    std::chrono::steady_clock::time_point when;
+    std::unordered_map<std::string, std::vector<std::string>> byStem;  // stem's file name -> temporaries
+};
+constexpr auto scanLife = std::chrono::seconds(1);
+constexpr std::size_t scansKept = 16;
+
+std::mutex scansMutex;
+std::unordered_map<std::string, DirectoryScan> scans;  // by directory ("" the current one)
+
+DirectoryScan scanDirectory(const std::string& directory) {
+    DirectoryScan scan;
+    scan.when = std::chrono::steady_clock::now();
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) return scan;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::size_t stemLength = name.size() - std::min(name.size(), 1 + randomLength + 4);
+        if (stemLength == 0 || !isTemporaryName(name, name.substr(0, stemLength))) continue;
+        scan.byStem[std::string(name.substr(0, stemLength))].emplace_back(name);
+    }
+    ::closedir(dir);
+    return scan;
+}
+
+// The temporaries of stemName in directory that a scan of the last second
+// found (scanning now when there is none); taken out of the scan.
+std::vector<std::string> temporariesOf(const std::string& directory, const std::string& stemName) {
+    const std::lock_guard lock(scansMutex);
+    const auto now = std::chrono::steady_clock::now();
+    auto found = scans.find(directory);
+    if (found == scans.end() || now - found->second.when > scanLife) {
+        if (found == scans.end() && scans.size() >= scansKept) {
+            auto oldest = scans.begin();
+            for (auto i = scans.begin(); i != scans.end(); ++i)
+                if (i->second.when < oldest->second.when) oldest = i;
+            scans.erase(oldest);
+        }
+        found = scans.insert_or_assign(directory, scanDirectory(directory)).first;
+    }
+    std::vector<std::string> names;
+    if (const auto stem = found->second.byStem.find(stemName); stem != found->second.byStem.end()) {
+        names = std::move(stem->second);
+        found->second.byStem.erase(stem);
+    }
+    return names;
+}
+
+// Gives back to the scan the temporaries of live writers, for the next
+// writer of the same file to look at again.
+void keepTemporaries(const std::string& directory, const std::string& stemName, std::vector<std::string> names) {
+    if (names.empty()) return;
+    const std::lock_guard lock(scansMutex);
+    if (const auto found = scans.find(directory); found != scans.end()) {
+        std::vector<std::string>& kept = found->second.byStem[stemName];
+        kept.insert(kept.end(), names.begin(), names.end());
+    }
+}
+
+} // namespace
+
 int removeStaleTemporaries(const std::string& target) {
     const std::string stem = stemOf(target);
     const std::string directory = directoryOf(stem);
     const std::string stemName = stem.substr(directory.size());
-    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (!dir) return 0;
     int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(entry->d_name, stemName)) continue;
-        const std::string name = directory + entry->d_name;
+    std::vector<std::string> live;
+    for (std::string& entry : temporariesOf(directory, stemName)) {
+        const std::string name = directory + entry;
         // Never through a link, never a device or a pipe.
         const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         // Locked: its writer is alive. Unlocked: its writer has died, or has
         // just created it and will find it gone and take another name.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            nameIsFile(name, fd) && ::unlink(name.c_str()) == 0)
-            ++removed;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) live.push_back(std::move(entry));
+            else if (nameIsFile(name, fd) && ::unlink(name.c_str()) == 0) ++removed;
+        }
         ::close(fd);
     }
-    ::closedir(dir);
+    keepTemporaries(directory, stemName, std::move(live));
     return removed;
 }
 

@@ -21,7 +21,9 @@
 //
 // A killed writer cannot remove its temporary file; its lock dies with it.
 // So each writer, before it creates its own, removes the temporary files of
-// its final name that no live writer holds locked.
+// its final name that no live writer holds locked (looking at the names
+// that a scan of its folder in the last second found: one scan a second
+// for a sweep writing thousands of files into one folder).
 #pragma once
 
 #include <cstddef>
@@ -87,6 +89,7 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, Atomic
 void checkWritable(const std::string& path, AtomicFile::Describe describe = nullptr);
 
 // Removes the temporary files of target ("<target>.XXXXXX.tmp") that no
-// live writer holds locked; returns how many it removed. AtomicFile calls
-// it before it creates its own.
+// live writer holds locked, among those a scan of the folder in the last
+// second found (scanning it now when none did); returns how many it
+// removed. AtomicFile calls it before it creates its own.
 int removeStaleTemporaries(const std::string& target);

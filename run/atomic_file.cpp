@@ -230,7 +230,7 @@ AtomicFile::AtomicFile(const std::string& path, Describe describe)
         fail("creare", error);
     }
     // The new file keeps the permissions of the one it replaces.
-    if (exists) ::fchmod(fd_, st.st_mode & 07777);
+    if (exists) ::fchmod(fd_, st.st_mode & 0777);
 }
 
 void AtomicFile::discard() noexcept {

@@ -51,13 +51,10 @@ void checkTrace(const Trace& tr, const char* which) {
         throw InputError(fillText(coreText("confronto", "La traccia %1 è vuota."), {which}));
 }
 
-// The shift in whole steps that maximises the correlation coefficient of
-// a[i] and b[i + s - offset], over the indices where both exist.
-struct Alignment {
-    int steps = 0;
-    double correlation = 0;
-};
-Alignment bestShift(const std::vector<double>& a, const std::vector<double>& b, int offset, int maxShift) {
+// The correlation coefficient of a[i] and b[i + s + offset] over the
+// indices where both exist, for every whole shift s in [-maxShift,
+// maxShift] (index s + maxShift); NaN where they share fewer than two.
+std::vector<double> correlations(const std::vector<double>& a, const std::vector<double>& b, int offset, int maxShift) {
     // Prefix sums of b and b^2 make each lag's means and variances O(1);
     // the cross products are summed directly.
     const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
@@ -70,8 +67,7 @@ Alignment bestShift(const std::vector<double>& a, const std::vector<double>& b, 
         sb[j + 1] = sb[j] + b[j];
         sbb[j + 1] = sbb[j] + b[j] * b[j];
     }
-    Alignment best;
-    bool found = false;
+    std::vector<double> r(static_cast<std::size_t>(2 * maxShift + 1), std::numeric_limits<double>::quiet_NaN());
     for (int s = -maxShift; s <= maxShift; ++s) {
         // a[i] meets b[i + s + offset] for i in [lo, hi).
         const int lo = std::max(0, -(s + offset)), hi = std::min(na, nb - (s + offset));
@@ -84,14 +80,43 @@ Alignment bestShift(const std::vector<double>& a, const std::vector<double>& b, 
         const double va = (saa[hi] - saa[lo]) / n - ma * ma;
         const double vb = (sbb[hi + s + offset] - sbb[lo + s + offset]) / n - mb * mb;
         const double cov = cross / n - ma * mb;
-        const double r = va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0.0;
-        const bool better = !found || r > best.correlation ||
-                            (r == best.correlation && std::abs(s) < std::abs(best.steps));
+        r[static_cast<std::size_t>(s + maxShift)] = va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0.0;
+    }
+    return r;
+}
+
+// The best whole shift: the largest correlation, the smallest |s| on a tie.
+struct Alignment {
+    int steps = 0;
+    double correlation = 0;
+    double fraction = 0;  // of a step, from the parabola through the peak, in [-1/2, 1/2]
+};
+Alignment bestShift(const std::vector<double>& r, int maxShift) {
+    Alignment best;
+    bool found = false;
+    for (int s = -maxShift; s <= maxShift; ++s) {
+        const double rs = r[static_cast<std::size_t>(s + maxShift)];
+        if (std::isnan(rs)) continue;
+        const bool better = !found || rs > best.correlation ||
+                            (rs == best.correlation && std::abs(s) < std::abs(best.steps));
         if (better) {
-            best = {s, r};
+            best.steps = s;
+            best.correlation = rs;
             found = true;
         }
     }
+    // The parabola through (-1, r-), (0, r0), (1, r+) around the best whole
+    // shift peaks at
+    //   delta = (r- - r+) / (2 (r- - 2 r0 + r+)),
+    // a fraction of a step when the three points bend downward; none at the
+    // ends of the range or on a flat or upward bend.
+    if (!found || best.steps == -maxShift || best.steps == maxShift) return best;
+    const double rm = r[static_cast<std::size_t>(best.steps - 1 + maxShift)];
+    const double r0 = best.correlation;
+    const double rp = r[static_cast<std::size_t>(best.steps + 1 + maxShift)];
+    const double bend = rm - 2.0 * r0 + rp;
+    if (std::isnan(rm) || std::isnan(rp) || !(bend < 0)) return best;
+    best.fraction = std::clamp((rm - rp) / (2.0 * bend), -0.5, 0.5);
     return best;
 }
 
@@ -146,10 +171,28 @@ TraceComparison compareTraces(const Trace& a, const Trace& b, double frontPressu
     const int offset = static_cast<int>(std::ceil((t0 - b.time.front()) / h - 1e-9));
     const int nb = static_cast<int>(std::floor((b.time.back() - t0) / h + 1e-9)) + offset + 1;
     resample(b, t0 - offset * h, h, std::max(nb, 0), bg);
-    const Alignment al = bestShift(ag, bg, offset, maxShift);
+    const Alignment al = bestShift(correlations(ag, bg, offset, maxShift), maxShift);
     c.shiftSteps = al.steps;
     c.correlation = al.correlation;
     c.shift = al.steps * h;
+    c.shiftStepsFraction = al.steps + al.fraction;
+    c.fractionalShift = c.shiftStepsFraction * h;
+
+    // The difference with the delay removed: B at t + d (d the fractional
+    // shift), linearly interpolated, against A at t, for A's samples of the
+    // overlap where t + d lies within B's span.
+    double aligned2 = 0;
+    c.alignedSamples = 0;
+    hint = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const double t = a.time[i] + c.fractionalShift;
+        if (t < b.time.front() || t > b.time.back()) continue;
+        const double d = interpolateAt(b, t, hint) - a.value[i];
+        aligned2 += d * d;
+        ++c.alignedSamples;
+    }
+    c.alignedRmsDifference = c.alignedSamples > 0 ? std::sqrt(aligned2 / c.alignedSamples)
+                                                  : std::numeric_limits<double>::quiet_NaN();
 
     c.arrivalA = frontArrivalTime(a.time.data(), a.value.data(), static_cast<int>(a.time.size()), frontPressure);
     c.arrivalB = frontArrivalTime(b.time.data(), b.value.data(), static_cast<int>(b.time.size()), frontPressure);

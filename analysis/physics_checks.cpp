@@ -16,12 +16,38 @@ constexpr double closedValveArea = 1e-10;  // below this the valve is shut [m2]
 constexpr int frontWidth = 6;               // meshes on each side that span a front
 constexpr int trackSteps = 30;              // steps followed on each side of the steepest one
 constexpr int leastTracked = 10;            // fewest steps that give a speed
+constexpr double plateauShare = 0.25;       // the most a plateau's pressure strays, as a share of the front's rise
+constexpr double edgeShare = 0.2;          // a front ends where its pressure step falls below this share of the steepest
 
 // Particle velocity at the left end of a mesh: u = g5 aRef (X+ - X-),
 // X = P^(1/g7) of the rightward (pRefLeft) and leftward (pIncLeft) waves [m/s].
 double leftVelocity(const Tmesh& m) {
     const double e = 1.0 / m.g7;
     return m.g5 * m.aRef * (std::pow(m.pRefLeft, e) - std::pow(m.pIncLeft, e));
+}
+
+// Gas velocity of mesh i, the mean of its two ends' [m/s]; the right end of
+// mesh i is the left end of mesh i + 1, and of the last mesh its own waves.
+double meanVelocity(const Tcondotto& duct, int i) {
+    const Tmesh& m = duct.mesh[i];
+    const double e = 1.0 / m.g7;
+    const double right = m.g5 * m.aRef * (std::pow(m.pIncRight, e) - std::pow(m.pRefRight, e));
+    return 0.5 * (leftVelocity(m) + right);
+}
+
+// Speed [m/s] of an isentropic compression jump from the gas ahead (u1, a1,
+// gamma) to the pressure ratio p2/p1 behind it: the mean of the two sides'
+// characteristic speeds, with the state behind on the same right-running
+// simple wave as the state ahead (u - g5 a kept, g5 = 2/(gamma - 1)):
+//   a2 = a1 (p2/p1)^((gamma-1)/(2 gamma)),  u2 = u1 + g5 (a2 - a1),
+//   W = ((u1 + a1) + (u2 + a2)) / 2 = u1 + a1 + (g5 + 1)(a2 - a1)/2
+// (the simple-wave relations of one-dimensional unsteady flow, e.g. J. D.
+// Anderson, Modern Compressible Flow, the chapter on unsteady wave motion).
+double isentropicJumpSpeed(double u1, double a1, double gamma, double ratio) {
+    const double g5 = 2.0 / (gamma - 1.0);
+    const double a2 = a1 * std::pow(ratio, (gamma - 1.0) / (2.0 * gamma));
+    const double u2 = u1 + g5 * (a2 - a1);
+    return 0.5 * ((u1 + a1) + (u2 + a2));
 }
 
 // Classical choked mass flow [kg/s] of a reservoir at pressure ratio p,
@@ -32,6 +58,25 @@ double chokedMassFlow(double p, double t, double x, double a) {
     const double gamma = g.cp / cv;
     return a * p * p0 * std::sqrt(gamma / (g.gasR * t)) *
            std::pow(2.0 / (gamma + 1.0), (gamma + 1.0) / (2.0 * (gamma - 1.0)));
+}
+
+// Classical choked mass flow [kg/s] from the gas at the duct end back into
+// the plenum: the stagnation state of the duct end of the step, from the
+// waves at mesh 1's left end (X_i arriving, X_r = endXRef sent back) and the
+// duct gas's reference sound speed endARef, with the gas of purity x that
+// mesh 1 held during the step.
+double chokedBackFlow(const Tmesh& mesh1, const Tboundary& valve, double x, double a) {
+    const GasProperties g = mixtureLaw(x);
+    const double cv = g.cp - g.gasR;
+    const double gamma = g.cp / cv;
+    const double g5 = 2.0 / (gamma - 1.0), g7 = 2.0 * gamma / (gamma - 1.0);
+    const double aRef = valve.endARef;
+    const double tRef = aRef * aRef / (gamma * g.gasR);
+    const double xi = std::pow(mesh1.pIncLeft, 1.0 / g7), xr = valve.endXRef;
+    const double xs = xi + xr - 1.0;
+    const double w = g5 * aRef * (xi - xr);
+    const double x0Squared = xs * xs + w * w / (g5 * aRef * aRef);
+    return chokedMassFlow(std::pow(x0Squared, 0.5 * g7), x0Squared * tRef, x, a);
 }
 
 CheckResult result(std::string name, double value, double tolerance, int samples, std::string note) {
@@ -66,7 +111,8 @@ void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     initialMass_ = initialPlenumMass_ + initialDuctMass_;
     outMass_ = leak_ = massResidual_ = energyResidual_ = maxMassResidual_ = maxEnergyResidual_ = 0;
     frictionHeat_ = chokedMax_ = 0;
-    chokedSteps_ = steps_ = 0;
+    chokedInSteps_ = chokedOutSteps_ = steps_ = 0;
+    purity1_ = duct.mesh[1].purity;
     fronts_.assign(stepCount, Front{});
     pressures_.assign(static_cast<std::size_t>(stepCount) * nMesh_, 0.0f);
 }
@@ -78,13 +124,16 @@ void PhysicsChecker::onStep(const StepView& view) {
     if (view.step < 1 || view.step > stepCount || n != nMesh_) return;
     steps_ = view.step;
 
-    // Choked inflow against the plenum state the step started from.
+    // Choked flow through the valve against the classical formula.
     const Tboundary& valve = duct.bound[0];
-    if (view.valveArea >= closedValveArea && view.valveMass > 0 && valve.throatMach == 1.0) {
-        const double expected = chokedMassFlow(before_.pressure, before_.temperature, before_.purity, view.valveArea);
-        chokedMax_ = std::max(chokedMax_, std::abs(view.valveMass / dt_ - expected) / expected);
-        ++chokedSteps_;
+    if (view.valveArea >= closedValveArea && view.valveMass != 0 && valve.throatMach == 1.0) {
+        const double expected = view.valveMass > 0
+                                    ? chokedMassFlow(before_.pressure, before_.temperature, before_.purity, view.valveArea)
+                                    : chokedBackFlow(duct.mesh[1], valve, purity1_, view.valveArea);
+        chokedMax_ = std::max(chokedMax_, std::abs(std::abs(view.valveMass) / dt_ - expected) / expected);
+        ++(view.valveMass > 0 ? chokedInSteps_ : chokedOutSteps_);
     }
+    purity1_ = duct.mesh[1].purity;
 
     // Mass and energy of the whole system.
     double ductMass = 0, energyChange = 0, heat = 0;
@@ -130,15 +179,30 @@ void PhysicsChecker::findFront(const Tcondotto& duct, int step) {
         f.index = i;
     }
     if (f.index == 0) return;
-    const int i = f.index;
-    f.pBehind = duct.mesh[i].pressure;
-    f.pAhead = duct.mesh[i + 1].pressure;
-    for (int j = i - frontWidth; j <= i; ++j) f.pBehind = std::max(f.pBehind, duct.mesh[j].pressure);
-    for (int j = i + 1; j <= i + 1 + frontWidth; ++j) f.pAhead = std::min(f.pAhead, duct.mesh[j].pressure);
-    const Tmesh& ahead = duct.mesh[i + 1 + frontWidth];
-    f.gammaAhead = ahead.gamma;
-    f.aAhead = std::sqrt(ahead.gamma * ahead.gasR * ahead.temperature);
-    f.uAhead = leftVelocity(ahead);
+    // The whole smeared front: back to its plateau, where the pressure no
+    // longer rises by a share of the steepest step, and on beyond its foot
+    // to the gas it has not reached, where the pressure no longer falls. A
+    // front whose rise goes on back to the valve is still forming there
+    // and has no plateau.
+    const double least = edgeShare * f.jump;
+    int behind = f.index, ahead = f.index + 1;
+    while (behind > 1 && duct.mesh[behind - 1].pressure - duct.mesh[behind].pressure > least) --behind;
+    while (ahead < n && duct.mesh[ahead + 1].pressure < duct.mesh[ahead].pressure) ++ahead;
+    // A plateau: the frontWidth meshes behind the top stay within a quarter
+    // of the front's rise of the top's pressure.
+    const double rise = duct.mesh[behind].pressure - duct.mesh[ahead].pressure;
+    f.plateau = behind > frontWidth;
+    for (int j = behind - frontWidth; f.plateau && j < behind; ++j)
+        f.plateau = std::abs(duct.mesh[j].pressure - duct.mesh[behind].pressure) <= plateauShare * rise;
+    const Tmesh& b = duct.mesh[behind];
+    const Tmesh& a = duct.mesh[ahead];
+    f.pBehind = b.pressure;
+    f.pAhead = a.pressure;
+    f.gammaAhead = a.gamma;
+    f.aAhead = std::sqrt(a.gamma * a.gasR * a.temperature);
+    f.uAhead = meanVelocity(duct, ahead);
+    f.aBehind = std::sqrt(b.gamma * b.gasR * b.temperature);
+    f.uBehind = meanVelocity(duct, behind);
 }
 
 // Speed [m/s] of the front of step k0 (0-based), followed step by step to
@@ -204,32 +268,37 @@ std::vector<CheckResult> PhysicsChecker::results() const {
                          fillText(coreText("verifiche", "scarto massimo relativo alla massa iniziale %1 kg"),
                                   {number(initialMass_)})));
 
-    if (chokedSteps_ > 0)
-        out.push_back(result(coreText("verifiche", "portata in flusso critico"), chokedMax_, chokedTolerance,
-                             chokedSteps_,
+    const int chokedSteps = chokedInSteps_ + chokedOutSteps_;
+    if (chokedSteps > 0)
+        out.push_back(result(coreText("verifiche", "portata in flusso critico"), chokedMax_,
+                             chokedOutSteps_ > 0 ? chokedBackTolerance : chokedTolerance, chokedSteps,
                              fillText(coreText("verifiche", "scarto relativo massimo dalla formula della portata "
-                                                            "critica in %1 passi"),
-                                      {std::to_string(chokedSteps_)})));
+                                                            "critica in %1 passi (%2 verso il condotto, %3 verso "
+                                                            "il plenum)"),
+                                      {std::to_string(chokedSteps), std::to_string(chokedInSteps_),
+                                       std::to_string(chokedOutSteps_)})));
     else
         out.push_back(result(coreText("verifiche", "portata in flusso critico"), 0.0, chokedTolerance, 0,
                              coreText("verifiche", "nessun passo in flusso critico: niente da verificare")));
 
-    // The steepest front whose neighbourhood lies inside the duct.
+    // The steepest front with a plateau whose neighbourhood lies inside the duct.
     int k0 = -1;
     for (int k = 0; k < steps_; ++k)
-        if (fronts_[k].index > 0 && (k0 < 0 || fronts_[k].jump > fronts_[k0].jump)) k0 = k;
+        if (fronts_[k].index > 0 && fronts_[k].plateau && (k0 < 0 || fronts_[k].jump > fronts_[k0].jump)) k0 = k;
     int tracked = 0;
     const double speed = k0 >= 0 ? trackedSpeed(k0, tracked) : std::nan("");
     if (k0 >= 0 && !std::isnan(speed)) {
         const Front& f = fronts_[k0];
         const double ratio = f.pBehind / f.pAhead;
+        const double jump = isentropicJumpSpeed(f.uAhead, f.aAhead, f.gammaAhead, ratio);
         const double shock = f.uAhead + f.aAhead * std::sqrt(1.0 + (f.gammaAhead + 1.0) / (2.0 * f.gammaAhead) *
                                                                        (ratio - 1.0));
-        out.push_back(result(coreText("verifiche", "velocità del fronte più ripido"), std::abs(speed - shock) / shock,
+        out.push_back(result(coreText("verifiche", "velocità del fronte più ripido"), std::abs(speed - jump) / jump,
                              shockTolerance, tracked,
                              fillText(coreText("verifiche", "fronte a %1 ms, rapporto di pressione %2: %3 m/s contro "
-                                                            "%4 m/s dell'urto normale"),
-                                      {number((k0 + 1) * dt_ * 1e3), number(ratio), number(speed), number(shock)})));
+                                                            "%4 m/s del salto isentropico (urto normale: %5 m/s)"),
+                                      {number((k0 + 1) * dt_ * 1e3), number(ratio), number(speed), number(jump),
+                                       number(shock)})));
     } else {
         out.push_back(result(coreText("verifiche", "velocità del fronte più ripido"), 0.0, shockTolerance, 0,
                              coreText("verifiche", "nessun fronte di compressione seguibile lungo il condotto")));

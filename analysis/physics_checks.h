@@ -6,20 +6,40 @@
 //    masses and dM_out what left through the open end (bound[N].dMass).
 //    Every boundary's flux leaves one side and enters the other, so the
 //    balance holds to rounding; the value is max_k |r_m(k)|.
-// 2. Choked inflow: in every step with a sonic throat and gas flowing into
-//    the duct, the mass flow dM/dt against the classical formula for the
-//    plenum state the step started from (P_pl, T_pl, purity x_pl) and the
-//    valve area A_v:
-//      mdot = A_v p sqrt(gamma/(R T)) (2/(gamma+1))^((gamma+1)/(2(gamma-1)))   [kg/s]
-//    p = 101325 P_pl, with R, cp by the mixture law of x_pl, cv = cp - R,
-//    gamma = cp/cv; the value is the largest relative difference.
-// 3. Shock speed: the steepest right-running compression front of the run
-//    is followed over the steps around it; its speed (least squares of its
-//    sub-mesh position against time) against the normal-shock speed of the
-//    pressure ratio across it,
-//      W = u1 + a1 sqrt(1 + (gamma1+1)/(2 gamma1) (p2/p1 - 1))   [m/s]
-//    with state 1 the gas ahead (right) of the front and p2 the pressure
-//    behind it; the value is |W_front - W|/W.
+// 2. Choked flow through the valve, either way: in every step with a sonic
+//    throat, the mass flow |dM/dt| against the classical formula for the
+//    stagnation state (p_0, T_0) upstream of the throat and the valve area A_v:
+//      mdot = A_v p_0 sqrt(gamma/(R T_0)) (2/(gamma+1))^((gamma+1)/(2(gamma-1)))   [kg/s]
+//    Into the duct the upstream gas is the plenum at rest, as the step
+//    started from: p_0 = 101325 P_pl, T_0 = T_pl, R and cp by the mixture law
+//    of its purity. Back into the plenum it is the gas at the duct end, mesh
+//    1's gas of the step (its purity before the update): from the wave
+//    sent into mesh 1 (X_r) and the one arriving (X_i), the superposition
+//    X_s = X_i + X_r - 1, the velocity w = g5 a_ref (X_i - X_r) and the
+//    stagnation amplitude X_0^2 = X_s^2 + w^2/(g5 a_ref^2), so that
+//    T_0 = X_0^2 T_ref and p_0 = 101325 X_0^g7 (a_ref = endARef, T_ref =
+//    a_ref^2/(gamma R)). cv = cp - R, gamma = cp/cv; the value is the
+//    largest relative difference.
+// 3. Front speed: the steepest right-running compression front of the run
+//    is followed over the steps around it, and its speed (least squares of
+//    its sub-mesh position against time) is set against the speed of an
+//    isentropic compression jump between the state ahead of its foot (1)
+//    and the plateau behind it (2), the mean of the two characteristic
+//    speeds
+//      W_i = ((u1 + a1) + (u2 + a2)) / 2   [m/s]
+//    (the speed of a discontinuity across which the Riemann invariant
+//    u - g5 a is kept). The scheme moves its fronts so: its shock correction
+//    acts only on meshes above Mach 1, which these fronts never reach, and
+//    a front smeared over a few meshes runs with its characteristics. The
+//    normal-shock speed of the same pressure ratio,
+//      W_s = u1 + a1 sqrt(1 + (gamma1+1)/(2 gamma1) (p2/p1 - 1))   [m/s],
+//    is given beside it: it lies above W_i by a share growing as
+//    (p2/p1 - 1)^2 (0.9 % at 2 atm, 7 % at 20 atm). The foot is the first
+//    mesh ahead where the pressure no longer falls; the plateau the first
+//    mesh behind where it no longer rises by a fifth of the front's steepest
+//    step, and only a front whose six meshes behind that stay within a
+//    quarter of its rise counts (a rise that goes on to the valve is a wave
+//    still forming). The value is |W - W_i|/W_i.
 // 4. Energy of the whole system, in the energies the scheme balances: each
 //    step changes a mesh's m (cv T + k) by its boundary energies plus its
 //    friction heat, with cv the mesh's cv before the step (the plenum
@@ -55,11 +75,18 @@ public:
     // magnitude. Energy: the balanced energies are rounded sums of the same
     // kind (5e-16 on the default run, below 2e-15 on the others), so the
     // same 1e-12. Choked flow: the solver's sonic throat is the closed form
-    // of the formula (1.5e-15 measured). A check with no step to measure
+    // of the formula (1.5e-15 measured); back into the plenum the throat
+    // comes from a Newton iteration that stops at a residual of 1e-8 in an
+    // energy balance of order g5 X^2 = 5, about 2e-9 of the flow (1.8e-9
+    // measured at 0.5 atm), so 1e-7 once a back-flow step is choked. Front
+    // speed: 0.2 % on the default run, within 1.6 % from 1.5 to 20 atm and
+    // for exhaust gas over 18 m; 3 % leaves room for friction while a front
+    // a tenth too slow or fast still fails. A check with no step to measure
     // (samples 0) passes and says so in its note.
     static constexpr double massTolerance = 1e-12;
     static constexpr double chokedTolerance = 1e-9;
-    static constexpr double shockTolerance = 0.05;
+    static constexpr double chokedBackTolerance = 1e-7;
+    static constexpr double shockTolerance = 0.03;
     static constexpr double energyTolerance = 1e-12;
 
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override;
@@ -81,8 +108,10 @@ private:
     struct Front {
         double jump = 0;      // p_i - p_(i+1) [-]
         int index = 0;        // i: the front lies between meshes i and i+1
-        double pAhead = 0, pBehind = 0;  // [-]
+        double pAhead = 0, pBehind = 0;  // at the foot and on the plateau [-]
         double aAhead = 0, uAhead = 0, gammaAhead = 0;  // [m/s], [m/s], [-]
+        double aBehind = 0, uBehind = 0;                // [m/s]
+        bool plateau = false;  // the rise behind it ends before the valve
     };
 
     void findFront(const Tcondotto& duct, int step);
@@ -95,7 +124,8 @@ private:
     double massResidual_ = 0, energyResidual_ = 0, maxMassResidual_ = 0, maxEnergyResidual_ = 0;
     double frictionHeat_ = 0;
     double chokedMax_ = 0;
-    int chokedSteps_ = 0, steps_ = 0, nMesh_ = 0;
+    double purity1_ = 1;               // mesh 1's purity before the step
+    int chokedInSteps_ = 0, chokedOutSteps_ = 0, steps_ = 0, nMesh_ = 0;
     double dx_ = 0, dt_ = 0;
     std::vector<Front> fronts_;        // per step, index step - 1
     std::vector<float> pressures_;     // mean pressure ratio per step and mesh, step-major

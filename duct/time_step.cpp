@@ -66,7 +66,7 @@ private:
 class WarningCounter final : public WarningSink {
 public:
     int count = 0;
-    void warn(WarningKind) override { ++count; }
+    void warn(WarningKind, const Tmesh*) override { ++count; }
 };
 
 // ------------------------------------------------- transport and friction --

@@ -85,6 +85,7 @@ void evaluateChoked(const OutflowGas& g, OutflowVariables& v, OutflowState& s, d
 // The Newton scheme of both outflow cases:
 //   X_r = startXr if > 0, else 1; bound; evaluate;
 //   up to 20 times: X_r -= F/F'; bound; evaluate; r = |F|; stop if r < 1e-8.
+// v.onBound tells whether the bound held the last correction.
 template <class Evaluate>
 double newtonOnXr(const OutflowGas& g, double startXr, OutflowVariables& v, double& throatMach,
                   Evaluate evaluate) {
@@ -93,7 +94,9 @@ double newtonOnXr(const OutflowGas& g, double startXr, OutflowVariables& v, doub
     evaluate(g, v, s, throatMach);
     double r = residualNotEvaluated;
     for (int k = 1; k <= maxIterations; ++k) {
-        v.xr = boundedXr(checked(v.xr - newtonCorrection(s.evaluated, s.f, s.df)), g.xi);
+        const double xr = checked(v.xr - newtonCorrection(s.evaluated, s.f, s.df));
+        v.xr = boundedXr(xr, g.xi);
+        v.onBound = v.xr != xr;
         evaluate(g, v, s, throatMach);
         r = std::fabs(s.f);
         if (r < convergedResidual) break;
@@ -135,7 +138,7 @@ ValveFlow valveOutflow(double plenumPressure, double valveArea, Tmesh& mesh, Tbo
     // A throat value that no evaluation reaches keeps the stored one.
     OutflowVariables v{storedXr, boundary.throatX, -boundary.throatVelocity};
     double r = subsonicOutflow(g, storedXr, v, boundary.throatMach);
-    if (boundary.throatMach > 1.0) r = chokedOutflow(g, storedXr, v, boundary.throatMach);
+    if (boundary.throatMach > 1.0 || v.onBound) r = chokedOutflow(g, storedXr, v, boundary.throatMach);
     if (r > warningResidual) systemBeep(WarningKind::valveOutflow);
 
     //   pRefLeft = X_r^g7,  pLeft = X_s^g7

@@ -38,6 +38,7 @@ struct OutflowVariables {
     double xr;  // X_r, amplitude ratio of the wave sent into mesh 1   [-]
     double xt;  // X_t, amplitude ratio in the throat                  [-]
     double wt;  // w_t, throat velocity towards the plenum             [m/s]
+    bool onBound = false;  // the last Newton step was held at X_r <= X_i
 };
 
 OutflowGas outflowGas(double plenumPressure, double valveArea /* m2 */, const Tmesh& mesh);
@@ -53,6 +54,11 @@ double chokedOutflow(const OutflowGas& gas, double startXr, OutflowVariables& v,
 
 // The valve end for flow from mesh 1 into the plenum: writes mesh.pRefLeft,
 // mesh.pLeft and the five valve-only fields of boundary, and returns the
-// (negative) mass flow, h0 and u_d. Sounds the system beep when it does not
-// converge; there is no retry.
+// (negative) mass flow, h0 and u_d. The choked solve decides when the
+// subsonic one leaves a throat faster than sound, and also when the subsonic
+// iteration ends on its bound X_r <= X_i: a plenum far below the duct end's
+// pressure has no subsonic solution, Newton keeps driving X_r above X_i, and
+// the bounded iterate (w_d about 0) shows a throat Mach number near 0 that
+// hides the choking. Sounds the system beep when it does not converge;
+// there is no retry.
 ValveFlow valveOutflow(double plenumPressure, double valveArea /* m2 */, Tmesh& mesh, Tboundary& boundary);

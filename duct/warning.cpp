@@ -24,6 +24,6 @@ WarningSink* setWarningSink(WarningSink* sink) {
     return previous;
 }
 
-void systemBeep(WarningKind kind) {
-    if (installedSink) installedSink->warn(kind);
+void systemBeep(WarningKind kind, const Tmesh* mesh) {
+    if (installedSink) installedSink->warn(kind, mesh);
 }

@@ -1,6 +1,7 @@
 // The solver's one warning channel. A computation that goes beyond a limit
 // it can live with (a step too long for a mesh, sonic flow in a mesh, a valve
-// iteration that did not converge) reports it once, by kind, and goes on.
+// iteration that did not converge) reports it once, by kind and with the mesh
+// it concerns (none for the valve end's iterations), and goes on.
 // The core only forwards to the sink that the caller installed on its own
 // thread for the duration of a run (the run driver forwards to the run's
 // observers: the window's beep, the headless command's counter, the warning
@@ -9,6 +10,8 @@
 #pragma once
 
 #include <string>
+
+struct Tmesh;
 
 enum class WarningKind {
     stepTooLong,         // the faster characteristic travels farther than the mesh in dt
@@ -23,11 +26,13 @@ const char* warningKindName(WarningKind kind);
 // The same name in the language that the front end chose.
 std::string warningKindText(WarningKind kind);
 
-// Receives the warnings raised on the thread where it is installed. A sink
-// may throw: the computation that warned then handles it as its own error.
+// Receives the warnings raised on the thread where it is installed: the kind
+// and the mesh that warned (nullptr for the valve end); the run driver turns
+// the mesh into its number. A sink may throw: the computation that warned
+// then handles it as its own error.
 class WarningSink {
 public:
-    virtual void warn(WarningKind kind) = 0;
+    virtual void warn(WarningKind kind, const Tmesh* mesh) = 0;
 
 protected:
     ~WarningSink() = default;
@@ -49,5 +54,6 @@ private:
     WarningSink* previous_;
 };
 
-// Reports one warning of the given kind to this thread's sink.
-void systemBeep(WarningKind kind);
+// Reports one warning of the given kind, raised by mesh (nullptr: at the
+// valve end), to this thread's sink.
+void systemBeep(WarningKind kind, const Tmesh* mesh = nullptr);

@@ -82,8 +82,8 @@ void transport(Tmesh& m, double dx, double dt, double& a, double& b, const WaveA
     m.waveTravel = checked(backward > forward ? backward : forward, "percorso d'onda");
 
     // Step too long for the mesh; then sonic flow, |u/a| = |g5 (XRin - XLin)/(XRin + XLin - 1)| >= 1.
-    if (!(dx > m.waveTravel)) systemBeep(WarningKind::stepTooLong);
-    if (std::fabs(quot(m.g5 * (xRin - xLin), xSum)) >= 1.0) systemBeep(WarningKind::sonicFlow);
+    if (!(dx > m.waveTravel)) systemBeep(WarningKind::stepTooLong, &m);
+    if (std::fabs(quot(m.g5 * (xRin - xLin), xSum)) >= 1.0) systemBeep(WarningKind::sonicFlow, &m);
 
     const double k = quot(m.aRef * dt, dx);  // [-]
     const TransportedWaves w = solveCharacteristics(m, k, xRin, xRout, xLin, xLout);

@@ -2,6 +2,141 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>Aiuto</name>
+    <message>
+        <source>Che cosa calcola condotto</source>
+        <translation>What condotto computes</translation>
+    </message>
+    <message>
+        <source>Un plenum di volume dato, pieno d&apos;aria o di gas di scarico a una pressione scelta, si scarica attraverso una valvola in un condotto diritto di diametro costante, aperto all&apos;atmosfera all&apos;altra estremità. condotto calcola il moto non stazionario del gas nel condotto per 2500 passi di 1/36000 s e risponde a domande come queste: che pressione leggono i due sensori e quando arriva il fronte d&apos;onda; come l&apos;onda si riflette all&apos;estremità aperta e torna alla valvola; come cambiano le onde con la lunghezza e il diametro del condotto, il volume e la pressione del plenum, il gas.</source>
+        <translation>A plenum of given volume, filled with air or exhaust gas at a chosen pressure, discharges through a valve into a straight duct of constant diameter, open to the atmosphere at its other end. condotto computes the unsteady flow of the gas in the duct over 2500 steps of 1/36000 s and answers questions such as these: what pressure the two sensors read and when the wave front arrives; how the wave is reflected at the open end and comes back to the valve; how the waves change with the duct&apos;s length and diameter, the plenum&apos;s volume and pressure, the gas.</translation>
+    </message>
+    <message>
+        <source>Comandi e viste</source>
+        <translation>Commands and views</translation>
+    </message>
+    <message>
+        <source>calcola:</source>
+        <translation>compute:</translation>
+    </message>
+    <message>
+        <source>riproduzione:</source>
+        <translation>replay:</translation>
+    </message>
+    <message>
+        <source>la barra degli strumenti avvia e ferma la riproduzione, va al primo o all&apos;ultimo passo o di un passo avanti o indietro; il cursore scorre i passi; si scelgono la velocità e la grandezza mostrata lungo il condotto.</source>
+        <translation>the tool bar starts and stops the replay, goes to the first or the last step or one step forward or back; the slider runs through the steps; the speed and the quantity shown along the duct are chosen there.</translation>
+    </message>
+    <message>
+        <source>sensori e sonde:</source>
+        <translation>sensors and probes:</translation>
+    </message>
+    <message>
+        <source>ogni sensore legge l&apos;estremità sinistra della mesh in cui cade la sua posizione: la legenda e i segni dicono dove, per esempio S1 (60.24 mm). Un clic sul grafico del condotto o sulla mappa pone una sonda in quel punto; nel riquadro «sonde» se ne scrive la posizione in mm. La pressione di ogni sonda appare nel grafico nel tempo; un clic destro sulla sonda, nel grafico del condotto o nell&apos;elenco, la rimuove.</source>
+        <translation>each sensor reads the left end of the mesh its position falls in: the legend and the markers say where, for instance S1 (60.24 mm). A click on the duct chart or on the map places a probe there; in the panel “probes” its position is typed in mm. The pressure of every probe appears in the time chart; a right-click on the probe, on the duct chart or in the list, removes it.</translation>
+    </message>
+    <message>
+        <source>mappa posizione-tempo:</source>
+        <translation>position-time map:</translation>
+    </message>
+    <message>
+        <source>la grandezza scelta su posizione e tempo: i fronti e le loro riflessioni sono i bordi inclinati dei campi di colore. Un clic sposta il cursore a quell&apos;istante e pone una sonda.</source>
+        <translation>the chosen quantity over position and time: the fronts and their reflections are the slanted edges of the colour fields. A click moves the cursor to that instant and places a probe.</translation>
+    </message>
+    <message>
+        <source>confronto:</source>
+        <translation>comparison:</translation>
+    </message>
+    <message>
+        <source>il calcolo precedente resta in grigio; «sovrapponi risultato...» e «sovrapponi misure...» aggiungono un altro risultato o tracce misurate (CSV); il riquadro «confronto» dà la differenza RMS e massima fra due tracce.</source>
+        <translation>the previous run stays in grey; “overlay result...” and “overlay measurements...” add another result or measured traces (CSV); the panel “comparison” gives the RMS and the largest difference between two traces.</translation>
+    </message>
+    <message>
+        <source>esporta:</source>
+        <translation>export:</translation>
+    </message>
+    <message>
+        <source>i grafici e la mappa come immagine PNG, disegno SVG, documento PDF o negli appunti; le tracce nel tempo, il profilo al cursore e il campo posizione-tempo come tabelle CSV.</source>
+        <translation>the charts and the map as a PNG picture, an SVG drawing, a PDF document or to the clipboard; the time traces, the profile at the cursor and the position-time field as CSV tables.</translation>
+    </message>
+    <message>
+        <source>avvisi e verifiche:</source>
+        <translation>warnings and checks:</translation>
+    </message>
+    <message>
+        <source>Mouse e tasti</source>
+        <translation>Mouse and keys</translation>
+    </message>
+    <message>
+        <source>sui grafici e sulla mappa:</source>
+        <translation>on the charts and the map:</translation>
+    </message>
+    <message>
+        <source>la rotella ingrandisce attorno al puntatore; trascinando con il tasto sinistro si ingrandisce il rettangolo, con il destro o il centrale si sposta la vista; un doppio clic torna alla vista intera.</source>
+        <translation>the wheel zooms about the pointer; dragging with the left button zooms to the rectangle, with the right or middle button pans the view; a double-click returns to the whole view.</translation>
+    </message>
+    <message>
+        <source>tasti, fuori dai campi di ingresso:</source>
+        <translation>keys, outside the input fields:</translation>
+    </message>
+    <message>
+        <source>spazio avvia o ferma la riproduzione; freccia a sinistra e a destra un passo indietro e avanti; Home e Fine il primo e l&apos;ultimo passo.</source>
+        <translation>space starts or stops the replay; left and right arrow one step back and forward; Home and End the first and the last step.</translation>
+    </message>
+    <message>
+        <source>Simulazione della propagazione di onde di pressione lungo un condotto collegato a un plenum attraverso una valvola.</source>
+        <translation>Simulation of pressure waves travelling along a duct connected to a plenum through a valve.</translation>
+    </message>
+    <message>
+        <source>Licenza di condotto: i sorgenti non ne indicano ancora una; per ridistribuirlo chiedere agli autori.</source>
+        <translation>Licence of condotto: the sources do not state one yet; ask the authors before redistributing it.</translation>
+    </message>
+    <message>
+        <source>La finestra usa queste librerie:</source>
+        <translation>The window uses these libraries:</translation>
+    </message>
+    <message>
+        <source>Qt %1 (Core, Gui, Widgets, OpenGL, Svg): GNU LGPL versione 3</source>
+        <translation>Qt %1 (Core, Gui, Widgets, OpenGL, Svg): GNU LGPL version 3</translation>
+    </message>
+    <message>
+        <source>Qt Charts %1: GNU GPL versione 3</source>
+        <translation>Qt Charts %1: GNU GPL version 3</translation>
+    </message>
+    <message>
+        <source>JSON for Modern C++ (nlohmann-json), per gli insiemi di ingressi: licenza MIT</source>
+        <translation>JSON for Modern C++ (nlohmann-json), for the input sets: MIT licence</translation>
+    </message>
+    <message>
+        <source>I comandi condotto-run, condotto-sweep, condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).</source>
+        <translation>The commands condotto-run, condotto-sweep, condotto-compare and condotto-export also use CLI11 (3-clause BSD licence); the Python module uses pybind11 (3-clause BSD licence).</translation>
+    </message>
+    <message>
+        <source>guida</source>
+        <translation>guide</translation>
+    </message>
+    <message>
+        <source>informazioni</source>
+        <translation>about</translation>
+    </message>
+    <message>
+        <source>guida di condotto</source>
+        <translation>condotto guide</translation>
+    </message>
+    <message>
+        <source>informazioni su condotto</source>
+        <translation>about condotto</translation>
+    </message>
+    <message>
+        <source>controlla i sei ingressi e il gas e calcola; il risultato va nel file dei risultati (condotto.cnd, o quello scelto nel menu «file») con i suoi ingressi accanto (.json), poi la finestra lo riproduce. «interrompi calcolo» ferma il calcolo (i passi fatti restano) o la riproduzione. «apri risultato...» mostra un risultato salvato e, se ne trova l&apos;insieme di ingressi, ne rimette gli ingressi nei campi.</source>
+        <translation>checks the six inputs and the gas and computes; the result goes into the result file (condotto.cnd, or the one chosen in the menu “file”) with its inputs beside it (.json), then the window replays it. “stop computation” stops the computation (the steps done are kept) or the replay. “open result...” shows a saved result and, when it finds its input set, puts its inputs back in the fields.</translation>
+    </message>
+    <message>
+        <source>«avvisi» elenca gli avvisi del calcolo per tipo e mesh, con il primo e l&apos;ultimo passo; un clic porta il cursore al primo. «verifiche» controlla i bilanci di massa e di energia, la portata critica alla valvola e la velocità del fronte.</source>
+        <translation>“warnings” lists the computation&apos;s warnings by kind and mesh, with the first and the last step; a click takes the cursor to the first. “checks” checks the mass and energy balances, the choked flow at the valve and the speed of the front.</translation>
+    </message>
+</context>
+<context>
     <name>ChecksPanel</name>
     <message>
         <source>verifiche</source>
@@ -55,6 +190,14 @@
         <source>risultato letto da file: le verifiche valgono per i calcoli della finestra</source>
         <translation>result read from a file: the checks apply to the computations of the window</translation>
     </message>
+    <message>
+        <source>la verifica superata</source>
+        <translation>the check passed</translation>
+    </message>
+    <message>
+        <source>%1 verifica su %2 NON superata</source>
+        <translation>%1 check of %2 FAILED</translation>
+    </message>
 </context>
 <context>
     <name>ComparePanel</name>
@@ -73,30 +216,6 @@
     <message>
         <source>secondo sensore</source>
         <translation>second sensor</translation>
-    </message>
-    <message>
-        <source>unità delle misure</source>
-        <translation>units of the measurements</translation>
-    </message>
-    <message>
-        <source>%1
-%2
-Scegliere le unità:</source>
-        <translation>%1
-%2
-Choose the units:</translation>
-    </message>
-    <message>
-        <source>pressioni relative (si aggiunge quella ambiente)</source>
-        <translation>gauge pressures (ambient pressure is added)</translation>
-    </message>
-    <message>
-        <source>tempo</source>
-        <translation>time</translation>
-    </message>
-    <message>
-        <source>pressione</source>
-        <translation>pressure</translation>
     </message>
     <message>
         <source>grandezza</source>
@@ -218,6 +337,30 @@ Choose the units:</translation>
         <source>non confrontabili</source>
         <translation>not comparable</translation>
     </message>
+    <message>
+        <source>differenza RMS senza ritardo [atm]</source>
+        <translation>RMS difference without the delay [atm]</translation>
+    </message>
+    <message>
+        <source>spostamento a frazione di passo [ms]</source>
+        <translation>time shift to a fraction of a step [ms]</translation>
+    </message>
+    <message>
+        <source>abbinamento</source>
+        <translation>pairing</translation>
+    </message>
+    <message>
+        <source>sensore %1 (dal nome della colonna)</source>
+        <translation>sensor %1 (from the column&apos;s name)</translation>
+    </message>
+    <message>
+        <source>sensore 1 (il nome non indica un sensore)</source>
+        <translation>sensor 1 (the name points to no sensor)</translation>
+    </message>
+    <message>
+        <source>nota</source>
+        <translation>note</translation>
+    </message>
 </context>
 <context>
     <name>ExportMenu</name>
@@ -303,6 +446,41 @@ Choose the units:</translation>
     </message>
 </context>
 <context>
+    <name>MeasuredOptionsDialog</name>
+    <message>
+        <source>opzioni delle misure</source>
+        <translation>options of the measurements</translation>
+    </message>
+    <message>
+        <source>dall&apos;intestazione</source>
+        <translation>from the header</translation>
+    </message>
+    <message>
+        <source>pressioni relative (si aggiunge la pressione di riferimento)</source>
+        <translation>gauge pressures (the reference pressure is added)</translation>
+    </message>
+    <message>
+        <source>pressione assoluta a cui sono riferite le misure, con la sua unità: Pa, kPa, bar o atm</source>
+        <translation>absolute pressure the measurements are relative to, with its unit: Pa, kPa, bar or atm</translation>
+    </message>
+    <message>
+        <source>tempo</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>pressione</source>
+        <translation>pressure</translation>
+    </message>
+    <message>
+        <source>pressione di riferimento</source>
+        <translation>reference pressure</translation>
+    </message>
+    <message>
+        <source>La pressione di riferimento &quot;%1&quot; non è ammessa: scrivere un numero maggiore di zero e la sua unità (Pa, kPa, bar o atm), per esempio 100 kPa.</source>
+        <translation>The reference pressure &quot;%1&quot; is not accepted: write a number greater than zero and its unit (Pa, kPa, bar or atm), for example 100 kPa.</translation>
+    </message>
+</context>
+<context>
     <name>PictureTool</name>
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
@@ -353,8 +531,36 @@ x = %3 mm</translation>
 <context>
     <name>ProbeList</name>
     <message>
+        <source>clic destro su una sonda: la rimuove</source>
+        <translation>right-click on a probe: removes it</translation>
+    </message>
+    <message>
+        <source>posizione [mm]</source>
+        <translation>position [mm]</translation>
+    </message>
+    <message>
+        <source>posizione della sonda [mm]</source>
+        <translation>probe position [mm]</translation>
+    </message>
+    <message>
+        <source>aggiungi sonda</source>
+        <translation>add probe</translation>
+    </message>
+    <message>
         <source>rimuovi sonda</source>
         <translation>remove probe</translation>
+    </message>
+    <message>
+        <source>nessun risultato: calcolare o aprire un risultato prima di porre una sonda</source>
+        <translation>no result: compute or open a result before placing a probe</translation>
+    </message>
+    <message>
+        <source>scrivere la posizione della sonda in mm</source>
+        <translation>type the probe&apos;s position in mm</translation>
+    </message>
+    <message>
+        <source>posizione %1 mm fuori dal condotto: ammesse da 0 a %2 mm</source>
+        <translation>position %1 mm off the duct: accepted from 0 to %2 mm</translation>
     </message>
     <message>
         <source>sonda %1 (x = %2 mm)</source>
@@ -497,6 +703,26 @@ x = %3 mm</translation>
     <message>
         <source>risultato salvato in %1</source>
         <translation>result saved in %1</translation>
+    </message>
+    <message>
+        <source>manca l&apos;insieme di ingressi %1: i campi non sono gli ingressi di questo risultato</source>
+        <translation>no input set %1: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato</source>
+        <translation>input set unreadable (%1): the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>l&apos;insieme di ingressi %1 dà %2 mesh, il risultato ne ha %3: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the input set %1 gives %2 meshes, the result has %3: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>ingressi da %1</source>
+        <translation>inputs from %1</translation>
+    </message>
+    <message>
+        <source>i sensori del risultato non leggono alle posizioni dell&apos;insieme di ingressi %1: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the result&apos;s sensors do not read at the positions of the input set %1: the fields are not this result&apos;s inputs</translation>
     </message>
 </context>
 <context>
@@ -713,6 +939,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>viste</source>
         <translation>views</translation>
     </message>
+    <message>
+        <source>sonda P%1 rimossa</source>
+        <translation>probe P%1 removed</translation>
+    </message>
 </context>
 <context>
     <name>ViewPictures</name>
@@ -736,16 +966,28 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
 <context>
     <name>WarningList</name>
     <message>
-        <source>passo %1   t = %2 ms   %3</source>
-        <translation>step %1   t = %2 ms   %3</translation>
-    </message>
-    <message>
-        <source>... altri %1 avvisi non elencati</source>
-        <translation>... %1 more warnings not listed</translation>
-    </message>
-    <message>
         <source>avvisi: %1</source>
         <translation>warnings: %1</translation>
+    </message>
+    <message>
+        <source>passo %1   t = %2 ms</source>
+        <translation>step %1   t = %2 ms</translation>
+    </message>
+    <message>
+        <source>passi %1–%2   t = %3–%4 ms</source>
+        <translation>steps %1–%2   t = %3–%4 ms</translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3–%4 mm)</source>
+        <translation>%1 %2 (%3–%4 mm)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>... altri %1 gruppi di avvisi non elencati</source>
+        <translation>... %1 more groups of warnings not listed</translation>
     </message>
 </context>
 <context>
@@ -780,6 +1022,26 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>%1 (dopo l&apos;errore del calcolo: %2)</source>
         <translation>%1 (after the computation error: %2)</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe %2 kg</source>
+        <translation>The plenum of %1 l is too small for the time step: its mass would become %2 kg</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua temperatura diventerebbe %2 K</source>
+        <translation>The plenum of %1 l is too small for the time step: its temperature would become %2 K</translation>
+    </message>
+    <message>
+        <source>Il plenum di %1 l è troppo piccolo per il passo di calcolo: la sua pressione diventerebbe %2 atm</source>
+        <translation>The plenum of %1 l is too small for the time step: its pressure would become %2 atm</translation>
+    </message>
+    <message>
+        <source>%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo rispetto alla lunghezza delle mesh (%3 mm).</source>
+        <translation>%1: the duct diameter (%2 mm) is probably too small for the mesh length (%3 mm).</translation>
+    </message>
+    <message>
+        <source>%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo alta per il metodo di calcolo.</source>
+        <translation>%1: the initial plenum pressure (%2 atm) is probably too high for the computation method.</translation>
     </message>
 </context>
 <context>
@@ -853,12 +1115,16 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>The value &quot;%1&quot; of column %2 in line %3 of the case file is not a number.</translation>
     </message>
     <message>
-        <source>Impossibile aprire il file dei casi &quot;%1&quot;.</source>
-        <translation>Cannot open the case file &quot;%1&quot;.</translation>
+        <source>file dei casi</source>
+        <translation>case file</translation>
     </message>
     <message>
-        <source>Impossibile leggere il file dei casi &quot;%1&quot;.</source>
-        <translation>Cannot read the case file &quot;%1&quot;.</translation>
+        <source>Il file dei casi ha più dei %1 casi ammessi (riga %2).</source>
+        <translation>The case file has more than the %1 cases accepted (line %2).</translation>
+    </message>
+    <message>
+        <source>Il sistema non concede altri thread (%1): i casi si calcolano con %2 thread invece di %3.</source>
+        <translation>The system grants no more threads (%1): the cases run on %2 threads instead of %3.</translation>
     </message>
     <message>
         <source>Impossibile scrivere il riepilogo &quot;%1&quot;: %2.</source>
@@ -894,10 +1160,6 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>ARGOMENTI</source>
         <translation>POSITIONALS</translation>
-    </message>
-    <message>
-        <source>OBBLIGATORIA</source>
-        <translation>REQUIRED</translation>
     </message>
     <message>
         <source>Riga di comando non valida</source>
@@ -946,6 +1208,58 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>%1 e %2 scriverebbero lo stesso file &quot;%3&quot;: scegliere nomi diversi.</source>
         <translation>%1 and %2 would write the same file &quot;%3&quot;: choose different names.</translation>
+    </message>
+    <message>
+        <source> o </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>; non si usa insieme a %1</source>
+        <translation>; not used together with %1</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in %2.</source>
+        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in %2.</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; è di troppo: si indicano solo %2.</source>
+        <translation>the argument &quot;%1&quot; is one too many: the tool takes only %2.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
+        <translation>the option &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non prende valori.</source>
+        <translation>the option &quot;%1&quot; takes no value.</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
+        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
+    </message>
+    <message>
+        <source>all&apos;opzione &quot;%1&quot; manca il valore: si scrive %1 %2.</source>
+        <translation>the option &quot;%1&quot; has no value: write %1 %2.</translation>
+    </message>
+    <message>
+        <source>le opzioni %1 e %2 non si usano insieme: indicarne una sola.</source>
+        <translation>the options %1 and %2 are not used together: give only one of them.</translation>
+    </message>
+    <message>
+        <source>manca l&apos;argomento %1: %2.</source>
+        <translation>the argument %1 is missing: %2.</translation>
+    </message>
+    <message>
+        <source>un numero intero da %1 a %2</source>
+        <translation>a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1: il valore &quot;%2&quot; non è ammesso: scrivere %3.</source>
+        <translation>%1: the value &quot;%2&quot; is not accepted: write %3.</translation>
+    </message>
+    <message>
+        <source>la riga di comando non è valida. Usare --help per l&apos;elenco delle opzioni.</source>
+        <translation>the command line is not valid. Use --help for the list of options.</translation>
     </message>
 </context>
 <context>
@@ -1062,10 +1376,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>measurements: pressure unit, when the header does not state it</translation>
     </message>
     <message>
-        <source>misure: pressioni relative all&apos;ambiente (si aggiungono 101325 Pa)</source>
-        <translation>measurements: gauge pressures relative to ambient (101325 Pa is added)</translation>
-    </message>
-    <message>
         <source>unità del tempo &quot;%1&quot; sconosciuta: ammesse s e ms.</source>
         <translation>unknown time unit &quot;%1&quot;: s and ms are accepted.</translation>
     </message>
@@ -1074,12 +1384,80 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>unknown pressure unit &quot;%1&quot;: atm, bar, kPa and Pa are accepted.</translation>
     </message>
     <message>
-        <source>--colonna, --unita-tempo, --unita-pressione e --relativa valgono solo per un file di misure (.csv).</source>
-        <translation>--colonna, --unita-tempo, --unita-pressione and --relativa apply only to a file of measurements (.csv).</translation>
-    </message>
-    <message>
         <source>%1, colonna %2</source>
         <translation>%1, column %2</translation>
+    </message>
+    <message>
+        <source>abbinamento</source>
+        <translation>pairing</translation>
+    </message>
+    <message>
+        <source>scarto quadratico senza ritardo</source>
+        <translation>RMS difference without the lag</translation>
+    </message>
+    <message>
+        <source>%1 (ritardo tolto, su %2 campioni di A)</source>
+        <translation>%1 (lag removed, over %2 samples of A)</translation>
+    </message>
+    <message>
+        <source>ritardo a frazione di passo</source>
+        <translation>lag to a fraction of a step</translation>
+    </message>
+    <message>
+        <source>%1 passi = %2 ms (interpolazione parabolica del picco)</source>
+        <translation>%1 steps = %2 ms (parabolic interpolation of the peak)</translation>
+    </message>
+    <message>
+        <source>misure: pressioni relative, a cui si aggiunge la pressione di riferimento (--riferimento)</source>
+        <translation>measurements: gauge pressures, to which the reference pressure is added (--riferimento)</translation>
+    </message>
+    <message>
+        <source>misure: pressione assoluta a cui sono riferite le pressioni relative, con la sua unità: 100kPa, 1.013bar, 1atm, 98000Pa (predefinito 101.325kPa)</source>
+        <translation>measurements: absolute pressure the gauge pressures are relative to, with its unit: 100kPa, 1.013bar, 1atm, 98000Pa (default 101.325kPa)</translation>
+    </message>
+    <message>
+        <source>PRESSIONE</source>
+        <translation>PRESSURE</translation>
+    </message>
+    <message>
+        <source>--riferimento: la pressione &quot;%1&quot; non è ammessa: scrivere un numero maggiore di zero e la sua unità (Pa, kPa, bar o atm), per esempio 100kPa.</source>
+        <translation>--riferimento: the pressure &quot;%1&quot; is not accepted: write a number greater than zero and its unit (Pa, kPa, bar or atm), for example 100kPa.</translation>
+    </message>
+    <message>
+        <source>--riferimento vale solo per pressioni relative (--relativa).</source>
+        <translation>--riferimento applies only to gauge pressures (--relativa).</translation>
+    </message>
+    <message>
+        <source>--colonna, --unita-tempo, --unita-pressione, --relativa e --riferimento valgono solo per un file di misure (.csv).</source>
+        <translation>--colonna, --unita-tempo, --unita-pressione, --relativa and --riferimento apply only to a file of measurements (.csv).</translation>
+    </message>
+    <message>
+        <source>colonna &quot;%1&quot;</source>
+        <translation>column &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 con la pressione a %2 mm (--posizione)</source>
+        <translation>%1 with the pressure at %2 mm (--posizione)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore %2 (--sensore)</source>
+        <translation>%1 with sensor %2 (--sensore)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore %2 (dal nome della colonna)</source>
+        <translation>%1 with sensor %2 (from the column&apos;s name)</translation>
+    </message>
+    <message>
+        <source>%1 con il sensore 1 (il nome non indica un sensore)</source>
+        <translation>%1 with sensor 1 (the name points to no sensor)</translation>
+    </message>
+    <message>
+        <source>nota: %1</source>
+        <translation>note: %1</translation>
+    </message>
+    <message>
+        <source>1 oppure 2</source>
+        <translation>1 or 2</translation>
     </message>
 </context>
 <context>
@@ -1177,6 +1555,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>pictures (--immagine, --animazione) need the build with the window (CONDOTTO_WINDOW).</translation>
     </message>
     <message>
+        <source>%1 fotogramma scritto in %2</source>
+        <translation>%1 frame written to %2</translation>
+    </message>
+    <message>
         <source>forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
         <translation>form of the CSV tables: rfc (commas, decimal point; the default) or it (semicolons, decimal comma, for an Italian spreadsheet)</translation>
     </message>
@@ -1194,22 +1576,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>[litri]</source>
         <translation>[litres]</translation>
-    </message>
-    <message>
-        <source>l&apos;argomento &quot;%1&quot; non è atteso: ogni valore segue la sua opzione, come in --volume 0.912.</source>
-        <translation>the argument &quot;%1&quot; is not expected: every value follows its option, as in --volume 0.912.</translation>
-    </message>
-    <message>
-        <source>l&apos;opzione &quot;%1&quot; non esiste.</source>
-        <translation>the option &quot;%1&quot; does not exist.</translation>
-    </message>
-    <message>
-        <source>l&apos;opzione &quot;%1&quot; è ripetuta: ognuna si indica al più una volta.</source>
-        <translation>the option &quot;%1&quot; is repeated: each may be given at most once.</translation>
-    </message>
-    <message>
-        <source>all&apos;opzione &quot;%1&quot; manca il valore.</source>
-        <translation>the option &quot;%1&quot; has no value.</translation>
     </message>
     <message>
         <source>riga di comando non valida (%1).</source>
@@ -1308,12 +1674,20 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on)</translation>
     </message>
     <message>
-        <source>--file: il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
-        <translation>--file: the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
-    </message>
-    <message>
         <source>%1, %2 s</source>
         <translation>%1, %2 s</translation>
+    </message>
+    <message>
+        <source>%1 avviso acustico</source>
+        <translation>%1 audible warning</translation>
+    </message>
+    <message>
+        <source>%1 record scritto in %2, </source>
+        <translation>%1 record written to %2, </translation>
+    </message>
+    <message>
+        <source>%1 passo calcolato, %2 non sostituito, </source>
+        <translation>%1 step computed, %2 not replaced, </translation>
     </message>
     <message>
         <source>forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
@@ -1326,10 +1700,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
 </context>
 <context>
     <name>condotto-sweep</name>
-    <message>
-        <source>%1/%2 casi, %3 falliti, tempo rimanente %4 </source>
-        <translation>%1/%2 cases, %3 failed, time left %4 </translation>
-    </message>
     <message>
         <source>volume del plenum [litri]</source>
         <translation>plenum volume [litres]</translation>
@@ -1375,10 +1745,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>CSV file of the cases, one per row, with the input keys as columns (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas optional)</translation>
     </message>
     <message>
-        <source>calcoli in parallelo (predefinito: uno per core)</source>
-        <translation>computations in parallel (default: one per core)</translation>
-    </message>
-    <message>
         <source>file CSV del riepilogo, una riga per caso (predefinito: sull&apos;uscita standard)</source>
         <translation>CSV file of the summary, one row per case (default: standard output)</translation>
     </message>
@@ -1389,10 +1755,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>CARTELLA</source>
         <translation>FOLDER</translation>
-    </message>
-    <message>
-        <source>il numero di calcoli in parallelo (-j) deve essere positivo.</source>
-        <translation>the number of parallel computations (-j) must be positive.</translation>
     </message>
     <message>
         <source>Con --casi l&apos;opzione della chiave %1 ammette un solo valore.</source>
@@ -1409,6 +1771,34 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>interrotto, %1 casi su %2 calcolati.</source>
         <translation>stopped, %1 of %2 cases computed.</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 fallito, tempo rimanente %4</source>
+        <translation>%1/%2 cases, %3 failed, time left %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 falliti, tempo rimanente %4</source>
+        <translation>%1/%2 cases, %3 failed, time left %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 fallito, %4</source>
+        <translation>%1/%2 cases, %3 failed, %4</translation>
+    </message>
+    <message>
+        <source>%1/%2 casi, %3 falliti, %4</source>
+        <translation>%1/%2 cases, %3 failed, %4</translation>
+    </message>
+    <message>
+        <source>calcoli in parallelo, da 1 a %1 (predefinito, o 0: uno per CPU che il processo può usare)</source>
+        <translation>computations in parallel, from 1 to %1 (default, or 0: one per CPU the process may use)</translation>
+    </message>
+    <message>
+        <source>un numero intero da 0 (uno per CPU che il processo può usare) a %1</source>
+        <translation>a whole number from 0 (one per CPU the process may use) to %1</translation>
+    </message>
+    <message>
+        <source>interrotto, %1 caso su %2 calcolato.</source>
+        <translation>stopped, %1 case of %2 computed.</translation>
     </message>
     <message>
         <source>con --salva, sostituisce i risultati che la cartella contiene già</source>
@@ -1439,6 +1829,17 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     </message>
 </context>
 <context>
+    <name>csv</name>
+    <message>
+        <source>Nel %1 le virgolette aperte alla riga %2 non si chiudono.</source>
+        <translation>In the %1 the quote opened at line %2 is never closed.</translation>
+    </message>
+    <message>
+        <source>Nel %1 la riga %2 ha più di %3 colonne.</source>
+        <translation>In the %1, line %2 has more than %3 columns.</translation>
+    </message>
+</context>
+<context>
     <name>errori</name>
     <message>
         <source>operazione in virgola mobile non valida</source>
@@ -1460,12 +1861,51 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Indice %1 fuori dall&apos;intervallo ammesso %2..%3.</source>
         <translation>Index %1 outside the allowed range %2..%3.</translation>
     </message>
+    <message>
+        <source>Memoria insufficiente: l&apos;operazione richiede più memoria di quella disponibile.</source>
+        <translation>Out of memory: the operation needs more memory than is available.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura o scrittura di un file.</source>
+        <translation>Error reading or writing a file.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura o scrittura di un file: %1.</source>
+        <translation>Error reading or writing a file: %1.</translation>
+    </message>
+    <message>
+        <source>Errore del sistema: %1.</source>
+        <translation>System error: %1.</translation>
+    </message>
+    <message>
+        <source>Errore interno: %1.</source>
+        <translation>Internal error: %1.</translation>
+    </message>
+    <message>
+        <source>Errore sconosciuto.</source>
+        <translation>Unknown error.</translation>
+    </message>
 </context>
 <context>
     <name>esportazione</name>
     <message>
         <source>Il file di uscita &quot;%1&quot; non è un nome di file valido.</source>
         <translation>The output file &quot;%1&quot; is not a valid file name.</translation>
+    </message>
+</context>
+<context>
+    <name>file</name>
+    <message>
+        <source>&quot;%1&quot; è una cartella, non un file.</source>
+        <translation>&quot;%1&quot; is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; è un dispositivo, non un file: si leggono soltanto file ordinari, pipe e l&apos;ingresso standard.</source>
+        <translation>&quot;%1&quot; is a device, not a file: only regular files, pipes and the standard input are read.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; supera la dimensione massima ammessa di %2.</source>
+        <translation>The file &quot;%1&quot; exceeds the largest size accepted, %2.</translation>
     </message>
 </context>
 <context>
@@ -1493,6 +1933,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il file &quot;%1&quot; non contiene alcun record completo.</source>
         <translation>The file &quot;%1&quot; holds no complete record.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; contiene un byte nullo alla riga %2: non è un file dei risultati.</source>
+        <translation>The file &quot;%1&quot; holds a NUL byte on line %2: it is not a result file.</translation>
     </message>
 </context>
 <context>
@@ -1529,10 +1973,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
 <context>
     <name>ingressi</name>
     <message>
-        <source>L&apos;insieme di ingressi non è un testo JSON valido (carattere %1).</source>
-        <translation>The input set is not valid JSON text (character %1).</translation>
-    </message>
-    <message>
         <source>L&apos;insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi.</source>
         <translation>The input set must be a JSON object with the input keys.</translation>
     </message>
@@ -1551,14 +1991,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il valore di &quot;%1&quot; (%2) deve essere un numero in %3 (letto %4).</source>
         <translation>The value of &quot;%1&quot; (%2) must be a number in %3 (read %4).</translation>
-    </message>
-    <message>
-        <source>Impossibile aprire l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot open the input set &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot read the input set &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>volume del plenum</source>
@@ -1611,6 +2043,54 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 (gas di scarico).</source>
         <translation>Gas composition: value read %1; accepted: 1 (air) and 0 (exhaust gas).</translation>
+    </message>
+    <message>
+        <source>ammessi i valori fino a 1e+290 l, oltre i quali l&apos;energia del plenum non è più rappresentabile</source>
+        <translation>accepted: values up to 1e+290 l, beyond which the plenum&apos;s energy can no longer be represented</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a 1000000 mm: in un condotto più stretto la valvola non si apre, in uno più largo le sue iterazioni non convergono</source>
+        <translation>accepted: values from %1 to 1000000 mm: in a narrower duct the valve never opens, in a wider one its iterations do not converge</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da 0.0001 a 1000000 atm (rapporti alla pressione ambiente di 101325 Pa), entro i quali le iterazioni della valvola convergono</source>
+        <translation>accepted: values from 0.0001 to 1000000 atm (ratios to the ambient pressure of 101325 Pa), within which the valve iterations converge</translation>
+    </message>
+    <message>
+        <source>il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .json, che è quella del file degli ingressi scritto accanto (per esempio condotto.cnd).</source>
+        <translation>the result file &quot;%1&quot; cannot have the extension .json, which is that of the input file written beside it (for example condotto.cnd).</translation>
+    </message>
+    <message>
+        <source>riga %1, colonna %2</source>
+        <translation>line %1, column %2</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi supera la dimensione massima ammessa di %1.</source>
+        <translation>The input set exceeds the largest size accepted, %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha valori annidati oltre %1 livelli: un insieme è un oggetto di testi e numeri.</source>
+        <translation>The input set has values nested deeper than %1 levels: a set is an object of texts and numbers.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha più di %1 chiavi: un insieme ne ha una dozzina.</source>
+        <translation>The input set has more than %1 keys: a set has a dozen.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido (%1).</source>
+        <translation>The input set is not valid JSON text (%1).</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi contiene il numero %1, fuori dall&apos;intervallo dei numeri in virgola mobile (%2).</source>
+        <translation>The input set holds the number %1, outside the range of floating-point numbers (%2).</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi non è un testo JSON valido.</source>
+        <translation>The input set is not valid JSON text.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;: %2.</source>
@@ -1804,20 +2284,71 @@ t = %2 ms (step %3)</translation>
         <translation>Measurements: line %1 has %2 fields instead of %3.</translation>
     </message>
     <message>
-        <source>Misure: il tempo %1 non cresce rispetto alla riga precedente.</source>
-        <translation>Measurements: the time %1 does not increase over the previous line.</translation>
-    </message>
-    <message>
         <source>Misure: il file non contiene campioni dopo l&apos;intestazione.</source>
         <translation>Measurements: the file holds no samples after the header.</translation>
     </message>
     <message>
-        <source>Errore di lettura del file delle misure &quot;%1&quot;.</source>
-        <translation>Error reading the file of measurements &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Misure: la colonna &quot;%1&quot; è in %2 secondo l&apos;intestazione, ma l&apos;opzione indica %3.</source>
         <translation>Measurements: the column &quot;%1&quot; is in %2 according to the header, but the option says %3.</translation>
+    </message>
+    <message>
+        <source>file delle misure</source>
+        <translation>file of measurements</translation>
+    </message>
+    <message>
+        <source>Misure: la pressione di riferimento delle pressioni relative deve essere maggiore di zero.</source>
+        <translation>Measurements: the reference pressure of gauge pressures must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Misure: il valore &quot;%1&quot; %2 in %3 supera ogni pressione rappresentabile.</source>
+        <translation>Measurements: the value &quot;%1&quot; %2 in %3 exceeds every pressure that can be represented.</translation>
+    </message>
+    <message>
+        <source>Misure: le righe %1 e %2 hanno lo stesso tempo %3 ma valori diversi nella colonna &quot;%4&quot; (%5 e %6).</source>
+        <translation>Measurements: lines %1 and %2 have the same time %3 but different values in the column &quot;%4&quot; (%5 and %6).</translation>
+    </message>
+    <message>
+        <source>Misure: le righe non erano in ordine di tempo e sono state ordinate.</source>
+        <translation>Measurements: the lines were not in time order and have been sorted.</translation>
+    </message>
+    <message>
+        <source>Misure: tolte le righe ripetute con lo stesso tempo e gli stessi valori di un&apos;altra: %1, la prima alla riga %2.</source>
+        <translation>Measurements: lines repeating the time and the values of another removed: %1, the first at line %2.</translation>
+    </message>
+</context>
+<context>
+    <name>python</name>
+    <message>
+        <source>%1: il valore %2 non è un dizionario di ingressi: scrivere per esempio {&quot;length_mm&quot;: 3000}.</source>
+        <translation>%1: the value %2 is not a dict of inputs: write for example {&quot;length_mm&quot;: 3000}.</translation>
+    </message>
+    <message>
+        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; oppure &quot;scarico&quot;.</source>
+        <translation>%1gas: the value %2 is not accepted: write &quot;aria&quot; or &quot;scarico&quot;.</translation>
+    </message>
+    <message>
+        <source>%1l&apos;ingresso %2 non esiste: le chiavi ammesse sono %3.</source>
+        <translation>%1the input %2 does not exist: the accepted keys are %3.</translation>
+    </message>
+    <message>
+        <source>%1%2 (%3): il valore %4 non è un numero: scrivere un numero in %5, per esempio %6.</source>
+        <translation>%1%2 (%3): the value %4 is not a number: write a number in %5, for example %6.</translation>
+    </message>
+    <message>
+        <source>cases: il valore %1 non è un elenco di casi: scrivere un elenco di dizionari di ingressi, come [{&quot;length_mm&quot;: 1000}, {&quot;length_mm&quot;: 2000}], o un DataFrame di pandas.</source>
+        <translation>cases: the value %1 is not a list of cases: write a list of dicts of inputs, as [{&quot;length_mm&quot;: 1000}, {&quot;length_mm&quot;: 2000}], or a pandas DataFrame.</translation>
+    </message>
+    <message>
+        <source>threads: il valore %1 non è ammesso: scrivere un intero da 0 (uno per CPU disponibile) a %2.</source>
+        <translation>threads: the value %1 is not accepted: write a whole number from 0 (one per CPU available) to %2.</translation>
+    </message>
+    <message>
+        <source>condotto.sweep interrotto da Ctrl-C: %1 caso su %2 calcolato; la riga restituita è quella del primo caso.</source>
+        <translation>condotto.sweep stopped by Ctrl-C: %1 case of %2 computed; the row returned is that of the first case.</translation>
+    </message>
+    <message>
+        <source>condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe restituite sono quelle dei primi %1 casi.</source>
+        <translation>condotto.sweep stopped by Ctrl-C: %1 cases of %2 computed; the rows returned are those of the first %1 cases.</translation>
     </message>
 </context>
 <context>
@@ -1982,20 +2513,12 @@ t = %2 ms (step %3)</translation>
         <translation>choked mass flow</translation>
     </message>
     <message>
-        <source>scarto relativo massimo dalla formula della portata critica in %1 passi</source>
-        <translation>largest relative deviation from the choked-flow formula over %1 steps</translation>
-    </message>
-    <message>
         <source>nessun passo in flusso critico: niente da verificare</source>
         <translation>no choked step: nothing to check</translation>
     </message>
     <message>
         <source>velocità del fronte più ripido</source>
         <translation>speed of the steepest front</translation>
-    </message>
-    <message>
-        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s dell&apos;urto normale</source>
-        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the normal shock</translation>
     </message>
     <message>
         <source>nessun fronte di compressione seguibile lungo il condotto</source>
@@ -2008,6 +2531,14 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>scarto massimo relativo all&apos;energia iniziale %1 J; calore d&apos;attrito %2 J</source>
         <translation>largest residual relative to the initial energy %1 J; friction heat %2 J</translation>
+    </message>
+    <message>
+        <source>scarto relativo massimo dalla formula della portata critica in %1 passi (%2 verso il condotto, %3 verso il plenum)</source>
+        <translation>largest relative difference from the choked-flow formula over %1 steps (%2 into the duct, %3 into the plenum)</translation>
+    </message>
+    <message>
+        <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s del salto isentropico (urto normale: %5 m/s)</source>
+        <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the isentropic jump (normal shock: %5 m/s)</translation>
     </message>
 </context>
 </TS>

@@ -6,14 +6,22 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
+#include "numeric/translation.h"
 #include "run/input_set.h"
+#include "run/result_file_name.h"
 #include "run/run_history.h"
 #include "run/run_simulation.h"
 #include "run/run_summary.h"
@@ -31,40 +39,108 @@ py::array_t<T> toArray(std::vector<T>&& v, std::vector<py::ssize_t> shape) {
     return py::array_t<T>(shape, owner->data(), free);
 }
 
+// The text a user typed, as Python shows it: True, b'2', 'abc'.
+std::string reprOf(const py::handle& v) { return py::cast<std::string>(py::repr(v)); }
+
+// The input-set keys a dict may hold: "gas, volume_l, length_mm, ...".
+std::string knownKeys() {
+    std::string keys = "gas";
+    for (const InputKey& k : inputKeys) keys += std::string(", ") + k.key;
+    return keys;
+}
+
+// v as a number, or nothing. Python's bool is an int and bytes convert
+// with float() (b"2" is 2.0): neither is a number a user means, nor is a
+// string, None or numpy's bool; any other value that float() takes is
+// (int, float, numpy's numbers, Fraction, Decimal).
+std::optional<double> numberOf(const py::handle& v) {
+    if (v.is_none() || PyBool_Check(v.ptr()) || PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) ||
+        PyByteArray_Check(v.ptr()) || PyMemoryView_Check(v.ptr()))
+        return std::nullopt;
+    const std::string type = py::cast<std::string>(py::type::of(v).attr("__name__"));
+    if (type == "bool_" || type == "bool") return std::nullopt;
+    const double value = PyFloat_AsDouble(v.ptr());
+    if (value == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    return value;
+}
+
 // A dict of input-set keys (and "gas") on top of the defaults; no result file.
-RunInputs inputsOf(const py::dict& d) {
+RunInputs inputsOf(const py::handle& d, const std::string& where) {
+    if (!py::isinstance<py::dict>(d))
+        throw InputError(fillText(coreText("python", "%1: il valore %2 non è un dizionario di ingressi: scrivere "
+                                                     "per esempio {\"length_mm\": 3000}."),
+                                  {where, reprOf(d)}));
     RunInputs in;
     in.resultFile.clear();
-    for (const auto& [k, v] : d) {
-        const std::string key = py::cast<std::string>(k);
+    for (const auto& [k, v] : py::reinterpret_borrow<py::dict>(d)) {
+        const std::string key = py::isinstance<py::str>(k) ? py::cast<std::string>(k) : reprOf(k);
         if (key == "gas") {
             const std::optional<int> flag =
                 py::isinstance<py::str>(v) ? gasByName(py::cast<std::string>(v)) : std::nullopt;
             if (!flag)
-                throw InputError("Il gas deve essere \"aria\" o \"scarico\" (letto " +
-                                     py::cast<std::string>(py::repr(v)) + ").",
+                throw InputError(fillText(coreText("python", "%1gas: il valore %2 non è ammesso: scrivere \"aria\" "
+                                                             "oppure \"scarico\"."),
+                                          {where.empty() ? "" : where + ": ", reprOf(v)}),
                                  "gas");
             in.gasFlag = *flag;
             continue;
         }
-        const InputKey* ik = findInputKey(key);
-        if (!ik) throw InputError("Ingresso sconosciuto: \"" + key + "\".", key);
-        double value;
-        try {
-            if (py::isinstance<py::str>(v) || v.is_none()) throw py::cast_error();
-            value = py::cast<double>(py::float_(py::reinterpret_borrow<py::object>(v)));
-        } catch (const py::error_already_set&) {
-            throw InputError("Il valore di \"" + key + "\" (" + ik->label + ") deve essere un numero in " + ik->unit +
-                                 ".",
+        const InputKey* ik = py::isinstance<py::str>(k) ? findInputKey(key) : nullptr;
+        if (!ik)
+            throw InputError(fillText(coreText("python", "%1l'ingresso %2 non esiste: le chiavi ammesse sono %3."),
+                                      {where.empty() ? "" : where + ": ", py::isinstance<py::str>(k) ? "\"" + key + "\"" : key,
+                                       knownKeys()}),
                              key);
-        } catch (const py::cast_error&) {
-            throw InputError("Il valore di \"" + key + "\" (" + ik->label + ") deve essere un numero in " + ik->unit +
-                                 ".",
+        const std::optional<double> value = numberOf(v);
+        if (!value) {
+            char example[32];
+            *std::to_chars(example, example + sizeof example - 1, inputValue(RunInputs{}, *ik)).ptr = '\0';
+            throw InputError(fillText(coreText("python", "%1%2 (%3): il valore %4 non è un numero: scrivere un "
+                                                         "numero in %5, per esempio %6."),
+                                      {where.empty() ? "" : where + ": ", key, inputLabel(*ik), reprOf(v), ik->unit,
+                                       example}),
                              key);
         }
-        setInputValue(in, *ik, value);
+        setInputValue(in, *ik, *value);
     }
     return in;
+}
+
+// The cases of a sweep: a list or tuple of dicts (the Python side has
+// already turned a DataFrame into one), each refused with its position.
+std::vector<RunInputs> casesOf(const py::handle& caseList) {
+    if (!py::isinstance<py::list>(caseList) && !py::isinstance<py::tuple>(caseList))
+        throw InputError(fillText(coreText("python", "cases: il valore %1 non è un elenco di casi: scrivere un "
+                                                     "elenco di dizionari di ingressi, come [{\"length_mm\": 1000}, "
+                                                     "{\"length_mm\": 2000}], o un DataFrame di pandas."),
+                                  {reprOf(caseList)}));
+    const py::sequence seq = py::reinterpret_borrow<py::sequence>(caseList);
+    std::vector<RunInputs> cases;
+    cases.reserve(seq.size());
+    for (std::size_t i = 0; i < seq.size(); ++i)
+        cases.push_back(inputsOf(seq[i], "cases[" + std::to_string(i) + "]"));
+    return cases;
+}
+
+// The threads of a sweep: an int from 0 (one per CPU this process may use)
+// to maxWorkerThreads.
+int threadsOf(const py::handle& v) {
+    // An int or what stands for one (numpy's integers), not a bool.
+    const std::string type = py::cast<std::string>(py::type::of(v).attr("__name__"));
+    if (PyIndex_Check(v.ptr()) && !PyBool_Check(v.ptr()) && type != "bool_") {
+        const py::int_ index = py::reinterpret_steal<py::int_>(PyNumber_Index(v.ptr()));
+        int overflow = 0;
+        const long long n = index ? PyLong_AsLongLongAndOverflow(index.ptr(), &overflow) : -1;
+        if (!index) PyErr_Clear();
+        if (overflow == 0 && n >= 0 && n <= maxWorkerThreads) return static_cast<int>(n);
+    }
+    throw InputError(fillText(coreText("python", "threads: il valore %1 non è ammesso: scrivere un intero da 0 (uno "
+                                                 "per CPU disponibile) a %2."),
+                              {reprOf(v), std::to_string(maxWorkerThreads)}),
+                     "threads");
 }
 
 // An input the history does not know (a result file holds only the length)
@@ -150,7 +226,14 @@ py::dict historyDict(RunHistory&& h) {
 
 // One run: its summary and its arrays; the run's error as an exception.
 py::tuple run(const py::dict& inputsArg, const std::string& file) {
-    RunInputs inputs = inputsOf(inputsArg);
+    RunInputs inputs = inputsOf(inputsArg, "");
+    // The same refusal as condotto-run --file: a result file named *.json
+    // would be replaced by the input set written beside it.
+    try {
+        if (!file.empty()) checkResultFileName(file);
+    } catch (const InputError& e) {
+        throw InputError(std::string("file: ") + e.what(), "file");
+    }
     inputs.resultFile = file;
     RunHistory history;
     SummaryRecorder summary;
@@ -166,7 +249,7 @@ py::tuple run(const py::dict& inputsArg, const std::string& file) {
         // when the file itself failed (the previous one stays).
         const auto writeInputs = [&] {
             if (!file.empty() && std::filesystem::is_regular_file(file))
-                writeInputSet(inputs, std::filesystem::path(file).replace_extension(".json").string());
+                writeInputSet(inputs, inputSetBeside(file));
         };
         try {
             runSimulation(inputs, options);
@@ -194,7 +277,7 @@ py::dict readFile(const std::string& path) {
     {
         py::gil_scoped_release release;
         history = readHistory(path);
-        const std::filesystem::path beside = std::filesystem::path(path).replace_extension(".json");
+        const std::filesystem::path beside = inputSetBeside(path);
         std::error_code ec;
         if (std::filesystem::is_regular_file(beside, ec)) {
             try {
@@ -213,18 +296,56 @@ py::dict readFile(const std::string& path) {
 
 // Many cases on the core's thread pool: for each, its summary and (arrays)
 // its history or None. The rows of failed cases hold their error.
-py::list sweep(const py::list& caseDicts, int threads, bool arrays) {
-    std::vector<RunInputs> cases;
-    cases.reserve(caseDicts.size());
-    for (const py::handle& c : caseDicts) cases.push_back(inputsOf(py::cast<py::dict>(c)));
+//
+// Ctrl-C: the pool runs on a thread of its own while this one, holding the
+// GIL a moment every 100 ms, lets Python run its signal handlers. On
+// KeyboardInterrupt no further case starts; the cases already running end,
+// and the rows of the cases done (the first ones, in case order) are
+// returned with a RuntimeWarning that says the sweep was interrupted, as
+// condotto-sweep writes the rows done. Any other exception of a signal
+// handler is raised once the running cases have ended.
+py::list sweep(const py::object& caseList, const py::object& threadsArg, bool arrays) {
+    const std::vector<RunInputs> cases = casesOf(caseList);
+    const int threads = threadsOf(threadsArg);
     std::vector<SweepRow> rows;
     std::vector<RunHistory> histories;
+    std::atomic<bool> stop{false};
+    std::optional<py::error_already_set> signalError;
     {
-        py::gil_scoped_release release;
         SweepOptions options;
         options.threads = threads;
+        options.stopRequest = &stop;
         if (arrays) options.histories = &histories;
-        rows = runSweep(cases, options);
+        std::future<std::vector<SweepRow>> pool;
+        {
+            py::gil_scoped_release release;
+            pool = std::async(std::launch::async, [&] { return runSweep(cases, options); });
+        }
+        for (;;) {
+            std::future_status status;
+            {
+                py::gil_scoped_release release;
+                status = pool.wait_for(std::chrono::milliseconds(100));
+            }
+            if (status == std::future_status::ready) break;
+            if (!signalError && PyErr_CheckSignals() != 0) {
+                stop.store(true);
+                signalError.emplace();  // takes the pending exception
+            }
+        }
+        py::gil_scoped_release release;
+        rows = pool.get();
+    }
+    if (signalError) {
+        if (!signalError->matches(PyExc_KeyboardInterrupt)) throw *signalError;
+        const std::string message =
+            fillText(rows.size() == 1
+                         ? coreText("python", "condotto.sweep interrotto da Ctrl-C: %1 caso su %2 calcolato; la riga "
+                                              "restituita è quella del primo caso.")
+                         : coreText("python", "condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe "
+                                              "restituite sono quelle dei primi %1 casi."),
+                     {std::to_string(rows.size()), std::to_string(cases.size())});
+        if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 2) != 0) throw py::error_already_set();
     }
     py::list out;
     for (SweepRow& r : rows) {
@@ -259,9 +380,13 @@ PYBIND11_MODULE(_condotto, m) {
     m.def("run", &run, py::arg("inputs"), py::arg("file") = "",
           "Un calcolo: (riepilogo, storia) per gli ingressi dati.");
     m.def("read", &readFile, py::arg("path"), "La storia di un file dei risultati.");
-    m.def("sweep", &sweep, py::arg("cases"), py::arg("threads") = 0, py::arg("arrays") = false,
+    m.def("sweep", &sweep, py::arg("cases"), py::arg("threads") = py::int_(0), py::arg("arrays") = false,
           "Molti calcoli sui core: [(riepilogo, storia o None)] nell'ordine dei casi.");
-    m.def("input_set_json", [](const py::dict& d) { return inputSetJson(inputsOf(d)); });
+    m.def("input_set_json", [](const py::dict& d) { return inputSetJson(inputsOf(d, "")); });
+    m.def("check_cases", [](const py::object& cases, const py::object& threads) {
+        casesOf(cases);
+        threadsOf(threads);
+    }, "Rifiuta, con il messaggio di sweep, casi o threads non ammessi.");
     m.def("default_threads", &defaultThreads);
     m.attr("input_keys") = [] {
         py::list keys;

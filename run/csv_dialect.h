@@ -6,7 +6,8 @@
 //        reads as numbers: semicolon between fields, comma as decimal
 //        separator (0,912).
 // Both end lines with CR LF and quote a field holding the separator, a
-// quote or a line end, doubling its quotes.
+// quote or a line end, doubling its quotes; the one CSV reader
+// (run/csv_table.h) reads both back.
 #pragma once
 
 #include <algorithm>
@@ -14,13 +15,10 @@
 #include <string>
 #include <string_view>
 
-struct CsvDialect {
-    char separator = ',';
-    char decimal = '.';
-};
+#include "run/csv_table.h"  // CsvDialect, the form the reader found
 
-inline constexpr CsvDialect rfcCsv{',', '.'};
-inline constexpr CsvDialect italianCsv{';', ','};
+inline constexpr CsvDialect rfcCsv{',', false};
+inline constexpr CsvDialect italianCsv{';', true};
 
 // "rfc" or "it"; nullopt for any other name.
 inline std::optional<CsvDialect> csvDialectByName(std::string_view name) {
@@ -34,7 +32,7 @@ inline const char* csvDialectName(CsvDialect d) { return d.separator == ';' ? "i
 // The number text [begin, end) (written by std::to_chars, with a point) in
 // the dialect's decimal separator.
 inline void toCsvDecimal(char* begin, char* end, CsvDialect d) {
-    if (d.decimal != '.') std::replace(begin, end, '.', d.decimal);
+    if (d.decimalComma) std::replace(begin, end, '.', ',');
 }
 
 // A text field, quoted where the dialect needs it.

@@ -3,11 +3,10 @@
 // keys (litres, millimetres, atm).
 #include "run/input_set.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +14,7 @@
 #include "numeric/system_reason.h"
 #include "run/atomic_file.h"
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -60,14 +60,70 @@ std::string inputSetJson(const RunInputs& inputs) {
     return j.dump(2) + "\n";
 }
 
-RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
-    ordered_json j;
+namespace {
+
+// "riga L, colonna C" of the byte at offset (0-based) of text; lines and
+// columns counted from 1, columns in bytes.
+std::string positionText(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return fillText(coreText("ingressi", "riga %1, colonna %2"),
+                    {std::to_string(line), std::to_string(offset - lineStart + 1)});
+}
+
+// The parsed JSON of a set, every error of the parser as an InputError with
+// its place. The parser's callback bounds what the text may hold: an
+// ordered object looks its keys up one by one, so that n keys cost n^2/2
+// comparisons (80 000 keys: seconds), and a set has a dozen.
+nlohmann::ordered_json parseSetJson(std::string_view json) {
+    using nlohmann::ordered_json;
+    if (json.size() > inputSetFileLimit)
+        throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi supera la dimensione massima ammessa di %1."),
+                                  {sizeText(inputSetFileLimit)}));
+    int keys = 0;
+    const ordered_json::parser_callback_t bound = [&](int depth, ordered_json::parse_event_t event, ordered_json&) {
+        if (depth > maxInputSetDepth)
+            throw InputError(fillText(
+                coreText("ingressi", "L'insieme di ingressi ha valori annidati oltre %1 livelli: un insieme è un "
+                                     "oggetto di testi e numeri."),
+                {std::to_string(maxInputSetDepth)}));
+        if (event == ordered_json::parse_event_t::key && ++keys > maxInputSetKeys)
+            throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi ha più di %1 chiavi: un insieme "
+                                                           "ne ha una dozzina."),
+                                      {std::to_string(maxInputSetKeys)}));
+        return true;
+    };
     try {
-        j = ordered_json::parse(json.begin(), json.end());
+        return ordered_json::parse(json.begin(), json.end(), bound);
     } catch (const ordered_json::parse_error& e) {
-        throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi non è un testo JSON valido (carattere %1)."),
-                                  {std::to_string(e.byte)}));
+        // e.byte counts from 1 the byte where the parser stopped.
+        throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi non è un testo JSON valido (%1)."),
+                                  {positionText(json, e.byte > 0 ? e.byte - 1 : 0)}));
+    } catch (const ordered_json::out_of_range& e) {
+        // A number beyond the range of a double (1e400): the parser names
+        // the number between quotes; its first place in the text is where.
+        const std::string what = e.what();
+        const std::size_t open = what.find('\''), close = what.rfind('\'');
+        const std::string number =
+            open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : std::string();
+        const std::size_t at = number.empty() ? std::string_view::npos : json.find(number);
+        throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi contiene il numero %1, fuori "
+                                                       "dall'intervallo dei numeri in virgola mobile (%2)."),
+                                  {number, at == std::string_view::npos ? std::string("?") : positionText(json, at)}));
+    } catch (const ordered_json::exception&) {
+        throw InputError(coreText("ingressi", "L'insieme di ingressi non è un testo JSON valido."));
     }
+}
+
+} // namespace
+
+RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
+    const ordered_json j = parseSetJson(json);
     if (!j.is_object())
         throw InputError(coreText("ingressi", "L'insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi."));
 
@@ -105,13 +161,13 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base) {
 }
 
 RunInputs readInputSet(const std::string& path, const RunInputs& base) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw IoError(fillText(coreText("ingressi", "Impossibile aprire l'insieme di ingressi \"%1\"."), {path}));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw IoError(fillText(coreText("ingressi", "Impossibile leggere l'insieme di ingressi \"%1\"."), {path}));
-    return parseInputSet(text, base);
+    const std::string text = readBoundedFile(path, inputSetFileLimit);
+    try {
+        return parseInputSet(text, base);
+    } catch (const InputError& e) {
+        // The file's name before the place of the fault.
+        throw InputError(fillText(coreText("ingressi", "%1: %2"), {path, e.what()}), e.key());
+    }
 }
 
 namespace {

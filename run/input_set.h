@@ -22,13 +22,22 @@ double keyValue(const RunInputs& inputs, const InputKey& key);
 // exact form.
 std::string inputSetJson(const RunInputs& inputs);
 
+// The bounds of a set's text: a set holds a dozen keys, flat. A text beyond
+// inputSetFileLimit bytes, with more keys or values, or nested deeper, is
+// refused before it is taken apart.
+constexpr int maxInputSetKeys = 256;   // keys, over all objects of the text
+constexpr int maxInputSetDepth = 8;
+
 // The inputs of a set, starting from base for keys the text leaves out.
-// InputError (naming the key or the place) for text that is not JSON, an
-// unknown key, a value of the wrong type or an unknown gas. The values are
+// InputError (naming the key or the place: line and column) for text that
+// is not JSON, a number beyond the range of a double, a text beyond the
+// bounds above, an unknown key, a value of the wrong type or an unknown gas. The values are
 // not range-checked here (checkInputs does that).
 RunInputs parseInputSet(std::string_view json, const RunInputs& base = {});
 
 // The same from and to a file; IoError when the file cannot be read or
-// written. writeInputSet writes through an AtomicFile (run/atomic_file.h).
+// written (a directory, a device, more than inputSetFileLimit bytes), an
+// InputError of parseInputSet then names the file. writeInputSet writes
+// through an AtomicFile (run/atomic_file.h).
 RunInputs readInputSet(const std::string& path, const RunInputs& base = {});
 void writeInputSet(const RunInputs& inputs, const std::string& path);

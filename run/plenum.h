@@ -25,6 +25,10 @@ struct Plenum {
 // pressure ratio p in the volume v [m3]: m = ((p 101325) v)/(R 773).
 Plenum startPlenum(int gasFlag, double v, double p);
 
+// The state after a step. A mass, temperature or pressure that would not
+// stay positive (a plenum too small for what the valve moves in one step)
+// raises a CondottoError naming the volume and the value, and leaves the
+// plenum as it was.
 void plenumBalance(Plenum& plenum, double dM, double dMa, double dE);
 
 // Valve area [m2] of step k from that of step k - 1: grows by areaStep while

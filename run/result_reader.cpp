@@ -34,6 +34,7 @@
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
 #include "run/number_syntax.h"
 #include "run/number_token.h"
 
@@ -161,7 +162,8 @@ struct ResultReader::Impl {
             // Top bit of the bytes that are non-zero, exactly, byte by byte.
             const auto nonZero = [](std::uint64_t v) { return (((v & low7) + low7) | v) & top; };
             const std::uint64_t dels = ~nonZero(x ^ (0x7f * ones)) & top;
-            if (dels != 0) break;
+            const std::uint64_t nuls = ~nonZero(x) & top;
+            if ((dels | nuls) != 0) break;  // one at a time below, where a NUL is refused
             // (c & 0x7f) + 0x5f reaches 0x80 for c > 0x20; c >= 0x80 sets it too.
             const std::uint64_t tokenChars = (((x & low7) + 0x5f * ones) | x) & top;
             const int n = tokenChars == 0 ? 8 : std::countr_zero(tokenChars) >> 3;
@@ -176,11 +178,21 @@ struct ResultReader::Impl {
             const char* const b = buffer.get();
             while (begin < end && isSeparator(b[begin])) {
                 if (b[begin] == '\n') ++line;
+                if (b[begin] == '\0') raiseNul();
                 ++begin;
             }
             if (begin < end) return true;
             if (!refill()) return false;
         }
+    }
+
+    // A NUL byte is no character of a text file: a binary file, or a
+    // device such as /dev/zero, which would otherwise be skipped as
+    // separators for ever.
+    [[noreturn]] void raiseNul() const {
+        throw IoError(fillText(coreText("file dei risultati", "Il file \"%1\" contiene un byte nullo alla riga %2: non "
+                                                              "è un file dei risultati."),
+                               {path, std::to_string(line)}));
     }
 
     // The next token of at most maxLength characters; false when the file
@@ -211,13 +223,18 @@ struct ResultReader::Impl {
 
     // The short form straight from the buffer at begin, when a separator
     // ends it; false for anything else, which token() then reads.
+    // value is set only when the short form is taken: the scanner gives a
+    // value for the start of any token ("9" of "9..5"), and the token read
+    // in full may not convert, wherever it lies in the buffer.
     bool shortReal(double& value) {
         if (end - begin > maxRealLength || atFileEnd) {
             const char* const start = buffer.get() + begin;
-            const char* const stop = scanShortNumber(start, buffer.get() + end, value);
+            double scanned;
+            const char* const stop = scanShortNumber(start, buffer.get() + end, scanned);
             if (stop != nullptr && stop < buffer.get() + end && stop - start <= static_cast<long>(maxRealLength) &&
                 isSeparator(*stop)) {
                 begin = static_cast<std::size_t>(stop - buffer.get());
+                value = scanned;
                 return true;
             }
         }
@@ -243,7 +260,10 @@ struct ResultReader::Impl {
         value = std::numeric_limits<double>::quiet_NaN();
         while (true) {
             const char* const b = buffer.get();
-            while (begin < end && isSeparator(b[begin]) && b[begin] != '\n' && b[begin] != '\r') ++begin;
+            while (begin < end && isSeparator(b[begin]) && b[begin] != '\n' && b[begin] != '\r') {
+                if (b[begin] == '\0') raiseNul();
+                ++begin;
+            }
             if (begin < end) {
                 if (b[begin] == '\n' || b[begin] == '\r') return true;
                 break;
@@ -289,8 +309,10 @@ struct ResultReader::Impl {
         while (true) {
             const char* const b = buffer.get();
             const void* const lf = std::memchr(b + begin, '\n', end - begin);
+            const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - b) : end;
+            if (std::memchr(b + begin, '\0', stop - begin) != nullptr) raiseNul();
             if (lf != nullptr) {
-                begin = static_cast<std::size_t>(static_cast<const char*>(lf) - b) + 1;
+                begin = stop + 1;
                 ++line;
                 return true;
             }
@@ -305,6 +327,7 @@ ResultReader::ResultReader(const std::string& path, bool readWaveTravel, ReadPat
     impl_->path = path;
     impl_->readWaveTravel = readWaveTravel;
     impl_->fixedLayout = readPath == ReadPath::fixedLayout;
+    checkReadableFile(path);  // a directory or a device is no result file
     errno = 0;
     impl_->file = std::fopen(path.c_str(), "rb");
     if (impl_->file == nullptr)

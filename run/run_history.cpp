@@ -242,7 +242,9 @@ void HistoryRecorder::onStep(const StepView& view) {
     ++h.steps;
 }
 
-void HistoryRecorder::onWarning(int step, WarningKind kind) { history_.warnings.push_back({step, kind}); }
+void HistoryRecorder::onWarning(int step, WarningKind kind, int mesh) {
+    history_.warnings.push_back({step, kind, mesh});
+}
 
 // ---------------------------------------------------------------- reading
 

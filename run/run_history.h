@@ -39,6 +39,7 @@ const QuantityInfo& quantityInfo(Quantity q);
 struct RecordedWarning {
     int step;
     WarningKind kind;
+    int mesh = 0;  // the mesh that warned, 1..nMesh; 0 at the valve end
 };
 
 struct RunHistory {
@@ -85,7 +86,7 @@ public:
     explicit HistoryRecorder(RunHistory& history) : history_(history) {}
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override;
     void onStep(const StepView& view) override;
-    void onWarning(int step, WarningKind kind) override;
+    void onWarning(int step, WarningKind kind, int mesh) override;
 
 private:
     RunHistory& history_;

@@ -2,9 +2,21 @@
 // anything of a run is created.
 //
 // The ranges follow from how the run uses each value:
-//   V, D, p      finite and > 0 (a plenum of no volume or pressure, or a duct
-//                of no section, has no meaning; a negative volume would run
-//                to a plenum that gains pressure and heat)
+//   V            finite and > 0 (a plenum of no volume has no meaning; a
+//                negative one would run to a plenum that gains pressure and
+//                heat), and at most 1e290 l: the plenum's energy
+//                m cv T = p 101325 V cv/R overflows from about 6e299 l at the
+//                highest pressure accepted
+//   D            from 0.02 mm, where the valve of the schedule opens (its
+//                largest area 149 dA = 149 (0.7 pi D^2/4)/150 reaches the
+//                1e-10 m2 below which the duct step keeps it shut: 0.0136 mm),
+//                to 1e6 mm, beyond which the valve iterations stop converging
+//                as the duct's area outgrows the valve's
+//   p            from 1e-4 to 1e6 (ratio to 101325 Pa): a scan of start
+//                pressures over ducts of 5 to 200 mm and 30 mm to 18 m, air
+//                and exhaust gas, finds the valve iterations converging from
+//                1.7e-5 to 6e6 (1e7 for air), and failing in every step below
+//                1e-7 and above 1.2e7 (7e6 for exhaust gas)
 //   L            from 30 mm (one mesh) to longestDuct() (600 meshes), the
 //                mesh count N = trunc(L / 0.03) formed as the duct forms it
 //   x1, x2       0 < x <= L and 1 <= Round(x / dx) <= N, dx = L / N: the
@@ -22,6 +34,7 @@
 #include "duct/condotto.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/plenum.h"
 
 const std::array<InputKey, 6> inputKeys = {{
     {"volume_l", CORE_TEXT_NOOP("ingressi", "volume del plenum"), "l", 1000.0, &RunInputs::volume},
@@ -60,6 +73,8 @@ int sensorMesh(double x, double dx) {
         return q > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     return static_cast<int>(q);
 }
+
+double sensorStation(double x, double dx) { return (static_cast<double>(sensorMesh(x, dx)) - 1.0) * dx; }
 
 double longestDuct() {
     // The mesh count grows with L: walk by single ulps from 601 target
@@ -123,6 +138,50 @@ void checkPositive(const RunInputs& inputs, const InputKey& key) {
         refuse(inputs, key, fillText(coreText("ingressi", "ammessi i valori finiti maggiori di 0 %1"), {key.unit}));
 }
 
+constexpr double largestVolume = 1e287;         // [m3], 1e290 l
+constexpr double shutValveArea = 1e-10;         // the duct step keeps a valve below this area shut [m2]
+constexpr double largestDiameter = 1000.0;      // [m], 1e6 mm
+constexpr double lowestPressure = 1e-4;         // ratio to 101325 Pa
+constexpr double highestPressure = 1e6;         // ratio to 101325 Pa
+constexpr int lastOpeningStep = 149;            // the valve area grows up to this step
+
+void checkVolume(const RunInputs& inputs, const InputKey& key) {
+    checkPositive(inputs, key);
+    if (inputs.volume > largestVolume)
+        refuse(inputs, key,
+               coreText("ingressi", "ammessi i valori fino a 1e+290 l, oltre i quali l'energia del plenum non è più "
+                                    "rappresentabile"));
+}
+
+// The valve of a duct of diameter d [m] opens: its largest area, reached at
+// the end of the opening, is at least the area below which it stays shut.
+bool valveOpens(double d) {
+    const double step = valveAreaStep(d);
+    double area = 0.0;
+    for (int k = 1; k <= lastOpeningStep; ++k) area = valveAreaOfStep(k, area, step);
+    return area >= shutValveArea;
+}
+
+void checkDiameter(const RunInputs& inputs, const InputKey& key) {
+    const double d = inputs.diameter;
+    if (std::isfinite(d) && d > 0.0 && d <= largestDiameter && valveOpens(d)) return;
+    // The smallest diameter of 2 decimals [mm] whose valve opens.
+    long long first = 1;
+    while (!valveOpens(fromHundredths(first, 1000.0))) ++first;
+    refuse(inputs, key,
+           fillText(coreText("ingressi", "ammessi i valori da %1 a 1000000 mm: in un condotto più stretto la valvola "
+                                         "non si apre, in uno più largo le sue iterazioni non convergono"),
+                    {hundredthsText(first)}));
+}
+
+void checkPressure(const RunInputs& inputs, const InputKey& key) {
+    const double p = inputs.pressure;
+    if (p >= lowestPressure && p <= highestPressure) return;
+    refuse(inputs, key,
+           coreText("ingressi", "ammessi i valori da 0.0001 a 1000000 atm (rapporti alla pressione ambiente di "
+                                "101325 Pa), entro i quali le iterazioni della valvola convergono"));
+}
+
 // The largest length in hundredths of a millimetre that the check accepts.
 long long longestDuctHundredths() {
     long long n = static_cast<long long>(std::floor(longestDuct() * 1e5)) + 1;
@@ -162,10 +221,10 @@ void checkInputs(const RunInputs& inputs) {
                                                        "(gas di scarico)."),
                                   {std::to_string(inputs.gasFlag)}),
                          "gas");
-    checkPositive(inputs, inputKeys[0]);
+    checkVolume(inputs, inputKeys[0]);
     checkLength(inputs, inputKeys[1]);
-    checkPositive(inputs, inputKeys[2]);
-    checkPositive(inputs, inputKeys[3]);
+    checkDiameter(inputs, inputKeys[2]);
+    checkPressure(inputs, inputKeys[3]);
     checkSensor(inputs, inputKeys[4]);
     checkSensor(inputs, inputKeys[5]);
 }

@@ -58,6 +58,10 @@ int meshCountOf(double length);
 // dx [m]: Round(x / dx), half to even (so x = dx/2 gives 0); quotients
 // beyond the int range give its nearest end.
 int sensorMesh(double x, double dx);
+// Where that sensor reads: the left end of its mesh, (sensorMesh(x, dx) - 1) dx
+// [m] (a sensor at 0.1 m in the default duct, dx = 5/166 m, reads at
+// 0.06024 m).
+double sensorStation(double x, double dx);
 
 // The longest duct the run accepts: the largest length whose mesh count,
 // counted as the duct's construction counts it, is at most 600 [m].
@@ -66,7 +70,10 @@ double longestDuct();
 // Refuses inputs that cannot give a meaningful run, before anything is
 // created, with an InputError naming the field, the value read, the accepted
 // range and its unit:
-//   volume, diameter and pressure finite and > 0;
+//   volume finite, > 0 and at most 1e290 l;
+//   diameter from the smallest whose valve opens (0.02 mm, two decimals)
+//   to 1e6 mm;
+//   pressure from 1e-4 to 1e6 atm, where the valve iterations converge;
 //   length from 30 mm to longestDuct();
 //   each sensor with 0 < x <= L and 1 <= Round(x/dx) <= number of meshes,
 //   rounded half to even as the run rounds it;

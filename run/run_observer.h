@@ -36,8 +36,9 @@ public:
     // Before the first step: the checked inputs and the duct as built.
     virtual void onStart(const RunInputs&, const Tcondotto&) {}
     virtual void onStep(const StepView& view) = 0;
-    // A warning of the solver during step (the step being computed).
-    virtual void onWarning(int /*step*/, WarningKind) {}
+    // A warning of the solver during step (the step being computed) at mesh
+    // (1..nMesh; 0 for the valve end's iterations).
+    virtual void onWarning(int /*step*/, WarningKind, int /*mesh*/) {}
     // After the last step written, also when the run stops or fails:
     // records is the number of complete steps.
     virtual void onEnd(int /*records*/) {}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,21 +27,33 @@ namespace {
 constexpr double wallFriction = 0.006;  // [-]
 
 // Forwards the solver's warnings to the run's observers with the step being
-// computed (0 before the first step), and to the sink that the caller had
-// installed on this thread, if any.
+// computed (0 before the first step) and the number of the mesh that warned
+// (0 for the valve end, or a mesh not of the run's duct), and to the sink
+// that the caller had installed on this thread, if any.
 class ObserverSink final : public WarningSink {
 public:
     explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {
         outer_ = setWarningSink(nullptr);
         setWarningSink(outer_);
     }
-    void warn(WarningKind kind) override {
-        for (RunObserver* o : observers_) o->onWarning(step, kind);
-        if (outer_) outer_->warn(kind);
+    void warn(WarningKind kind, const Tmesh* mesh) override {
+        const int number = meshNumber(mesh);
+        for (RunObserver* o : observers_) o->onWarning(step, kind, number);
+        if (outer_) outer_->warn(kind, mesh);
     }
     int step = 0;
+    const Tcondotto* duct = nullptr;  // once built
 
 private:
+    // i for &duct->mesh[i], 1..nMesh; 0 for anything else.
+    int meshNumber(const Tmesh* mesh) const {
+        if (!mesh || !duct || duct->nMesh < 1) return 0;
+        const Tmesh* first = &duct->mesh[1];
+        const std::less<const Tmesh*> before;
+        if (before(mesh, first) || !before(mesh, first + duct->nMesh)) return 0;
+        return static_cast<int>(mesh - first) + 1;
+    }
+
     std::span<RunObserver* const> observers_;
     WarningSink* outer_ = nullptr;
 };
@@ -56,14 +69,44 @@ std::string atStep(const char* message, int k) {
     return fillText(coreText("calcolo", "%1 al passo %2 (t = %3 ms)."), {text, std::to_string(k), time});
 }
 
+// A number as the messages show it: up to 6 significant digits.
+std::string shortNumber(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6).ptr;
+    return std::string(text, end);
+}
+
+// The input that most likely drove a floating-point fault in the middle of
+// a run, appended to the message with the step ("" when none stands out).
+// Scans over the accepted inputs show two causes: a duct much narrower than
+// its meshes (mesh length dx over diameter D above 10), where the explicit
+// wall friction of a step outgrows the flow it acts on; and a plenum far
+// above the ambient (p above 10), whose waves grow too strong for the
+// explicit wave method and its fixed step. (No run below the ambient was
+// seen to fail so.)
+std::string withLikelyInput(const std::string& message, const RunInputs& inputs) {
+    std::string text = message;
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    const double dx = inputs.length / meshCountOf(inputs.length);  // [m]
+    if (dx > 10.0 * inputs.diameter)
+        return fillText(coreText("calcolo", "%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo "
+                                            "rispetto alla lunghezza delle mesh (%3 mm)."),
+                        {text, shortNumber(inputs.diameter * 1000.0), shortNumber(dx * 1000.0)});
+    if (inputs.pressure > 10.0)
+        return fillText(coreText("calcolo", "%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo "
+                                            "alta per il metodo di calcolo."),
+                        {text, shortNumber(inputs.pressure)});
+    return message;
+}
+
 // Rethrows the exception being handled with the step named in its message,
-// as the same class (and fault); an exception not of condotto's own classes
-// passes unchanged.
-[[noreturn]] void rethrowAtStep(int k) {
+// as the same class (and fault); a floating-point fault also names the
+// likely input. An exception not of condotto's own classes passes unchanged.
+[[noreturn]] void rethrowAtStep(int k, const RunInputs& inputs) {
     try {
         throw;
     } catch (const FloatError& e) {
-        throw FloatError::withMessage(e.fault(), atStep(e.what(), k));
+        throw FloatError::withMessage(e.fault(), withLikelyInput(atStep(e.what(), k), inputs));
     } catch (const RangeError& e) {
         throw RangeError(atStep(e.what(), k));
     } catch (const InputError& e) {
@@ -108,7 +151,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 // A failure of the file itself (the previous result file stays) ends the run
 // as it is.
 [[noreturn]] void endFailedRun(std::optional<ResultFile>& file, std::span<RunObserver* const> observers,
-                               int records, bool started, int step) {
+                               int records, bool started, int step, const RunInputs& inputs) {
     // A write that the file's writer thread had failed before this error
     // ends the run as it would have ended it without the thread.
     std::exception_ptr writeError;
@@ -144,7 +187,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
     // A failure of the temporary file (gone now; the previous result
     // file stays) passes as it is, as does an error before the first step.
     if (fileFailed || step == 0) throw;
-    rethrowAtStep(step);
+    rethrowAtStep(step, inputs);
 }
 
 } // namespace
@@ -175,6 +218,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         positions[1] = 0.0;
         positions[2] = inputs.length;
         duct = std::make_unique<Tcondotto>(diameters, positions, 2, wallFriction, targetMeshLength);
+        sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure);
         double area = 0.0;                                       // [m2]
@@ -250,11 +294,11 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                 try {
                     std::rethrow_exception(earlier);
                 } catch (...) {
-                    endFailedRun(file, observers, records, started, step);
+                    endFailedRun(file, observers, records, started, step, inputs);
                 }
             }
         }
-        endFailedRun(file, observers, records, started, step);
+        endFailedRun(file, observers, records, started, step, inputs);
     }
 
     duct.reset();

@@ -78,6 +78,6 @@ void SummaryRecorder::onStep(const StepView& view) {
     noteSensor(summary.sensors[1], view.sensor2, view.time, threshold, downward, front);
 }
 
-void SummaryRecorder::onWarning(int, WarningKind kind) { ++summary.warnings[static_cast<int>(kind)]; }
+void SummaryRecorder::onWarning(int, WarningKind kind, int) { ++summary.warnings[static_cast<int>(kind)]; }
 
 void SummaryRecorder::onEnd(int records) { summary.records = records; }

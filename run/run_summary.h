@@ -62,7 +62,7 @@ class SummaryRecorder final : public RunObserver {
 public:
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override;
     void onStep(const StepView& view) override;
-    void onWarning(int step, WarningKind kind) override;
+    void onWarning(int step, WarningKind kind, int mesh) override;
     void onEnd(int records) override;
 
     RunSummary summary;

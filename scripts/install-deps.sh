@@ -12,6 +12,8 @@ packages=(
   # files), SVG and PDF pictures, the translation tools
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # Qt's own texts (file dialogs, message boxes) in Italian, read at run time
+  qt6-translations-l10n
   # core libraries: command line, input sets
   libcli11-dev nlohmann-json3-dev
   # tests and benchmarks

@@ -7,13 +7,15 @@
 #include "sweep/summary_csv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
+#include "run/csv_table.h"
+#include "run/number_syntax.h"
 
 namespace {
 
@@ -34,13 +36,11 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     return parts;
 }
 
-// A number written in full, in the C locale's form (from_chars).
+// A number written in full, in the syntax of every number condotto reads.
 bool readNumber(std::string_view text, double& value) {
-    text = trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    const std::optional<double> v = parseNumber(text);
+    if (v) value = *v;
+    return v.has_value();
 }
 
 // The decimals a number is written with: digits after the point, less the
@@ -53,11 +53,17 @@ int decimalsWritten(std::string_view text) {
     if (const std::size_t dot = mantissa.find('.'); dot != std::string_view::npos)
         decimals = static_cast<int>(mantissa.size() - dot - 1);
     if (e != std::string_view::npos) {
-        int exponent = 0;
+        // The exponent saturates far beyond the decimals a range may have
+        // (the caller refuses more than 22), so that no digit count overflows.
+        constexpr long long cap = 1000000;
+        long long exponent = 0;
         std::string_view ex = text.substr(e + 1);
-        if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
-        std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
-        decimals -= exponent;
+        const bool negative = !ex.empty() && ex.front() == '-';
+        if (!ex.empty() && (ex.front() == '+' || ex.front() == '-')) ex.remove_prefix(1);
+        for (const char c : ex)
+            if (c >= '0' && c <= '9' && exponent < cap) exponent = exponent * 10 + (c - '0');
+        const long long d = decimals - (negative ? -exponent : exponent);
+        return d < 0 ? 0 : d > cap ? static_cast<int>(cap) : static_cast<int>(d);
     }
     return decimals < 0 ? 0 : decimals;
 }
@@ -91,6 +97,9 @@ void appendRange(std::string_view text, std::string_view option, std::vector<dou
         out.push_back((f + static_cast<double>(i) * s) / scale);
 }
 
+// The column of a sweep table's own output, skipped.
+const InputKey ignoredColumn{};
+
 } // namespace
 
 std::vector<double> parseAxisValues(std::string_view text, std::string_view option) {
@@ -122,117 +131,80 @@ std::vector<int> parseGasValues(std::string_view text, std::string_view option) 
     return gases;
 }
 
-std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAxis>& axes,
-                                 const std::vector<int>& gases) {
+std::size_t gridCaseCount(const std::vector<GridAxis>& axes, const std::vector<int>& gases) {
     double total = gases.empty() ? 1.0 : static_cast<double>(gases.size());
     for (const GridAxis& a : axes) total *= static_cast<double>(a.values.size());
     if (total > static_cast<double>(maxCases))
         throw InputError(fillText(coreText("casi", "La griglia dà %1 casi, più dei %2 ammessi."),
-                                  {std::to_string(static_cast<long long>(total)), std::to_string(maxCases)}));
+                                  {std::to_string(static_cast<long long>(std::min(total, 9e18))),
+                                   std::to_string(maxCases)}));
+    return static_cast<std::size_t>(total);
+}
+
+RunInputs gridCase(const RunInputs& base, const std::vector<GridAxis>& axes, const std::vector<int>& gases,
+                   std::size_t index) {
+    // The index in mixed radix, the gases as the last digit: the last
+    // digit turns fastest.
+    RunInputs c = base;
+    if (!gases.empty()) {
+        c.gasFlag = gases[index % gases.size()];
+        index /= gases.size();
+    }
+    for (std::size_t a = axes.size(); a-- > 0;) {
+        const std::size_t size = axes[a].values.size();
+        setInputValue(c, *axes[a].key, axes[a].values[index % size]);
+        index /= size;
+    }
+    return c;
+}
+
+std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAxis>& axes,
+                                 const std::vector<int>& gases) {
+    const std::size_t total = gridCaseCount(axes, gases);
     std::vector<RunInputs> cases;
-    if (total == 0) return cases;
-    cases.reserve(static_cast<std::size_t>(total));
-
-    // An odometer over the axes (the gases as the last one): the last digit
-    // turns fastest.
-    const std::size_t n = axes.size();
-    std::vector<std::size_t> digit(n + 1, 0);
-    const std::size_t gasCount = gases.empty() ? 1 : gases.size();
-    for (;;) {
-        RunInputs c = base;
-        for (std::size_t a = 0; a < n; ++a) setInputValue(c, *axes[a].key, axes[a].values[digit[a]]);
-        if (!gases.empty()) c.gasFlag = gases[digit[n]];
-        cases.push_back(std::move(c));
-        std::size_t a = n + 1;
-        while (a > 0) {
-            --a;
-            const std::size_t size = a == n ? gasCount : axes[a].values.size();
-            if (++digit[a] < size) break;
-            digit[a] = 0;
-            if (a == 0) return cases;
-        }
-    }
+    cases.reserve(total);
+    for (std::size_t i = 0; i < total; ++i) cases.push_back(gridCase(base, axes, gases, i));
+    return cases;
 }
-
-namespace {
-
-// The column of a sweep table's own output, skipped.
-const InputKey ignoredColumn{};
-
-// The fields of one CSV line (RFC 4180 quotes: "" inside a quoted field).
-std::vector<std::string> csvFields(std::string_view line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
-} // namespace
 
 std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base) {
+    const CsvTable table = parseCsvTable(text, coreText("casi", "file dei casi"));
     std::vector<RunInputs> cases;
+    if (table.header.cells.empty()) return cases;
     std::vector<const InputKey*> columns;  // nullptr: the gas
-    bool header = false;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
-        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // UTF-8 mark
-        if (trim(line).empty()) continue;
-        const std::vector<std::string> fields = csvFields(line);
-        const std::string row = std::to_string(lineNumber);
-        if (!header) {
-            bool gasSeen = false;
-            for (const std::string& f : fields) {
-                const std::string_view name = trim(f);
-                const InputKey* key = findInputKey(name);
-                // A sweep table read back as cases: its own columns are no inputs.
-                if (!key && isSummaryOutputColumn(name)) {
-                    columns.push_back(&ignoredColumn);
-                    continue;
-                }
-                if (!key && name != "gas")
-                    throw InputError(fillText(coreText("casi", "Colonna sconosciuta \"%1\" nella riga %2 del file dei "
-                                                               "casi: le colonne sono le chiavi degli ingressi (volume_l, "
-                                                               "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas)."),
-                                              {name, row}));
-                const bool repeated = key ? std::find(columns.begin(), columns.end(), key) != columns.end() : gasSeen;
-                if (repeated)
-                    throw InputError(fillText(
-                        coreText("casi", "La colonna \"%1\" è ripetuta nella riga %2 del file dei casi."), {name, row}));
-                if (!key) gasSeen = true;
-                columns.push_back(key);
-            }
-            header = true;
+    const std::string headerLine = std::to_string(table.header.line);
+    bool gasSeen = false;
+    for (const std::string& name : table.header.cells) {
+        const InputKey* key = findInputKey(name);
+        // A sweep table read back as cases: its own columns are no inputs.
+        if (!key && isSummaryOutputColumn(name)) {
+            columns.push_back(&ignoredColumn);
             continue;
         }
-        if (fields.size() != columns.size())
+        if (!key && name != "gas")
+            throw InputError(fillText(coreText("casi", "Colonna sconosciuta \"%1\" nella riga %2 del file dei "
+                                                       "casi: le colonne sono le chiavi degli ingressi (volume_l, "
+                                                       "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas)."),
+                                      {visibleCellText(name), headerLine}));
+        const bool repeated = key ? std::find(columns.begin(), columns.end(), key) != columns.end() : gasSeen;
+        if (repeated)
+            throw InputError(fillText(coreText("casi", "La colonna \"%1\" è ripetuta nella riga %2 del file dei casi."),
+                                      {visibleCellText(name), headerLine}));
+        if (!key) gasSeen = true;
+        columns.push_back(key);
+    }
+    for (const CsvRow& r : table.rows) {
+        const std::string row = std::to_string(r.line);
+        if (r.cells.size() != columns.size())
             throw InputError(fillText(coreText("casi", "La riga %1 del file dei casi ha %2 campi invece di %3."),
-                                      {row, std::to_string(fields.size()), std::to_string(columns.size())}));
+                                      {row, std::to_string(r.cells.size()), std::to_string(columns.size())}));
+        if (cases.size() == maxCases)
+            throw InputError(fillText(coreText("casi", "Il file dei casi ha più dei %1 casi ammessi (riga %2)."),
+                                      {std::to_string(maxCases), row}));
         RunInputs c = base;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (columns[i] == &ignoredColumn) continue;
-            const std::string_view value = trim(fields[i]);
+            const std::string& value = r.cells[i];
             // An empty cell (a row that leaves the column out, as a data
             // frame with a missing value writes it) keeps the base value.
             if (value.empty()) continue;
@@ -241,18 +213,18 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
                 if (!flag)
                     throw InputError(fillText(coreText("casi", "Il gas \"%1\" della riga %2 del file dei casi non è "
                                                                "ammesso: scegliere aria o scarico."),
-                                              {value, row}),
+                                              {visibleCellText(value), row}),
                                      "gas");
                 c.gasFlag = *flag;
                 continue;
             }
-            double v;
-            if (!readNumber(value, v))
+            const std::optional<double> v = csvNumber(value, table.dialect);
+            if (!v || !std::isfinite(*v))
                 throw InputError(fillText(coreText("casi", "Il valore \"%1\" della colonna %2 nella riga %3 del file "
                                                            "dei casi non è un numero."),
-                                          {value, columns[i]->key, row}),
+                                          {visibleCellText(value), columns[i]->key, row}),
                                  columns[i]->key);
-            setInputValue(c, *columns[i], v);
+            setInputValue(c, *columns[i], *v);
         }
         cases.push_back(std::move(c));
     }
@@ -260,9 +232,5 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
 }
 
 std::vector<RunInputs> readCaseCsv(const std::string& path, const RunInputs& base) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError(fillText(coreText("casi", "Impossibile aprire il file dei casi \"%1\"."), {path}));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError(fillText(coreText("casi", "Impossibile leggere il file dei casi \"%1\"."), {path}));
-    return parseCaseCsv(text, base);
+    return parseCaseCsv(readBoundedFile(path, caseFileLimit), base);
 }

@@ -30,14 +30,25 @@ struct GridAxis {
 // in base. InputError when the product exceeds maxCases.
 std::vector<RunInputs> gridCases(const RunInputs& base, const std::vector<GridAxis>& axes,
                                  const std::vector<int>& gases);
+// The same one case at a time, for a sweep that streams them: the number of
+// cases (InputError, with the figure, beyond maxCases) and the case at index
+// 0..count-1 in that order.
+std::size_t gridCaseCount(const std::vector<GridAxis>& axes, const std::vector<int>& gases);
+RunInputs gridCase(const RunInputs& base, const std::vector<GridAxis>& axes, const std::vector<int>& gases,
+                   std::size_t index);
 constexpr std::size_t maxCases = 10000000;
 
-// The cases of a CSV file (comma-separated, RFC 4180 quotes, point as decimal
-// separator): a header row of input-set keys (volume_l, length_mm, ... and
-// gas, each optional, in any order), then one case a row; an input without a
-// column keeps its value in base; blank lines are skipped. InputError naming
-// the line and the column for an unknown or repeated key, a row with another
-// number of fields, a value that is not a number or an unknown gas.
+// The cases of a CSV file (run/csv_table: comma-separated with points, or
+// semicolon-separated with decimal commas as a spreadsheet in an Italian
+// locale writes it; RFC 4180 quotes): a header row of input-set keys
+// (volume_l, length_mm, ... and gas, each optional, in any order), then one
+// case a row; an input without a column, or with an empty cell, keeps its
+// value in base; blank lines are skipped. Numbers follow condotto's one
+// number syntax (run/number_syntax). InputError naming the line and the
+// column for an unknown or repeated key, a row with another number of
+// fields, a value that is not a number or an unknown gas; unprintable bytes
+// of the file show as \xNN in the message.
 std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base);
-// The same from a file; IoError when it cannot be read.
+// The same from a file; IoError when it cannot be read or holds more than
+// caseFileLimit bytes (run/bounded_read.h).
 std::vector<RunInputs> readCaseCsv(const std::string& path, const RunInputs& base);

@@ -108,18 +108,26 @@ std::string summaryCsvRow(const SweepRow& row, CsvDialect d) {
     return out;
 }
 
-void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path, CsvDialect d) {
-    AtomicFile file(path, summaryFailure);
-    std::string chunk = summaryCsvHeader(d);
-    for (const SweepRow& row : rows) {
-        chunk += summaryCsvRow(row, d);
-        if (chunk.size() > (1u << 16)) {
-            file.write(chunk);
-            chunk.clear();
-        }
+SummaryCsvWriter::SummaryCsvWriter(const std::string& path, CsvDialect dialect)
+    : file_(path, summaryFailure), dialect_(dialect), chunk_(summaryCsvHeader(dialect)) {}
+
+void SummaryCsvWriter::add(const SweepRow& row) {
+    chunk_ += summaryCsvRow(row, dialect_);
+    if (chunk_.size() > (1u << 16)) {
+        file_.write(chunk_);
+        chunk_.clear();
     }
-    file.write(chunk);
-    file.commit();
 }
 
-void checkSummaryCsv(const std::string& path) { checkWritable(path, summaryFailure); }
+void SummaryCsvWriter::commit() {
+    file_.write(chunk_);
+    chunk_.clear();
+    file_.commit();
+}
+
+void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path, CsvDialect d) {
+    SummaryCsvWriter writer(path, d);
+    for (const SweepRow& row : rows) writer.add(row);
+    writer.commit();
+}
+

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/atomic_file.h"
 #include "run/csv_dialect.h"
 #include "sweep/sweep_runner.h"
 
@@ -25,6 +26,18 @@ bool isSummaryOutputColumn(std::string_view name);
 // IoError when that fails (path then as it was).
 void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path, CsvDialect dialect = rfcCsv);
 
-// IoError, as writeSummaryCsv would raise it, when path cannot be written:
-// checked before the first case.
-void checkSummaryCsv(const std::string& path);
+// The same a row at a time, for rows that come as the cases finish: the
+// header is written on opening, each row by add, and commit puts the file
+// under path. Without commit (an error, a destruction first) the temporary
+// file is removed and path keeps what it held.
+class SummaryCsvWriter {
+public:
+    explicit SummaryCsvWriter(const std::string& path, CsvDialect dialect = rfcCsv);
+    void add(const SweepRow& row);
+    void commit();
+
+private:
+    AtomicFile file_;
+    CsvDialect dialect_;
+    std::string chunk_;
+};

@@ -1,17 +1,24 @@
-// The sweep's thread pool. Each worker takes the next case index from one
-// atomic counter and writes only that case's slot of the results, so the
-// runs share no mutable state; the progress callback is the one place they
-// meet, under a mutex.
+// The sweep's thread pool. Each worker takes the next case index under one
+// mutex, makes the case and runs it alone, so the runs share no mutable
+// state; the progress callback and the hand-over of the rows in case order
+// are where they meet, under that mutex.
 #include "sweep/sweep_runner.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
 #include "numeric/translation.h"
 #include "run/atomic_file.h"
 #include "run/input_set.h"
@@ -64,69 +71,119 @@ void checkSaveDir(const std::string& dir, bool overwrite) {
     checkWritable((fs::path(dir) / (caseFileStem(0) + ".cnd")).string());
 }
 
-int defaultThreads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(n);
+int defaultThreads() { return availableCpus(); }
+
+namespace {
+
+// The pool: threads - 1 workers besides the calling thread, fewer when the
+// system refuses to create them; the note tells how many run.
+std::vector<std::jthread> startWorkers(int threads, const std::function<void()>& work, const SweepOptions& options) {
+    std::vector<std::jthread> pool;
+    pool.reserve(static_cast<std::size_t>(threads - 1));
+    std::string reason;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            pool.push_back(options.startThread ? options.startThread(work) : std::jthread(work));
+        } catch (const std::system_error& e) {
+            reason = systemReason(e.code().value());
+            break;
+        }
+    }
+    const int running = static_cast<int>(pool.size()) + 1;
+    if (running < threads && options.note)
+        options.note(fillText(coreText("casi", "Il sistema non concede altri thread (%1): i casi si calcolano con %2 "
+                                               "thread invece di %3."),
+                              {reason, std::to_string(running), std::to_string(threads)}));
+    return pool;
 }
 
-std::vector<SweepRow> runSweep(const std::vector<RunInputs>& cases, const SweepOptions& options) {
-    const std::size_t total = cases.size();
-    std::vector<std::optional<RunSummary>> results(total);
-    if (options.histories) options.histories->assign(total, RunHistory{});
+} // namespace
 
-    std::atomic<std::size_t> next{0};
-    std::mutex progressMutex;
+std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& options,
+                              const std::function<void(SweepRow&&)>& rowSink) {
+    const std::size_t total = source.count;
+    const int threads = std::max(1, std::min<int>(options.threads > 0 ? options.threads : defaultThreads(),
+                                                  static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(total, 1),
+                                                                                         1 << 20))));
+    // Rows done wait here for the rows before them; a case starts only while
+    // fewer than the window wait, so that what is held stays bounded.
+    const std::size_t window = sweepRowWindow * static_cast<std::size_t>(threads);
+
+    // Under the mutex: the next case to start, the rows done but waiting for
+    // an earlier one, the next row to hand on, the progress, the first error.
+    std::mutex mutex;
+    std::condition_variable rowHandedOn;
+    std::size_t nextStart = 0, nextRow = 0;
+    std::map<std::size_t, SweepRow> waiting;
     SweepProgress progress;
     progress.total = total;
+    std::exception_ptr failure;
 
     auto work = [&] {
         for (;;) {
-            if (options.stopRequest && options.stopRequest->load()) return;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= total) return;
-            RunInputs inputs = cases[i];
-            std::string inputsError;
-            if (options.saveDir.empty()) {
-                inputs.resultFile.clear();
-            } else {
-                const std::filesystem::path stem = std::filesystem::path(options.saveDir) / caseFileStem(i);
-                inputs.resultFile = stem.string() + ".cnd";
-                try {
-                    writeInputSet(inputs, stem.string() + ".json");
-                } catch (const std::exception& e) {
-                    inputsError = e.what();
+            std::size_t i;
+            {
+                std::unique_lock lock(mutex);
+                rowHandedOn.wait(lock, [&] { return failure || nextStart >= total || nextStart < nextRow + window; });
+                if (failure || nextStart >= total) return;
+                if (options.stopRequest && options.stopRequest->load()) return;
+                i = nextStart++;
+            }
+            try {
+                const RunInputs given = source.caseAt(i);
+                RunInputs inputs = given;
+                std::string inputsError;
+                if (options.saveDir.empty()) {
+                    inputs.resultFile.clear();
+                } else {
+                    const std::filesystem::path stem = std::filesystem::path(options.saveDir) / caseFileStem(i);
+                    inputs.resultFile = stem.string() + ".cnd";
+                    try {
+                        writeInputSet(inputs, stem.string() + ".json");
+                    } catch (const std::exception& e) {
+                        inputsError = e.what();
+                    }
                 }
+                std::optional<HistoryRecorder> history;
+                std::vector<RunObserver*> extra;
+                if (options.histories) {
+                    history.emplace((*options.histories)[i]);
+                    extra.push_back(&*history);
+                }
+                RunSummary summary = runCase(inputs, extra);
+                if (summary.error.empty() && !inputsError.empty()) summary.error = inputsError;
+                summary.inputs = given;  // the case as given, without the file the sweep chose
+                const bool failed = !summary.error.empty();
+
+                std::lock_guard lock(mutex);
+                waiting.emplace(i, SweepRow{i, std::move(summary)});
+                ++progress.done;
+                if (failed) ++progress.failed;
+                if (options.progress) options.progress(progress);
+                for (auto next = waiting.begin(); next != waiting.end() && next->first == nextRow;
+                     next = waiting.erase(next), ++nextRow)
+                    rowSink(std::move(next->second));
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!failure) failure = std::current_exception();
             }
-            std::optional<HistoryRecorder> history;
-            std::vector<RunObserver*> extra;
-            if (options.histories) {
-                history.emplace((*options.histories)[i]);
-                extra.push_back(&*history);
-            }
-            RunSummary summary = runCase(inputs, extra);
-            if (summary.error.empty() && !inputsError.empty()) summary.error = inputsError;
-            summary.inputs = cases[i];  // the case as given, without the file the sweep chose
-            const bool failed = !summary.error.empty();
-            results[i] = std::move(summary);
-            std::lock_guard lock(progressMutex);
-            ++progress.done;
-            if (failed) ++progress.failed;
-            if (options.progress) options.progress(progress);
+            rowHandedOn.notify_all();
         }
     };
 
-    const int threads = std::max(1, std::min<int>(options.threads > 0 ? options.threads : defaultThreads(),
-                                                  static_cast<int>(std::max<std::size_t>(total, 1))));
     {
-        std::vector<std::jthread> pool;
-        pool.reserve(static_cast<std::size_t>(threads - 1));
-        for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+        std::vector<std::jthread> pool = startWorkers(threads, work, options);
         work();
     }
+    if (failure) std::rethrow_exception(failure);
+    return nextRow;
+}
 
+std::vector<SweepRow> runSweep(const std::vector<RunInputs>& cases, const SweepOptions& options) {
+    if (options.histories) options.histories->assign(cases.size(), RunHistory{});
     std::vector<SweepRow> rows;
-    rows.reserve(total);
-    for (std::size_t i = 0; i < total; ++i)
-        if (results[i]) rows.push_back({i, std::move(*results[i])});
+    rows.reserve(cases.size());
+    runSweepStreaming({cases.size(), [&](std::size_t i) { return cases[i]; }}, options,
+                      [&](SweepRow&& row) { rows.push_back(std::move(row)); });
     return rows;
 }

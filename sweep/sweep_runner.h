@@ -2,12 +2,16 @@
 // case not yet started and running it on its own (single-threaded, with its
 // own observers; the cases share nothing mutable but the counter of the next
 // case). A case that fails keeps its row with the error; a stop request ends
-// the sweep after the cases already running.
+// the sweep after the cases already running. The cases may be streamed: each
+// made from its index when it starts and its row handed on in case order as
+// soon as the rows before it are done, so that a sweep of millions of cases
+// holds only the rows that wait for an earlier case.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <thread>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +34,7 @@ struct SweepProgress {
 };
 
 struct SweepOptions {
-    int threads = 0;  // 0: one per core
+    int threads = 0;  // 0: one per CPU this process may use
     // Checked before each case starts: once set, no further case starts.
     const std::atomic<bool>* stopRequest = nullptr;
     // After each case, from the thread that ran it, one call at a time.
@@ -42,7 +46,27 @@ struct SweepOptions {
     // Not null: sized to the cases, each case records its whole run into
     // its entry.
     std::vector<RunHistory>* histories = nullptr;
+    // Called once, before the first case, when fewer threads could be
+    // started than asked for (the system refused to create more): the
+    // message says how many run. The sweep goes on with those, down to the
+    // calling thread alone.
+    std::function<void(const std::string&)> note;
+    // Starts a worker thread; std::system_error when the system refuses.
+    // Empty: std::jthread. Tests put a refusing one here.
+    std::function<std::jthread(std::function<void()>)> startThread;
 };
+
+// The cases of a sweep by index: count of them, and the case at an index
+// 0..count-1, made when it starts (called from the worker threads, several
+// at once).
+struct CaseSource {
+    std::size_t count = 0;
+    std::function<RunInputs(std::size_t)> caseAt;
+};
+
+// Rows that wait for an earlier case before they are handed on, at most,
+// per thread: a case does not start while that many wait.
+constexpr std::size_t sweepRowWindow = 64;
 
 struct SweepRow {
     std::size_t index = 0;  // 0-based position of the case
@@ -62,5 +86,15 @@ void checkSaveDir(const std::string& dir, bool overwrite);
 // them unless a stop request came).
 std::vector<SweepRow> runSweep(const std::vector<RunInputs>& cases, const SweepOptions& options = {});
 
-// The threads a sweep uses for threads = 0: the cores (at least 1).
+// Runs the cases of source and hands each row to rowSink, in case order, one
+// call at a time, as soon as the rows before it are done (the cases that
+// ran: all of them unless a stop request came). options.histories, when
+// set, must be sized to source.count. An exception out of caseAt or rowSink
+// stops the sweep after the cases running and is raised again. Returns the
+// number of rows handed on.
+std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& options,
+                              const std::function<void(SweepRow&&)>& rowSink);
+
+// The threads a sweep uses for threads = 0: the CPUs this process may use
+// (availableCpus: its affinity mask and cgroup quota, at least 1).
 int defaultThreads();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,4 +79,20 @@ inline void checkOutputNames(const std::string& input, const std::vector<std::pa
                                                           "diversi."),
                                           {outputs[j].first, option, path}));
     }
+}
+
+// The value of an integer option's text, from first to last; InputError
+// naming the option, the text and what is accepted ("-j abc", "--passo
+// nan", "--passo 1.5", "--passo 0"). accepted: what to write, in the
+// message's words; empty: "un numero intero da first a last".
+inline int optionInteger(const std::string& text, const std::string& option, long long first, long long last,
+                         const std::string& accepted = {}) {
+    const std::optional<double> v = parseNumber(text);
+    if (v && *v == std::floor(*v) && *v >= static_cast<double>(first) && *v <= static_cast<double>(last))
+        return static_cast<int>(*v);
+    const std::string what =
+        accepted.empty() ? fillText(coreText("cli", "un numero intero da %1 a %2"),
+                                    {std::to_string(first), std::to_string(last)})
+                         : accepted;
+    throw InputError(fillText(coreText("cli", "%1: il valore \"%2\" non è ammesso: scrivere %3."), {option, text, what}));
 }

@@ -18,6 +18,7 @@
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
+#include "tools/guarded_main.h"
 
 namespace {
 
@@ -74,8 +75,16 @@ std::string g(double v, const char* unit) {
     return buf;
 }
 
-void printComparison(const Trace& a, const Trace& b, const TraceComparison& c) {
+// How a measured column met its trace of A: the sensor its name points to,
+// or the one the options chose.
+struct Pairing {
+    int sensor = 1;
+    std::string text;  // the table's row; empty for a result file as B
+};
+
+void printComparison(const Trace& a, const Trace& b, const TraceComparison& c, const Pairing& pairing) {
     std::printf("A: %s\nB: %s\n", a.name.c_str(), b.name.c_str());
+    if (!pairing.text.empty()) row(CORE_TEXT_NOOP("condotto-compare", "abbinamento"), pairing.text);
     const auto at = [](const std::string& value, const std::string& time) {
         return fillText(coreText("condotto-compare", "%1 a %2"), {value, time});
     };
@@ -83,6 +92,9 @@ void printComparison(const Trace& a, const Trace& b, const TraceComparison& c) {
         fillText(coreText("condotto-compare", "%1 .. %2 (%3 campioni di A)"),
                  {g(c.overlapStart * 1e3, "ms"), g(c.overlapEnd * 1e3, "ms"), std::to_string(c.samples)}));
     row(CORE_TEXT_NOOP("condotto-compare", "scarto quadratico medio (B - A)"), g(c.rmsDifference, "atm"));
+    row(CORE_TEXT_NOOP("condotto-compare", "scarto quadratico senza ritardo"),
+        fillText(coreText("condotto-compare", "%1 (ritardo tolto, su %2 campioni di A)"),
+                 {g(c.alignedRmsDifference, "atm"), std::to_string(c.alignedSamples)}));
     row(CORE_TEXT_NOOP("condotto-compare", "scarto massimo |B - A|"),
         at(g(c.maxDifference, "atm"), g(c.maxDifferenceTime * 1e3, "ms")));
     row(CORE_TEXT_NOOP("condotto-compare", "picco di A"), at(g(c.peakA, "atm"), g(c.peakTimeA * 1e3, "ms")));
@@ -93,16 +105,22 @@ void printComparison(const Trace& a, const Trace& b, const TraceComparison& c) {
     std::snprintf(correlation, sizeof correlation, "%.6f", c.correlation);
     row(CORE_TEXT_NOOP("condotto-compare", "ritardo di B rispetto ad A"),
         fillText(coreText("condotto-compare", "%1 passi = %2 ms (correlazione %3)"), {steps, ms, correlation}));
+    char fractionSteps[32], fractionMs[32];
+    std::snprintf(fractionSteps, sizeof fractionSteps, "%+.3f", c.shiftStepsFraction);
+    std::snprintf(fractionMs, sizeof fractionMs, "%+.6g", c.fractionalShift * 1e3);
+    row(CORE_TEXT_NOOP("condotto-compare", "ritardo a frazione di passo"),
+        fillText(coreText("condotto-compare", "%1 passi = %2 ms (interpolazione parabolica del picco)"),
+                 {fractionSteps, fractionMs}));
     row(CORE_TEXT_NOOP("condotto-compare", "arrivo del primo fronte in A"), g(c.arrivalA * 1e3, "ms"));
     row(CORE_TEXT_NOOP("condotto-compare", "arrivo del primo fronte in B"), g(c.arrivalB * 1e3, "ms"));
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
-    std::string fileA, fileB, column, timeUnit, pressureUnit;
-    int sensor = 1;
+    std::string fileA, fileB, column, timeUnit, pressureUnit, referenceText;
+    std::string sensorText = "1";
     std::string positionText;
     bool gauge = false;
 
@@ -117,8 +135,7 @@ int main(int argc, char** argv) {
         ->required()
         ->type_name(coreText("condotto-compare", "B.cnd|MISURE.csv"));
     CLI::Option* sensorOption =
-        app.add_option("--sensore", sensor, coreText("condotto-compare", "traccia del sensore 1 o 2 (predefinito 1)"))->type_name("1|2");
-    sensorOption->check(CLI::IsMember({1, 2}));
+        app.add_option("--sensore", sensorText, coreText("condotto-compare", "traccia del sensore 1 o 2 (predefinito 1)"))->type_name("1|2");
     CLI::Option* positionOption =
         app.add_option("--posizione", positionText, coreText("condotto-compare", "traccia della pressione alla posizione MM [mm] dalla valvola"))
             ->type_name("MM");
@@ -130,7 +147,14 @@ int main(int argc, char** argv) {
         ->type_name("s|ms");
     app.add_option("--unita-pressione", pressureUnit, coreText("condotto-compare", "misure: unità di pressione, se l'intestazione non la dice"))
         ->type_name("atm|bar|kPa|Pa");
-    app.add_flag("--relativa", gauge, coreText("condotto-compare", "misure: pressioni relative all'ambiente (si aggiungono 101325 Pa)"));
+    app.add_flag("--relativa", gauge,
+                 coreText("condotto-compare", "misure: pressioni relative, a cui si aggiunge la pressione di "
+                                              "riferimento (--riferimento)"));
+    app.add_option("--riferimento", referenceText,
+                   coreText("condotto-compare", "misure: pressione assoluta a cui sono riferite le pressioni relative, "
+                                                "con la sua unità: 100kPa, 1.013bar, 1atm, 98000Pa (predefinito "
+                                                "101.325kPa)"))
+        ->type_name(coreText("condotto-compare", "PRESSIONE"));
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
@@ -152,17 +176,38 @@ int main(int argc, char** argv) {
                          .c_str());
         return 2;
     }
+    if (!referenceText.empty()) {
+        const std::optional<double> pa = pressureTextInPa(referenceText);
+        if (!pa || !(*pa > 0)) {
+            std::fprintf(stderr, "%s: %s\n", program,
+                         fillText(coreText("condotto-compare", "--riferimento: la pressione \"%1\" non è ammessa: "
+                                                               "scrivere un numero maggiore di zero e la sua unità "
+                                                               "(Pa, kPa, bar o atm), per esempio 100kPa."),
+                                  {referenceText})
+                             .c_str());
+            return 2;
+        }
+        if (!gauge) {
+            std::fprintf(stderr, "%s: %s\n", program,
+                         coreText("condotto-compare", "--riferimento vale solo per pressioni relative (--relativa).")
+                             .c_str());
+            return 2;
+        }
+        options.referencePa = *pa;
+    }
     const bool measured = !isResultFile(fileB);
     if (!measured && (!column.empty() || !timeUnit.empty() || !pressureUnit.empty() || gauge)) {
         std::fprintf(stderr, "%s: %s\n", program,
-                     coreText("condotto-compare", "--colonna, --unita-tempo, --unita-pressione e --relativa valgono "
-                                                  "solo per un file di misure (.csv).")
+                     coreText("condotto-compare", "--colonna, --unita-tempo, --unita-pressione, --relativa e "
+                                                  "--riferimento valgono solo per un file di misure (.csv).")
                          .c_str());
         return 2;
     }
     const bool atPosition = positionOption->count() > 0;
     double position = 0;
+    int sensor = 1;
     try {
+        sensor = optionInteger(sensorText, "--sensore", 1, 2, coreText("condotto-compare", "1 oppure 2"));
         if (atPosition) position = optionNumber(positionText, "--posizione");
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
@@ -172,16 +217,10 @@ int main(int argc, char** argv) {
     try {
         // B is read on a second thread while A is read here: reading the
         // files is most of the work.
+        std::vector<std::string> notes;
         std::future<std::vector<Trace>> readB = std::async(std::launch::async, [&] {
-            std::vector<Trace> traces;
-            if (measured) {
-                traces = readMeasuredTraces(fileB, options);
-                for (Trace& t : traces)
-                    t.name = fillText(coreText("condotto-compare", "%1, colonna %2"), {fileB, t.name});
-            } else {
-                traces.push_back(runTrace(readHistory(fileB), fileB, sensor, position, atPosition));
-            }
-            return traces;
+            if (measured) return readMeasuredTraces(fileB, options, &notes);
+            return std::vector<Trace>{runTrace(readHistory(fileB), fileB, sensor, position, atPosition)};
         });
         std::optional<RunHistory> a;
         try {
@@ -190,21 +229,62 @@ int main(int argc, char** argv) {
             readB.wait();
             throw;
         }
-        const Trace traceA = runTrace(*a, fileA, sensor, position, atPosition);
         const double p = startPressure(*a, fileA);
-        const std::vector<Trace> others = readB.get();
+        std::vector<Trace> others = readB.get();
+        // Each measured column meets the sensor its name points to (p2,
+        // "sensore 2"), else the first; --sensore and --posizione choose
+        // for every column.
+        const bool told = sensorOption->count() > 0 || atPosition;
+        std::vector<Pairing> pairings(others.size());
+        for (std::size_t j = 0; j < others.size(); ++j) {
+            if (!measured) {
+                pairings[j].sensor = sensor;
+                continue;
+            }
+            const std::string columnText = fillText(coreText("condotto-compare", "colonna \"%1\""), {others[j].name});
+            const std::optional<int> named = sensorNamedBy(others[j].name);
+            if (atPosition)
+                pairings[j].text = fillText(coreText("condotto-compare", "%1 con la pressione a %2 mm (--posizione)"),
+                                            {columnText, shortestText(position)});
+            else if (told)
+                pairings[j] = {sensor, fillText(coreText("condotto-compare", "%1 con il sensore %2 (--sensore)"),
+                                                {columnText, std::to_string(sensor)})};
+            else if (named)
+                pairings[j] = {*named, fillText(coreText("condotto-compare", "%1 con il sensore %2 (dal nome della "
+                                                                             "colonna)"),
+                                                {columnText, std::to_string(*named)})};
+            else
+                pairings[j].text = fillText(coreText("condotto-compare", "%1 con il sensore 1 (il nome non indica "
+                                                                         "un sensore)"),
+                                            {columnText});
+            others[j].name = fillText(coreText("condotto-compare", "%1, colonna %2"), {fileB, others[j].name});
+        }
         std::vector<TraceComparison> results;
-        for (const Trace& b : others) results.push_back(compareTraces(traceA, b, p));
+        std::vector<const Trace*> paired;
+        std::optional<Trace> sensorTraces[2];  // A's trace of each sensor, made when first needed
+        for (std::size_t j = 0; j < others.size(); ++j) {
+            std::optional<Trace>& traceA = sensorTraces[pairings[j].sensor - 1];
+            if (!traceA) traceA = runTrace(*a, fileA, pairings[j].sensor, position, atPosition);
+            results.push_back(compareTraces(*traceA, others[j], p));
+            paired.push_back(&*traceA);
+        }
+        for (const std::string& note : notes)
+            std::printf("%s\n", fillText(coreText("condotto-compare", "nota: %1"), {note}).c_str());
+        if (!notes.empty()) std::printf("\n");
         for (std::size_t j = 0; j < others.size(); ++j) {
             if (j) std::printf("\n");
-            printComparison(traceA, others[j], results[j]);
+            printComparison(*paired[j], others[j], results[j], pairings[j]);
         }
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-compare", [&] { return toolMain(argc, argv); });
 }

@@ -18,6 +18,7 @@
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
+#include "tools/guarded_main.h"
 
 #ifdef CONDOTTO_PICTURES
 #include <QApplication>
@@ -40,6 +41,7 @@ struct PictureOptions {
     std::vector<std::string> picture;  // VIEW OUT
     std::string animation;             // DIR
     std::string timeMs, quantity;
+    std::string strideText = "1";
     int stride = 1;
     bool wanted() const { return !picture.empty() || !animation.empty(); }
 };
@@ -92,12 +94,13 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
         if (!o.animation.empty()) {
             const int frames = writeDuctAnimation(job, QString::fromStdString(o.animation), o.stride);
             std::fprintf(stderr, "%s: %s\n", program,
-                         fillText(coreText("condotto-export", "%1 fotogrammi scritti in %2"),
+                         fillText(frames == 1 ? coreText("condotto-export", "%1 fotogramma scritto in %2")
+                                              : coreText("condotto-export", "%1 fotogrammi scritti in %2"),
                                   {std::to_string(frames), o.animation})
                              .c_str());
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
         return 1;
     }
     return 0;
@@ -106,7 +109,7 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string input, traces, field;
     std::vector<std::string> profile;
@@ -159,10 +162,9 @@ int main(int argc, char** argv) {
                    coreText("condotto-export", "grandezza del grafico del condotto e della mappa: pressione, "
                                                "temperatura, velocita, mach, purezza"))
         ->type_name(coreText("condotto-run", "NOME"));
-    app.add_option("--passo", pictures.stride,
+    app.add_option("--passo", pictures.strideText,
                    coreText("condotto-export", "con --animazione, un fotogramma ogni N record (predefinito 1)"))
-        ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->type_name("N");
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
@@ -172,6 +174,12 @@ int main(int argc, char** argv) {
                      fillText(coreText("condotto-export", "dialetto \"%1\" sconosciuto per --dialetto: rfc o it."),
                               {dialectName})
                          .c_str());
+        return 2;
+    }
+    try {
+        pictures.stride = optionInteger(pictures.strideText, "--passo", 1, 1'000'000'000);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 2;
     }
     double profileMs = 0;
@@ -257,12 +265,16 @@ int main(int argc, char** argv) {
                                            "il file \"%1\" termina dentro un record: esportati i %2 record completi."),
                                   {input, std::to_string(history.steps)})
                              .c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
         return 1;
     }
 #ifdef CONDOTTO_PICTURES
     if (pictures.wanted()) return writePictures(input, pictures, pictureMs, !pictures.timeMs.empty());
 #endif
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-export", [&] { return toolMain(argc, argv); });
 }

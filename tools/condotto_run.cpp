@@ -22,11 +22,13 @@
 #include "numeric/translation.h"
 #include "run/input_set.h"
 #include "run/number_syntax.h"
+#include "run/result_file_name.h"
 #include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
 #include "run/stream_path.h"
 #include "tools/cli_italian.h"
+#include "tools/guarded_main.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0.1"
@@ -49,28 +51,11 @@ constexpr InputOption inputOptions[] = {
     {"diameter_mm", "--diametro", "MM", "[mm]"},     {"pressure_atm", "--pressione", "ATM", "[atm]"},
     {"x1_mm", "--sensore1", "MM", "[mm]"},           {"x2_mm", "--sensore2", "MM", "[mm]"},
 };
-constexpr const char* otherValueOptions[] = {"--gas", "--file", "--csv", "--ingressi", "--dialetto"};
-constexpr const char* flagOptions[] = {"-h", "--help", "--version", "--verifica", "--senza-thread-scrittura"};
-
 const char* optionOfKey(const std::string& key) {
     for (const InputOption& o : inputOptions)
         if (key == o.key) return o.option;
     if (key == "gas") return "--gas";
     return nullptr;
-}
-
-bool isValueOption(std::string_view name) {
-    for (const InputOption& o : inputOptions)
-        if (name == o.option) return true;
-    for (const char* o : otherValueOptions)
-        if (name == o) return true;
-    return false;
-}
-
-bool isFlag(std::string_view name) {
-    for (const char* o : flagOptions)
-        if (name == o) return true;
-    return false;
 }
 
 // The message of a refused input with its option beside the field's name:
@@ -86,40 +71,6 @@ std::string withOption(const InputError& e) {
     return field + " (" + option + ")" + message.substr(colon);
 }
 
-std::string helpHint() { return coreText("cli", " Usare --help per l'elenco delle opzioni."); }
-
-// The command line's faults that CLI11 would name only in English, found
-// before it parses: an unknown option or argument, an option given twice,
-// an option without its value. The message names the argument as typed;
-// empty when the line is sound.
-std::string commandLineFault(int argc, char** argv) {
-    std::vector<std::string> seen;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.size() < 2 || arg[0] != '-' || parseNumber(arg))
-            return fillText(coreText("condotto-run", "l'argomento \"%1\" non è atteso: ogni valore segue la sua "
-                                                     "opzione, come in --volume 0.912."),
-                            {arg});
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        if (isFlag(name) && equals == std::string::npos) continue;
-        if (!isValueOption(name)) return fillText(coreText("condotto-run", "l'opzione \"%1\" non esiste."), {name});
-        for (const std::string& s : seen)
-            if (s == name)
-                return fillText(
-                    coreText("condotto-run", "l'opzione \"%1\" è ripetuta: ognuna si indica al più una volta."), {name});
-        seen.push_back(name);
-        if (equals != std::string::npos) continue;
-        // The value is the next argument unless that is another option; a
-        // negative number is a value.
-        const bool hasValue = i + 1 < argc && (argv[i + 1][0] != '-' || parseNumber(argv[i + 1]) ||
-                                               std::string_view(argv[i + 1]) == "-");
-        if (!hasValue) return fillText(coreText("condotto-run", "all'opzione \"%1\" manca il valore."), {name});
-        ++i;
-    }
-    return {};
-}
-
 std::string italianFailure(const CLI::App*, const CLI::Error& e) {
     return "condotto-run: " + fillText(coreText("condotto-run", "riga di comando non valida (%1)."), {e.what()}) +
            helpHint() + "\n";
@@ -127,7 +78,10 @@ std::string italianFailure(const CLI::App*, const CLI::Error& e) {
 
 // "0 avvisi acustici" or "3 avvisi acustici (passo troppo lungo per la mesh: 3)".
 std::string warningsText(const RunSummary& summary) {
-    std::string text = fillText(coreText("condotto-run", "%1 avvisi acustici"), {std::to_string(summary.warningCount())});
+    const auto count = summary.warningCount();
+    std::string text = fillText(count == 1 ? coreText("condotto-run", "%1 avviso acustico")
+                                           : coreText("condotto-run", "%1 avvisi acustici"),
+                                {std::to_string(count)});
     std::string kinds;
     for (int k = 0; k < warningKindCount; ++k) {
         if (summary.warnings[k] == 0) continue;
@@ -169,7 +123,7 @@ void printChecks(const std::vector<CheckResult>& results) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     const RunInputs defaults;
     std::string texts[std::size(inputOptions)];
@@ -220,28 +174,7 @@ int main(int argc, char** argv) {
                  coreText("condotto-run", "scrive il file dei risultati nello stesso thread del calcolo (predefinito: "
                                           "in un secondo thread, mentre il calcolo prosegue)"));
 
-    bool helpAsked = false;
-    for (int i = 1; i < argc; ++i)
-        helpAsked = helpAsked || std::string_view(argv[i]) == "-h" || std::string_view(argv[i]) == "--help" ||
-                    std::string_view(argv[i]) == "--version";
-    if (const std::string fault = commandLineFault(argc, argv); !fault.empty() && !helpAsked) {
-        std::fprintf(stderr, "condotto-run: %s%s\n", fault.c_str(), helpHint().c_str());
-        return exitRefused;
-    }
-    // "--name=value" as "--name" "value", so that an empty value reaches
-    // the checks (it reads as 0) instead of CLI11's refusal.
-    std::vector<std::string> args(argv, argv + argc);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::size_t equals = args[i].find('=');
-        if (args[i].rfind("--", 0) != 0 || equals == std::string::npos) continue;
-        std::string value = args[i].substr(equals + 1);
-        args[i].resize(equals);
-        args.insert(args.begin() + static_cast<std::ptrdiff_t>(++i), std::move(value));
-    }
-    std::vector<char*> argPointers;
-    for (std::string& a : args) argPointers.push_back(a.data());
-    if (const int status = parseItalian(app, static_cast<int>(argPointers.size()), argPointers.data()); status >= 0)
-        return status;
+    if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
     // Every value is checked before anything is created: a refused input
     // leaves the result file as it was. An empty value reads as 0 and is
@@ -291,13 +224,10 @@ int main(int argc, char** argv) {
     // The inputs are written beside the result file under its name with the
     // extension .json: a result file named *.json would be overwritten by
     // its own inputs once the run ends.
-    if (std::filesystem::path(fileName).extension() == ".json") {
-        std::fprintf(stderr, "condotto-run: %s\n",
-                     fillText(coreText("condotto-run", "--file: il file dei risultati \"%1\" non può avere "
-                                                       "l'estensione .json, che è quella del file degli ingressi "
-                                                       "scritto accanto (per esempio condotto.cnd)."),
-                              {fileName})
-                         .c_str());
+    try {
+        checkResultFileName(fileName);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-run: --file: %s\n", e.what());
         return exitRefused;
     }
     inputs.resultFile = fileName;
@@ -332,8 +262,8 @@ int main(int argc, char** argv) {
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;
-    } catch (const std::exception& e) {
-        error = e.what();
+    } catch (const std::exception&) {
+        error = exceptionText(std::current_exception());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const RunSummary& summary = recorder.summary;
@@ -347,8 +277,12 @@ int main(int argc, char** argv) {
     if (std::isnan(summary.plenumTemperature)) std::snprintf(temperature, sizeof temperature, "-");
     std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
     const std::string records = std::to_string(summary.records);
-    std::string line = fileKept ? fillText(coreText("condotto-run", "%1 record scritti in %2, "), {records, fileName})
-                                : fillText(coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
+    const bool one = summary.records == 1;
+    std::string line = fileKept ? fillText(one ? coreText("condotto-run", "%1 record scritto in %2, ")
+                                               : coreText("condotto-run", "%1 record scritti in %2, "),
+                                           {records, fileName})
+                                : fillText(one ? coreText("condotto-run", "%1 passo calcolato, %2 non sostituito, ")
+                                               : coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
                                            {records, fileName});
     // A run that ended before its first step (its file not created, an error
     // in step 1) has no final plenum state to tell, nor always its meshes.
@@ -365,16 +299,16 @@ int main(int argc, char** argv) {
     // Not beside a stream of this process: /dev/stdout.json is no file of the user's.
     if (fileKept && std::filesystem::is_regular_file(fileName) && !isProcessStream(fileName)) {
         try {
-            writeInputSet(inputs, std::filesystem::path(fileName).replace_extension(".json").string());
-        } catch (const std::exception& e) {
-            outputError = e.what();
+            writeInputSet(inputs, inputSetBeside(fileName));
+        } catch (const std::exception&) {
+            outputError = exceptionText(std::current_exception());
         }
     }
     if (!csvDir.empty()) {
         try {
             writeCsvTables(history, csvDir, *dialect);
-        } catch (const std::exception& e) {
-            outputError = e.what();
+        } catch (const std::exception&) {
+            outputError = exceptionText(std::current_exception());
         }
     }
     if (!error.empty()) {
@@ -388,4 +322,8 @@ int main(int argc, char** argv) {
         return exitFailed;
     }
     return exitDone;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-run", [&] { return toolMain(argc, argv); });
 }

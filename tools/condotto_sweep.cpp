@@ -1,6 +1,6 @@
 // condotto-sweep: many runs at once. Each input is a value, a list or a
 // range; the cases are their product (or the rows of a CSV file), run in
-// parallel on the cores, one single-threaded run per case; the summary of
+// parallel on the CPUs the process may use, one single-threaded run per case; the summary of
 // every case goes to a CSV table.
 //
 // Exit status: 0 every case ran without error; 1 an output could not be
@@ -8,12 +8,16 @@
 // (their rows hold the error); 130 stopped by Ctrl-C (the rows done are
 // written).
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +26,7 @@
 #include <CLI/CLI.hpp>
 
 #include "i18n/language.h"
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/input_set.h"
@@ -29,6 +34,8 @@
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_values.h"
+#include "tools/guarded_main.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -59,8 +66,65 @@ std::string clock(double seconds) {
     return text;
 }
 
+// The columns of the terminal on stderr; without one (a pipe, a file) the
+// COLUMNS variable that shells export, else 80.
+int terminalColumns() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        int n = 0;
+        const char* end = columns + std::strlen(columns);
+        if (const auto r = std::from_chars(columns, end, n); r.ec == std::errc() && r.ptr == end && n > 0) return n;
+    }
+    return 80;
+}
+
+// Characters as a terminal counts them: UTF-8 code points.
+std::size_t shownLength(const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The progress line in at most width characters: the bar of 30 marks and
+// the whole text when they fit; else a shorter bar (down to 10 marks), then
+// no bar, then shorter texts: "12/100 casi, 1 fallito, 00:01:23", "12/100,
+// 00:01:23"; at last the counts cut at the width.
+std::string progressLine(const SweepProgress& p, const std::string& left, int width) {
+    const std::string done = std::to_string(p.done), total = std::to_string(p.total), failed = std::to_string(p.failed);
+    const bool one = p.failed == 1;
+    const std::string texts[] = {
+        fillText(one ? coreText("condotto-sweep", "%1/%2 casi, %3 fallito, tempo rimanente %4")
+                     : coreText("condotto-sweep", "%1/%2 casi, %3 falliti, tempo rimanente %4"),
+                 {done, total, failed, left}),
+        fillText(one ? coreText("condotto-sweep", "%1/%2 casi, %3 fallito, %4")
+                     : coreText("condotto-sweep", "%1/%2 casi, %3 falliti, %4"),
+                 {done, total, failed, left}),
+        fillText("%1/%2, %3", {done, total, left}),
+    };
+    const auto bar = [&](int marks) {
+        const int filled = p.total ? static_cast<int>(static_cast<double>(marks) * static_cast<double>(p.done) /
+                                                      static_cast<double>(p.total))
+                                   : marks;
+        std::string b(static_cast<std::size_t>(filled), '#');
+        b.resize(static_cast<std::size_t>(marks), '.');
+        return "[" + b + "] ";
+    };
+    const std::size_t room = static_cast<std::size_t>(std::max(width, 1));
+    for (const std::string& text : texts) {
+        const std::size_t length = shownLength(text);
+        for (int marks = 30; marks >= 10; --marks)
+            if (length + static_cast<std::size_t>(marks) + 3 <= room) return bar(marks) + text;
+        if (length <= room) return text;
+    }
+    return texts[2].substr(0, room);
+}
+
 // The progress bar on stderr: redrawn in place on a terminal at most ten
-// times a second, nothing but the last line elsewhere.
+// times a second, nothing but the last line elsewhere. The line fits the
+// terminal's width less one column (a character in the last column makes
+// some terminals wrap), measured at every draw so that a resized terminal
+// gets lines of its new width.
 class ProgressBar {
 public:
     explicit ProgressBar(std::size_t total) : total_(total), terminal_(isatty(STDERR_FILENO) != 0) {}
@@ -69,41 +133,48 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (!terminal_ || (p.done < p.total && now - lastDraw_ < std::chrono::milliseconds(100))) return;
         lastDraw_ = now;
-        std::fprintf(stderr, "\r%s", line(p).c_str());
+        std::fprintf(stderr, "\r%s", padded(line(p)).c_str());
         std::fflush(stderr);
         drawn_ = true;
     }
 
     void finish(const SweepProgress& p) {
-        std::fprintf(stderr, "%s%s\n", drawn_ ? "\r" : "", line(p).c_str());
+        std::fprintf(stderr, "%s%s\n", drawn_ ? "\r" : "", drawn_ ? padded(line(p)).c_str() : line(p).c_str());
     }
 
     double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
 
 private:
-    std::string line(const SweepProgress& p) const {
-        constexpr int width = 30;
-        const int filled = total_ ? static_cast<int>(width * p.done / total_) : width;
-        std::string bar(static_cast<std::size_t>(filled), '#');
-        bar.resize(width, '.');
+    std::string line(const SweepProgress& p) {
+        width_ = terminalColumns() - 1;
         const double t = elapsed();
         const std::string left =
             p.done == 0 ? "--:--:--" : clock(t / static_cast<double>(p.done) * static_cast<double>(total_ - p.done));
-        return "[" + bar + "] " +
-               fillText(coreText("condotto-sweep", "%1/%2 casi, %3 falliti, tempo rimanente %4 "),
-                        {std::to_string(p.done), std::to_string(total_), std::to_string(p.failed), left});
+        SweepProgress shown = p;
+        shown.total = total_;
+        return progressLine(shown, left, width_);
+    }
+
+    // The line with blanks over what is left of a longer line drawn before.
+    std::string padded(std::string text) {
+        const std::size_t length = shownLength(text);
+        if (length < lastLength_) text.append(std::min(lastLength_, static_cast<std::size_t>(std::max(width_, 0))) - length, ' ');
+        lastLength_ = length;
+        return text;
     }
 
     std::size_t total_;
     bool terminal_;
     bool drawn_ = false;
+    int width_ = 79;
+    std::size_t lastLength_ = 0;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastDraw_{};
 };
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     GridOption grid[] = {
         {"--volume,--volume_l", "volume_l", CORE_TEXT_NOOP("condotto-run", "LITRI"),
@@ -120,7 +191,7 @@ int main(int argc, char** argv) {
     std::string gasText;
     std::string casesFile, inputsFile, summaryFile, saveDir, dialectName = "rfc";
     bool overwrite = false;
-    int threads = 0;
+    std::string threadsText = "0";
 
     CLI::App app(coreText("condotto-sweep",
                           "Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco "
@@ -151,7 +222,10 @@ int main(int argc, char** argv) {
                             "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, "
                             "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)"))
         ->type_name("FILE.csv");
-    app.add_option("-j,--processi", threads, coreText("condotto-sweep", "calcoli in parallelo (predefinito: uno per core)"))
+    app.add_option("-j,--processi", threadsText,
+                   fillText(coreText("condotto-sweep", "calcoli in parallelo, da 1 a %1 (predefinito, o 0: uno per CPU che "
+                                                       "il processo può usare)"),
+                            {std::to_string(maxWorkerThreads)}))
         ->type_name("N");
     app.add_option("--riepilogo", summaryFile,
                    coreText("condotto-sweep", "file CSV del riepilogo, una riga per caso (predefinito: sull'uscita standard)"))
@@ -169,27 +243,35 @@ int main(int argc, char** argv) {
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
-    if (threads < 0) {
-        std::fprintf(stderr, "condotto-sweep: %s\n",
-                     coreText("condotto-sweep", "il numero di calcoli in parallelo (-j) deve essere positivo.").c_str());
+    int threads = 0;
+    try {
+        threads = optionInteger(threadsText, "-j", 0, maxWorkerThreads,
+                                fillText(coreText("condotto-sweep", "un numero intero da 0 (uno per CPU che il processo "
+                                                                    "può usare) a %1"),
+                                         {std::to_string(maxWorkerThreads)}));
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
         return 2;
     }
 
+    // The cases of a grid are made one at a time from their index, as they
+    // start: a grid of millions holds no list of them.
     std::vector<RunInputs> cases;
+    RunInputs base;
+    std::vector<GridAxis> axes;
+    std::vector<int> gases;
+    std::size_t total = 0;
     try {
-        RunInputs base;
         if (!inputsFile.empty()) base = readInputSet(inputsFile, base);
         base.resultFile.clear();
-        std::vector<GridAxis> axes;
         for (const GridOption& g : grid) {
             if (g.text.empty()) continue;
             const std::string option = std::string(g.names).substr(0, std::string(g.names).find(','));
             axes.push_back({findInputKey(g.key), parseAxisValues(g.text, option)});
         }
-        std::vector<int> gases;
         if (!gasText.empty()) gases = parseGasValues(gasText, "--gas");
         if (casesFile.empty()) {
-            cases = gridCases(base, axes, gases);
+            total = gridCaseCount(axes, gases);
         } else {
             // With a case file the options give single values for the columns it does not have.
             for (const GridAxis& a : axes) {
@@ -203,12 +285,13 @@ int main(int argc, char** argv) {
                 throw InputError(coreText("condotto-sweep", "Con --casi l'opzione --gas ammette un solo gas."));
             if (!gases.empty()) base.gasFlag = gases[0];
             cases = readCaseCsv(casesFile, base);
+            total = cases.size();
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
         return 2;
     }
-    if (cases.empty()) {
+    if (total == 0) {
         std::fprintf(stderr, "condotto-sweep: %s\n", coreText("condotto-sweep", "nessun caso da calcolare.").c_str());
         return 2;
     }
@@ -220,12 +303,12 @@ int main(int argc, char** argv) {
                          .c_str());
         return 2;
     }
-    // Every output checked before the first case, not after the last.
+    // Every output checked before the first case, not after the last (the
+    // summary file is opened before it, below).
     try {
-        if (!summaryFile.empty()) checkSummaryCsv(summaryFile);
         if (!saveDir.empty()) checkSaveDir(saveDir, overwrite);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
         return 1;
     }
 
@@ -235,40 +318,66 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    ProgressBar bar(cases.size());
+    CaseSource source{total, [&](std::size_t i) { return casesFile.empty() ? gridCase(base, axes, gases, i) : cases[i]; }};
+    ProgressBar bar(total);
     SweepOptions options;
     options.threads = threads;
     options.stopRequest = &stopRequest;
     options.saveDir = saveDir;
     options.progress = [&](const SweepProgress& p) { bar.update(p); };
-    const std::vector<SweepRow> rows = runSweep(cases, options);
+    options.note = [](const std::string& note) { std::fprintf(stderr, "condotto-sweep: %s\n", note.c_str()); };
+    // The rows are written as the cases finish, in case order: to standard
+    // output as they come, or into the summary file, which takes the place
+    // of the previous one once the sweep has ended.
+    std::optional<SummaryCsvWriter> writer;
+    std::size_t failed = 0;
+    try {
+        if (!summaryFile.empty()) writer.emplace(summaryFile, *dialect);
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
+        return 1;
+    }
+    std::string header = summaryFile.empty() ? summaryCsvHeader(*dialect) : std::string();
+    bool outputFailed = false;
+    const std::size_t done = runSweepStreaming(source, options, [&](SweepRow&& row) {
+        if (!row.summary.error.empty()) ++failed;
+        if (writer) {
+            writer->add(row);
+            return;
+        }
+        const std::string text = header + summaryCsvRow(row, *dialect);
+        header.clear();
+        outputFailed = outputFailed || std::fwrite(text.data(), 1, text.size(), stdout) != text.size();
+    });
 
     SweepProgress last;
-    last.total = cases.size();
-    last.done = rows.size();
-    for (const SweepRow& r : rows)
-        if (!r.summary.error.empty()) ++last.failed;
+    last.total = total;
+    last.done = done;
+    last.failed = failed;
     bar.finish(last);
-    const bool stopped = rows.size() < cases.size();
+    const bool stopped = done < total;
     if (stopped)
         std::fprintf(stderr, "condotto-sweep: %s\n",
-                     fillText(coreText("condotto-sweep", "interrotto, %1 casi su %2 calcolati."),
-                              {std::to_string(rows.size()), std::to_string(cases.size())})
+                     fillText(done == 1 ? coreText("condotto-sweep", "interrotto, %1 caso su %2 calcolato.")
+                                        : coreText("condotto-sweep", "interrotto, %1 casi su %2 calcolati."),
+                              {std::to_string(done), std::to_string(total)})
                          .c_str());
 
-    if (summaryFile.empty()) {
-        std::string table = summaryCsvHeader(*dialect);
-        for (const SweepRow& r : rows) table += summaryCsvRow(r, *dialect);
-        std::fwrite(table.data(), 1, table.size(), stdout);
-        if (std::fflush(stdout) != 0) return 1;
+    if (!writer) {
+        if (!header.empty()) std::fwrite(header.data(), 1, header.size(), stdout);
+        if (std::fflush(stdout) != 0 || outputFailed) return 1;
     } else {
         try {
-            writeSummaryCsv(rows, summaryFile, *dialect);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "condotto-sweep: %s\n", e.what());
+            writer->commit();
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
             return 1;
         }
     }
     if (stopped) return 130;
     return last.failed ? 3 : 0;
+}
+
+int main(int argc, char** argv) {
+    return guardedMain("condotto-sweep", [&] { return toolMain(argc, argv); });
 }

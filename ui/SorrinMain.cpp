@@ -6,6 +6,7 @@
 #include "ui/checks_panel.h"
 #include "ui/compare_panel.h"
 #include "ui/export_menu.h"
+#include "ui/help_dialogs.h"
 #include "ui/history_views.h"
 #include "ui/language_menu.h"
 #include "ui/position_time_map.h"
@@ -129,6 +130,7 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     // its last buttons away.
     MainMenu1->addMenu(Viste1);
     English1 = addLanguageMenu(this);
+    addHelpMenu(this);  // "?": "guida" and "informazioni"
 
     // The client area is the window below its menu and tool bar: its height
     // is the one that the panels share.
@@ -236,6 +238,7 @@ void TDulvaneMainW::buildCharts() {
     Chart1->setHome(0.0, 5000.0, 0.5, 2.5);
     Chart1->readOut = [this](double x, double) { return ductReadOut(x); };
     Chart1->clicked = [this](double x, double) { addProbe(x); };
+    Chart1->rightClicked = [this](double x, double) { removeProbeAt(x); };
     fill(Panel3, Chart1);
 
     // Each painted frame of the duct chart lets the replay move on.
@@ -434,11 +437,13 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     }
     const bool truncated = history->truncated;
     const int steps = history->steps;
+    const QString inputsNote = Files1->showInputsOf(*history);  // "calcola" then runs the case shown
     player_.pause();
     showHistory(std::move(history));
     Checks1->clearForFile();
-    StatusLabel->setText(truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
-                                   : tr("%1: %2 passi").arg(path).arg(steps));
+    StatusLabel->setText((truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
+                                    : tr("%1: %2 passi").arg(path).arg(steps)) +
+                         "; " + inputsNote);
     return true;
 }
 
@@ -458,6 +463,11 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     ProbeList1->setHistory(h);
     sensorMesh1_ = h ? sensorMesh(*h, h->inputs.x1, h->sensor1) : 0;
     sensorMesh2_ = h ? sensorMesh(*h, h->inputs.x2, h->sensor2) : 0;
+    // Where the sensors read (the left end of their mesh), in the legend.
+    sensorStations_[0] = h ? sensorStationMm(*h, 0, sensorMesh1_) : std::nan("");
+    sensorStations_[1] = h ? sensorStationMm(*h, 1, sensorMesh2_) : std::nan("");
+    FastLineSeries7->line()->setName(tr("primo sensore") + (h ? " " + sensorLabel(0, sensorStations_[0]) : QString()));
+    FastLineSeries8->line()->setName(tr("secondo sensore") + (h ? " " + sensorLabel(1, sensorStations_[1]) : QString()));
 
     // The time chart: the whole run; pressures of the plenum and the sensors.
     double lo = 1, hi = 1;
@@ -532,20 +542,39 @@ void TDulvaneMainW::addProbe(double xMm) {
     ProbeList1->add(std::clamp(xMm, 0.0, history_->right.back()));
 }
 
-// The sensors where they read (the left end of their mesh) and the probes.
+// Removes the probe whose marker line lies under a right-click at x [mm]
+// on the duct chart (within a few pixels).
+void TDulvaneMainW::removeProbeAt(double xMm) {
+    constexpr double reach = 6;  // [px]
+    const double at = Chart1->toView(QPointF(xMm, 0)).x();
+    int nearest = 0;
+    double distance = reach;
+    for (const ProbeList::Probe& p : ProbeList1->probes()) {
+        const double d = std::abs(Chart1->toView(QPointF(p.xMm, 0)).x() - at);
+        if (d <= distance) nearest = p.number, distance = d;
+    }
+    if (nearest == 0) return;
+    ProbeList1->removeNumber(nearest);
+    StatusLabel->setText(tr("sonda P%1 rimossa").arg(nearest));
+}
+
+// The sensors where they read (the left end of their mesh: "S1 (60.24 mm)")
+// and the probes by their numbers, on the duct chart and the map.
 void TDulvaneMainW::updateMarkers() {
     std::vector<TChart::Marker> markers;
     const RunHistory* h = history_.get();
     if (h && h->nMesh > 0) {
         for (int s = 0; s < 2; ++s) {
             const int mesh = s == 0 ? sensorMesh1_ : sensorMesh2_;
-            if (mesh >= 1 && mesh <= h->nMesh)
-                markers.push_back({h->left[mesh - 1], QString("S%1").arg(s + 1), s == 0 ? sensor1Color : sensor2Color});
+            if (mesh >= 1 && mesh <= h->nMesh && std::isfinite(sensorStations_[s]))
+                markers.push_back({sensorStations_[s], sensorLabel(s, sensorStations_[s]), s == 0 ? sensor1Color : sensor2Color});
         }
     }
-    const auto& probes = ProbeList1->probes();
-    for (std::size_t i = 0; i < probes.size(); ++i)
-        markers.push_back({probes[i].xMm, QString("P%1").arg(i + 1), probes[i].color});
+    for (const ProbeList::Probe& p : ProbeList1->probes())
+        markers.push_back({p.xMm, QString("P%1").arg(p.number), p.color});
+    std::vector<PositionTimeMap::Marker> onMap;
+    for (const TChart::Marker& m : markers) onMap.push_back({m.x, m.label, m.color});
+    Map1->setMarkers(std::move(onMap));
     Chart1->setMarkers(std::move(markers));
 }
 
@@ -554,9 +583,10 @@ QString TDulvaneMainW::ductReadOut(double x) const {
 }
 
 QString TDulvaneMainW::timeReadOut(double tMs) const {
-    std::vector<double> probes;
-    for (const ProbeList::Probe& p : ProbeList1->probes()) probes.push_back(p.xMm);
-    return ::timeReadOut(history_.get(), tMs, probes);
+    ReadOutPlaces places;
+    places.sensorsMm = sensorStations_;
+    for (const ProbeList::Probe& p : ProbeList1->probes()) places.probes.emplace_back(p.number, p.xMm);
+    return ::timeReadOut(history_.get(), tMs, places);
 }
 
 // Panel2 (the time chart) takes half of the height below the input panel,

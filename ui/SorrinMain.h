@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,6 +160,7 @@ private:
     void showRecord(int k);
     void showDuctHome();
     void updateMarkers();
+    void removeProbeAt(double xMm);
     bool handleKey(QKeyEvent* event);
     QString ductReadOut(double x) const;
     QString timeReadOut(double tMs) const;
@@ -174,6 +176,7 @@ private:
     GrowingTraces growing_;  // the time traces during the replay after "calcola"
     Quantity quantity_ = Quantity::pressure;
     int sensorMesh1_ = 0, sensorMesh2_ = 0;  // where the sensors read (1-based; 0: unknown)
+    std::array<double, 2> sensorStations_{};  // the left ends of those meshes [mm]; NaN: unknown
     QTimer* progressTimer_;
     bool closePending_ = false;
     QList<QPointF> profile_;

@@ -403,6 +403,9 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
             const QPointF a = toValue(pressPoint_), b = toValue(event->pos());
             showRange(std::min(a.x(), b.x()), std::max(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.y(), b.y()));
         }
+    } else if (drag == Drag::pan && click && event->button() == Qt::RightButton && rightClicked) {
+        const QPointF v = toValue(event->position());
+        rightClicked(v.x(), v.y());
     }
     viewport()->update();
     event->accept();

@@ -128,6 +128,7 @@ private:
 //   left click            clicked(x, y) in axis units (a probe, a cursor),
 //                         once the double-click interval has passed;
 //   right or middle drag  pan;
+//   right click           rightClicked(x, y) in axis units (remove a probe);
 //   double-click          back to the home range (resetZoom).
 // Hovering draws a cross-hair with the text of readOut(x, y). A vertical
 // cursor line and markers (sensors, probes) are drawn over the plot. Ticks
@@ -179,6 +180,7 @@ public:
     QPointF toValue(QPointF viewPoint) const;
 
     std::function<void(double x, double y)> clicked;
+    std::function<void(double x, double y)> rightClicked;
     std::function<QString(double x, double y)> readOut;
     // The last hover read-out (empty when the pointer is off the plot).
     QString hoverText() const { return hoverText_; }

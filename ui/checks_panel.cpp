@@ -47,10 +47,20 @@ void ChecksPanel::runEnded() {
         table->setItem(r, 2, new QTableWidgetItem(QString::number(c.tolerance, 'g', 3)));
         table->setItem(r, 3, mark);
         table->setItem(r, 4, new QTableWidgetItem(QString::fromStdString(c.note)));
+        // A narrow dock cuts the texts: each cell's whole text on hovering.
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QTableWidgetItem* item = table->item(r, column)) item->setToolTip(item->text());
     }
     table->resizeColumnsToContents();
-    summary->setText(failed == 0 ? tr("tutte le %1 verifiche superate").arg(results_.size())
-                                 : tr("%1 verifiche su %2 NON superate").arg(failed).arg(results_.size()));
+    summary->setText(summaryText(failed, static_cast<int>(results_.size())));
+}
+
+// Two texts for one and for many: Italian and English agree the noun and
+// the participle with the count.
+QString ChecksPanel::summaryText(int failed, int total) {
+    if (failed == 0) return total == 1 ? tr("la verifica superata") : tr("tutte le %1 verifiche superate").arg(total);
+    return failed == 1 ? tr("%1 verifica su %2 NON superata").arg(failed).arg(total)
+                       : tr("%1 verifiche su %2 NON superate").arg(failed).arg(total);
 }
 
 void ChecksPanel::clearForFile() {

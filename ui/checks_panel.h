@@ -1,7 +1,8 @@
 // The dock "verifiche": the checks of the physics of the last run (the mass
 // and energy balances of the whole system, the choked inflow, the shock
 // speed; analysis/physics_checks), each with its value, its tolerance and a
-// pass/fail mark. The checker observes every run of the window.
+// pass/fail mark; each cell shows its whole text as a tooltip. The checker
+// observes every run of the window.
 #pragma once
 
 #include "analysis/physics_checks.h"
@@ -28,6 +29,9 @@ public:
     void clearForFile();
 
     const std::vector<CheckResult>& results() const { return results_; }
+    // The line above the table: "tutte le 4 verifiche superate", "1 verifica
+    // su 4 NON superata", "2 verifiche su 4 NON superate".
+    static QString summaryText(int failed, int total);
     QTableWidget* table;
     QLabel* summary;
 

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QTableWidget>
@@ -56,30 +57,74 @@ QList<QPointF> pointsOf(const Trace& t) {
 
 QString number(double v, int digits = 6) { return std::isfinite(v) ? QString::number(v, 'g', digits) : "-"; }
 
-// The units of a measured CSV, asked in a small dialog.
-std::optional<MeasuredOptions> unitsDialog(QWidget* parent, const QString& path, const QString& problem) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(ComparePanel::tr("unità delle misure"));
-    auto* form = new QFormLayout(&dialog);
-    form->addRow(new QLabel(ComparePanel::tr("%1\n%2\nScegliere le unità:").arg(QFileInfo(path).fileName(), problem)));
-    auto* time = new QComboBox;
-    time->addItems({"ms", "s"});
-    auto* pressure = new QComboBox;
-    pressure->addItems({"kPa", "bar", "Pa", "atm"});
-    auto* gauge = new QCheckBox(ComparePanel::tr("pressioni relative (si aggiunge quella ambiente)"));
-    form->addRow(ComparePanel::tr("tempo"), time);
-    form->addRow(ComparePanel::tr("pressione"), pressure);
+// The text of a pressure in Pa as the reference field shows it: kPa.
+QString kPaText(double pa) { return QString::number(pa / 1e3, 'g', 12) + " kPa"; }
+
+} // namespace
+
+MeasuredOptionsDialog::MeasuredOptionsDialog(QWidget* parent, const QString& path, const QString& problem,
+                                             const MeasuredOptions& shown)
+    : QDialog(parent) {
+    setWindowTitle(tr("opzioni delle misure"));
+    auto* form = new QFormLayout(this);
+    form->addRow(new QLabel(QFileInfo(path).fileName()));
+    error = new QLabel(problem);
+    error->setWordWrap(true);
+    error->setVisible(!problem.isEmpty());
+    form->addRow(error);
+    const QString fromHeader = tr("dall'intestazione");
+    time = new QComboBox;
+    time->addItems({fromHeader, "ms", "s"});
+    if (shown.timeUnit) time->setCurrentIndex(*shown.timeUnit == TimeUnit::ms ? 1 : 2);
+    pressure = new QComboBox;
+    pressure->addItems({fromHeader, "kPa", "bar", "Pa", "atm"});
+    if (shown.pressureUnit) pressure->setCurrentText(pressureUnitName(*shown.pressureUnit));
+    gauge = new QCheckBox(tr("pressioni relative (si aggiunge la pressione di riferimento)"));
+    gauge->setChecked(shown.gauge);
+    reference = new QLineEdit(kPaText(shown.referencePa));
+    reference->setToolTip(tr("pressione assoluta a cui sono riferite le misure, con la sua unità: Pa, kPa, bar o atm"));
+    reference->setEnabled(shown.gauge);
+    QObject::connect(gauge, &QCheckBox::toggled, reference, &QLineEdit::setEnabled);
+    form->addRow(tr("tempo"), time);
+    form->addRow(tr("pressione"), pressure);
     form->addRow(gauge);
+    form->addRow(tr("pressione di riferimento"), reference);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+std::optional<MeasuredOptions> MeasuredOptionsDialog::options() const {
     MeasuredOptions o;
-    o.timeUnit = timeUnitByName(time->currentText().toStdString());
-    o.pressureUnit = pressureUnitByName(pressure->currentText().toStdString());
+    if (time->currentIndex() > 0) o.timeUnit = timeUnitByName(time->currentText().toStdString());
+    if (pressure->currentIndex() > 0) o.pressureUnit = pressureUnitByName(pressure->currentText().toStdString());
     o.gauge = gauge->isChecked();
+    // A decimal comma as the Italian keyboard writes it reads as a point.
+    const std::optional<double> pa = pressureTextInPa(reference->text().replace(',', '.').toStdString());
+    if (!pa || !(*pa > 0)) return std::nullopt;
+    o.referencePa = *pa;
     return o;
+}
+
+void MeasuredOptionsDialog::accept() {
+    if (options()) {
+        QDialog::accept();
+        return;
+    }
+    error->setText(tr("La pressione di riferimento \"%1\" non è ammessa: scrivere un numero maggiore di zero e la sua "
+                      "unità (Pa, kPa, bar o atm), per esempio 100 kPa.")
+                       .arg(reference->text()));
+    error->show();
+}
+
+namespace {
+
+std::optional<MeasuredOptions> unitsDialog(QWidget* parent, const QString& path, const QString& problem,
+                                           const MeasuredOptions& last) {
+    MeasuredOptionsDialog dialog(parent, path, problem, last);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.options();
 }
 
 } // namespace
@@ -108,7 +153,9 @@ ComparePanel::ComparePanel(TDulvaneMainW& window) : QWidget(&window), window_(wi
     askOpen = [this](const QString& title, const QString& filter) {
         return QFileDialog::getOpenFileName(&window_, title, QString(), filter);
     };
-    askUnits = [this](const QString& path, const QString& problem) { return unitsDialog(&window_, path, problem); };
+    askUnits = [this](const QString& path, const QString& problem, const MeasuredOptions& last) {
+        return unitsDialog(&window_, path, problem, last);
+    };
 
     menu_ = new QMenu(tr("confronto"), &window);
     menu_->setObjectName("ConfrontoMenu");
@@ -130,15 +177,23 @@ ComparePanel::ComparePanel(TDulvaneMainW& window) : QWidget(&window), window_(wi
     QObject::connect(measured, &QAction::triggered, this, [this, guarded] {
         const QString path = askOpen(tr("sovrapponi tracce misurate"), tr("misure CSV (*.csv *.txt);;tutti i file (*)"));
         if (path.isEmpty()) return;
-        guarded([&] {
+        // The options first (units, gauge pressures and their reference),
+        // then again with the reason for as long as the file cannot be read.
+        QString problem;
+        for (;;) {
+            const std::optional<MeasuredOptions> options = askUnits(path, problem, lastMeasured_);
+            if (!options) return;
+            lastMeasured_ = *options;
             try {
-                overlayMeasured(path);
+                overlayMeasured(path, *options);
+                return;
             } catch (const InputError& error) {
-                // Perhaps the header lacks the units: ask for them once.
-                const auto options = askUnits(path, QString::fromUtf8(error.what()));
-                if (options) overlayMeasured(path, *options);
+                problem = QString::fromUtf8(error.what());
+            } catch (const std::exception& error) {
+                window_.showError(QString::fromUtf8(error.what()));
+                return;
             }
-        });
+        }
     });
     clearAction = menu_->addAction(tr("cancella confronto"));
     clearAction->setObjectName("CancellaConfronto");
@@ -161,7 +216,10 @@ void ComparePanel::add(Trace trace, bool ghost, const QColor& color) {
     QPen pen(color, ghost ? 1.0 : 1.5, ghost ? Qt::SolidLine : Qt::DashLine);
     s.line()->setPen(pen);
     drawn_.push_back(&s);
-    added_.push_back({std::move(trace), ghost});
+    Added a;
+    a.trace = std::move(trace);
+    a.ghost = ghost;
+    added_.push_back(std::move(a));
 }
 
 void ComparePanel::keepAsGhost(const RunHistory& previous) {
@@ -188,12 +246,20 @@ void ComparePanel::overlayResult(const QString& path) {
 }
 
 void ComparePanel::overlayMeasured(const QString& path, const MeasuredOptions& options) {
-    std::vector<Trace> measured = readMeasuredTraces(path.toStdString(), options);
+    std::vector<std::string> notes;
+    std::vector<Trace> measured = readMeasuredTraces(path.toStdString(), options, &notes);
     const QString file = QFileInfo(path).fileName();
     if (!measured.empty()) chooseB_ = (file + ": ").toStdString() + measured.front().name;
-    for (Trace& t : measured) {
+    for (std::size_t j = 0; j < measured.size(); ++j) {
+        Trace& t = measured[j];
+        // Each column meets the sensor its name points to, else the first.
+        const std::optional<int> named = sensorNamedBy(t.name);
+        if (j == 0) chooseA_ = named.value_or(1);  // the first and second sensor are traces 1 and 2
         t.name = (file + ": ").toStdString() + t.name;
         add(std::move(t), false, overlayColors[static_cast<std::size_t>(overlays_++) % overlayColors.size()]);
+        added_.back().sensor = named.value_or(1);
+        added_.back().sensorNamed = named.has_value();
+        added_.back().notes = notes;
     }
     refresh();
     fitChart();
@@ -238,7 +304,7 @@ void ComparePanel::refresh() {
         const auto& probes = window_.ProbeList1->probes();
         for (std::size_t i = 0; i < probes.size(); ++i) {
             h->traceAt(Quantity::pressure, probes[i].xMm, values);
-            traces_.push_back(traceOf(*h, values, tr("sonda P%1 (%2 mm)").arg(i + 1).arg(probes[i].xMm, 0, 'g', 6)));
+            traces_.push_back(traceOf(*h, values, tr("sonda P%1 (%2 mm)").arg(probes[i].number).arg(probes[i].xMm, 0, 'g', 6)));
         }
     }
     for (const Added& x : added_) traces_.push_back(x.trace);
@@ -257,7 +323,9 @@ void ComparePanel::refresh() {
     int ia = choiceA->findText(a), ib = choiceB->findText(b);
     if (ia < 0) ia = std::min(1, n - 1);
     if (!chooseB_.empty()) ib = choiceB->findText(QString::fromStdString(chooseB_));
+    if (!chooseB_.empty() && chooseA_ >= 0 && chooseA_ < runCount) ia = chooseA_;
     chooseB_.clear();
+    chooseA_ = -1;
     if (ib < 0) ib = added_.empty() ? std::min(2, n - 1) : runCount + (added_.front().ghost ? 1 : 0);
     choiceA->setCurrentIndex(ia);
     choiceB->setCurrentIndex(ib);
@@ -287,6 +355,7 @@ void ComparePanel::fillTable() {
             {tr("intervallo comune [ms]"), number(c.overlapStart * 1000.0) + " - " + number(c.overlapEnd * 1000.0)},
             {tr("campioni di A"), QString::number(c.samples)},
             {tr("differenza RMS [atm]"), number(c.rmsDifference)},
+            {tr("differenza RMS senza ritardo [atm]"), number(c.alignedRmsDifference)},
             {tr("differenza massima [atm]"), number(c.maxDifference)},
             {tr("al tempo [ms]"), number(c.maxDifferenceTime * 1000.0)},
             {tr("picco di A [atm]"), number(c.peakA)},
@@ -294,12 +363,25 @@ void ComparePanel::fillTable() {
             {tr("picco di B [atm]"), number(c.peakB)},
             {tr("tempo del picco di B [ms]"), number(c.peakTimeB * 1000.0)},
             {tr("spostamento migliore [ms]"), number(c.shift * 1000.0) + tr(" (%1 passi)").arg(c.shiftSteps)},
+            {tr("spostamento a frazione di passo [ms]"),
+             number(c.fractionalShift * 1000.0) + tr(" (%1 passi)").arg(c.shiftStepsFraction, 0, 'f', 3)},
             {tr("correlazione"), number(c.correlation)},
             {tr("arrivo del fronte in A [ms]"), number(c.arrivalA * 1000.0)},
             {tr("arrivo del fronte in B [ms]"), number(c.arrivalB * 1000.0)},
         };
     } catch (const std::exception& error) {
         rows = {{tr("non confrontabili"), QString::fromUtf8(error.what())}};
+    }
+    // A measured column as B: the sensor it was paired with, and the notes
+    // of its file.
+    const int runCount = n - static_cast<int>(added_.size());
+    if (b >= runCount) {
+        const Added& x = added_[static_cast<std::size_t>(b - runCount)];
+        if (x.sensor > 0)
+            rows.insert(rows.begin(), {tr("abbinamento"), x.sensorNamed
+                                                               ? tr("sensore %1 (dal nome della colonna)").arg(x.sensor)
+                                                               : tr("sensore 1 (il nome non indica un sensore)")});
+        for (const std::string& note : x.notes) rows.push_back({tr("nota"), QString::fromStdString(note)});
     }
     table->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

@@ -3,8 +3,10 @@
 //     after each new run, until "cancella confronto";
 //   - "sovrapponi risultato..." overlays the pressures of any saved result
 //     file, "sovrapponi misure..." the columns of a measured CSV
-//     (analysis/measured_trace; units from the header, or chosen in a small
-//     dialog when the header lacks them);
+//     (analysis/measured_trace), after a small dialog that takes the units
+//     (from the header, or chosen) and whether the pressures are gauge
+//     pressures and relative to what; each column meets the sensor its name
+//     points to (p2, "sensore 2"), else the first;
 //   - for a chosen pair of traces (the run's plenum, sensors and probes,
 //     the ghosts, the overlays) a table of analysis/compare: RMS and maximum
 //     difference, each peak and its time, the best shift, the correlation
@@ -15,6 +17,7 @@
 #include "run/run_history.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QString>
 #include <QWidget>
 
@@ -23,11 +26,36 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QTableWidget;
 class TDulvaneMainW;
 class TFastLineSeries;
+
+// The reading options of a measured CSV: the units (from the header unless
+// chosen), gauge pressures and their reference pressure, always offered.
+// OK refuses a reference pressure that is not a positive pressure with its
+// unit.
+class MeasuredOptionsDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(MeasuredOptionsDialog)
+
+public:
+    // problem: why the file could not be read with the options shown (empty
+    // the first time).
+    MeasuredOptionsDialog(QWidget* parent, const QString& path, const QString& problem, const MeasuredOptions& shown);
+    // The options chosen; nothing while the reference pressure is not valid.
+    std::optional<MeasuredOptions> options() const;
+    void accept() override;
+
+    QComboBox* time;       // "dall'intestazione", ms, s
+    QComboBox* pressure;   // "dall'intestazione", kPa, bar, Pa, atm
+    QCheckBox* gauge;      // "pressioni relative"
+    QLineEdit* reference;  // "101.325 kPa"
+    QLabel* error;
+};
 
 class ComparePanel : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(ComparePanel)
@@ -35,8 +63,10 @@ class ComparePanel : public QWidget {
 public:
     // title, filter; empty: cancelled
     using PathAsker = std::function<QString(const QString& title, const QString& filter)>;
-    // The units of a measured file whose header lacks them; nothing: cancelled.
-    using UnitsAsker = std::function<std::optional<MeasuredOptions>(const QString& path, const QString& problem)>;
+    // The options of a measured file, those of the last one shown first;
+    // problem: why the last try failed (empty at first). Nothing: cancelled.
+    using UnitsAsker = std::function<std::optional<MeasuredOptions>(const QString& path, const QString& problem,
+                                                                    const MeasuredOptions& last)>;
 
     explicit ComparePanel(TDulvaneMainW& window);
 
@@ -76,6 +106,11 @@ private:
     struct Added {
         Trace trace;
         bool ghost;
+        // A measured column: the sensor it meets, from its name or the
+        // first (0 for a run's trace), and the file's notes.
+        int sensor = 0;
+        bool sensorNamed = false;
+        std::vector<std::string> notes;
     };
     void add(Trace trace, bool ghost, const QColor& color);
     void fillTable();
@@ -90,4 +125,6 @@ private:
     std::vector<Trace> traces_;
     int overlays_ = 0;                   // overlays made, for their colours
     std::string chooseB_;                // a new comparison trace, chosen as B once
+    int chooseA_ = -1;                   // with it, the run's trace chosen as A once (index)
+    MeasuredOptions lastMeasured_;       // the options of the last measured file read
 };

@@ -92,7 +92,7 @@ int sensorMesh(const RunHistory& history, const std::vector<double>& sensor) {
 
 int sensorMesh(const RunHistory& history, double x, const std::vector<double>& sensor) {
     if (std::isfinite(x) && x > 0 && history.dx > 0) {
-        const int mesh = static_cast<int>(std::nearbyint(x / history.dx));
+        const int mesh = ::sensorMesh(x, history.dx);
         return mesh >= 1 && mesh <= history.nMesh ? mesh : 0;
     }
     return sensorMesh(history, sensor);

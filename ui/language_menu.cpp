@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTranslator>
 
 #include "i18n/language.h"
 
@@ -30,4 +32,14 @@ QAction* addLanguageMenu(QMainWindow* window) {
         window->statusBar()->showMessage(notice, 15000);
     });
     return english;
+}
+
+bool installQtTranslations(Language language) {
+    // One translator for the whole process, reloaded when the language changes.
+    static QTranslator* qtTexts = nullptr;
+    if (qtTexts == nullptr) qtTexts = new QTranslator;
+    QCoreApplication::removeTranslator(qtTexts);
+    if (language == Language::english) return true;  // Qt's texts are written in English
+    if (!qtTexts->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    return QCoreApplication::installTranslator(qtTexts);
 }

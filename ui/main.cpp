@@ -2,18 +2,68 @@
 // always; `condotto FILE.cnd` opens that saved result file; `--version` and
 // `--help` answer on standard output without opening the window. The message
 // loop runs until the window is closed. The fields start with the inputs of
-// the last run.
+// the last run. Qt's own texts (file dialogs, message boxes) follow the
+// window's language.
 #include "i18n/language.h"
+#include "numeric/exception_text.h"
 #include "numeric/translation.h"
 #include "ui/SorrinMain.h"
+#include "ui/language_menu.h"
 #include "ui/result_files.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+
+namespace {
+
+// An exception must not cross Qt's event loop: one that escapes an event's
+// handling is caught here, written to standard error and shown in a message
+// box once the event has returned; the window goes on.
+class GuardedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            report(std::current_exception());
+            return false;
+        }
+    }
+
+    static void report(std::exception_ptr e) {
+        const QString text = QString::fromStdString(exceptionText(e));
+        std::fprintf(stderr, "condotto: %s\n", text.toLocal8Bit().constData());
+        if (QCoreApplication::instance() == nullptr) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [text] { QMessageBox::critical(nullptr, QStringLiteral("condotto"), text); }, Qt::QueuedConnection);
+    }
+};
+
+int windowMain(int argc, char* argv[]);
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    try {
+        return windowMain(argc, argv);
+    } catch (...) {
+        // Out of the event loop or before it: the message on standard error.
+        std::fprintf(stderr, "condotto: %s\n", exceptionText(std::current_exception()).c_str());
+        return 1;
+    }
+}
+
+namespace {
+
+int windowMain(int argc, char* argv[]) {
     // The language chosen last in the window, else the environment's.
     installLanguage(chooseLanguage());
     for (int i = 1; i < argc; ++i) {
@@ -31,8 +81,9 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     installLanguage(installedLanguage());  // now also for the window's tr()
+    installQtTranslations(installedLanguage());  // the file dialogs' and message boxes' own texts
     TDulvaneMainW DulvaneMainW;
     DulvaneMainW.Files1->restoreLastInputs();  // the inputs of the last run
     DulvaneMainW.show();
@@ -40,3 +91,5 @@ int main(int argc, char* argv[]) {
     DulvaneMainW.openArguments(QApplication::arguments());
     return application.exec();
 }
+
+} // namespace

@@ -127,6 +127,11 @@ QPointF PositionTimeMap::toPoint(QPointF d) const {
     return {r.left() + (d.x() - x0_) / (x1_ - x0_) * r.width(), r.bottom() - (d.y() - t0_) / (t1_ - t0_) * r.height()};
 }
 
+void PositionTimeMap::setMarkers(std::vector<Marker> markers) {
+    markers_ = std::move(markers);
+    update();
+}
+
 void PositionTimeMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
@@ -184,6 +189,32 @@ void PositionTimeMap::paintEvent(QPaintEvent*) {
     inner.setCosmetic(true);
     p.setPen(inner);
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    // Sensors and probes: a dashed line in their colour over a white one,
+    // which reads on every colour of the scale, labelled at the top (a label
+    // that would cover another one line lower).
+    std::vector<QRectF> labels;
+    for (const Marker& m : markers_) {
+        const double x = toPoint(QPointF(m.xMm, 0)).x();
+        QPen under(Qt::white, 3 * width);
+        under.setCosmetic(true);
+        p.setPen(under);
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        QPen line(m.color, width, Qt::DashLine);
+        line.setCosmetic(true);
+        p.setPen(line);
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const QRectF label = p.fontMetrics().boundingRect(m.label).adjusted(-2, 0, 2, 0);
+        QRectF at = label.translated(QPointF(x + 3, plot.top() + 2) - label.topLeft());
+        if (at.right() > plot.right()) at.moveRight(x - 3);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : labels)
+                if (at.intersects(other)) at.moveTop(other.bottom() + 1), moved = true;
+        }
+        labels.push_back(at);
+        p.fillRect(at, QColor(255, 255, 255, 200));
+        p.drawText(at, Qt::AlignCenter, m.label);
+    }
     if (drag_ == Drag::zoom && (lastPoint_ - pressPoint_).manhattanLength() >= 4) {
         p.setPen(QPen(Qt::white, width));
         p.setBrush(QColor(255, 255, 255, 50));

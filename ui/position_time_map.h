@@ -6,11 +6,13 @@
 // reflections at the open end and at the valve show as the slanted edges of
 // the colour fields. Zoom and pan as on the charts (wheel, left drag,
 // right or middle drag, double-click); a click moves the cursor there and
-// places a probe at that position.
+// places a probe at that position. The sensors and probes are drawn as
+// vertical marker lines at their positions.
 #pragma once
 
 #include "run/run_history.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -35,6 +37,14 @@ public:
     // Shows q of history (nullptr: nothing); the view returns to the whole run.
     void setHistory(const RunHistory* history, Quantity q);
     void setCursorRecord(int k);
+    // The vertical lines of the sensors and probes: position [mm], label, colour.
+    struct Marker {
+        double xMm;
+        QString label;
+        QColor color;
+    };
+    void setMarkers(std::vector<Marker> markers);
+    const std::vector<Marker>& markers() const { return markers_; }
     void resetZoom();
 
     const QImage& image() const { return image_; }
@@ -84,4 +94,5 @@ private:
     QTimer* clickTimer_;  // a click counts once no double-click follows it
     QPointF clickData_;
     std::vector<QRectF> textBoxes_;
+    std::vector<Marker> markers_;
 };

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSettings>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -65,6 +66,25 @@ void copyFile(const QString& from, const QString& to) {
         out.write(chunk.constData(), static_cast<std::size_t>(chunk.size()));
     }
     out.commit();
+}
+
+// True when the sensor traces of h follow pLeft at the meshes that the
+// sensor positions of in give (0 for a mesh beyond the duct), within the
+// file's four to six significant digits; true when h cannot tell (no pLeft).
+bool sensorsFollow(const RunHistory& h, const RunInputs& in) {
+    if (!h.has(Quantity::pLeft) || h.nMesh <= 0 || !(h.dx > 0)) return true;
+    const float* pLeft = h.field[static_cast<int>(Quantity::pLeft)].data();
+    for (int s = 0; s < 2; ++s) {
+        const std::vector<double>& trace = s == 0 ? h.sensor1 : h.sensor2;
+        const int mesh = sensorMesh(s == 0 ? in.x1 : in.x2, h.dx);
+        if (mesh < 1) return false;
+        for (int k = 0; k < h.steps && k < static_cast<int>(trace.size()); ++k) {
+            const double expected =
+                mesh <= h.nMesh ? pLeft[static_cast<std::size_t>(k) * h.nMesh + (mesh - 1)] : 0.0;
+            if (!(std::abs(trace[k] - expected) <= 1e-3 * std::max(1.0, std::abs(expected)))) return false;
+        }
+    }
+    return true;
 }
 
 // A run's inputs are all known; those of a file read back are not.
@@ -149,6 +169,34 @@ void ResultFiles::showInputs(const RunInputs& inputs) {
     for (const InputKey& key : inputKeys)
         if (QLineEdit* field = fieldOf(window_, key.key)) field->setText(shortest(keyValue(inputs, key)));
     window_.RadioGroup1->setItemIndex(inputs.gasFlag == 0 ? 1 : 0);
+}
+
+QString ResultFiles::showInputsOf(RunHistory& history) {
+    const QString path = inputsPathOf(QString::fromStdString(history.inputs.resultFile));
+    if (!QFileInfo(path).isFile())
+        return tr("manca l'insieme di ingressi %1: i campi non sono gli ingressi di questo risultato").arg(path);
+    RunInputs inputs;
+    try {
+        inputs = readInputSet(path.toStdString());
+    } catch (const std::exception& error) {
+        return tr("insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato")
+            .arg(QString::fromUtf8(error.what()));
+    }
+    // A set that builds another duct belongs to another run.
+    if (meshCountOf(inputs.length) != history.nMesh)
+        return tr("l'insieme di ingressi %1 dà %2 mesh, il risultato ne ha %3: i campi non sono gli ingressi di "
+                  "questo risultato")
+            .arg(path)
+            .arg(meshCountOf(inputs.length))
+            .arg(history.nMesh);
+    if (!sensorsFollow(history, inputs))
+        return tr("i sensori del risultato non leggono alle posizioni dell'insieme di ingressi %1: i campi non sono "
+                  "gli ingressi di questo risultato")
+            .arg(path);
+    inputs.resultFile = history.inputs.resultFile;
+    history.inputs = inputs;
+    showInputs(inputs);
+    return tr("ingressi da %1").arg(path);
 }
 
 void ResultFiles::runEnded(const RunHistory& history) {

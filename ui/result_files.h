@@ -6,7 +6,8 @@
 //   "salva ingressi..." / "carica ingressi..."  the six inputs and the gas as
 //                                   an input set (run/input_set.h).
 // After each run the inputs are written beside its result file, under its
-// name with the extension .json, as condotto-run does. The last inputs run
+// name with the extension .json, as condotto-run does; opening a result
+// reads them back into the fields. The last inputs run
 // are remembered (QSettings) and restored when the program starts. Every
 // copy is written beside its final name and renamed when complete.
 #pragma once
@@ -47,6 +48,14 @@ public:
 
     // The inputs in the window's fields and gas choice.
     void showInputs(const RunInputs& inputs);
+
+    // A result opened from a file: the inputs of its input set (the .json
+    // beside it) in the fields and in history.inputs, when it has one that
+    // reads and fits the file (the same mesh count, the sensor traces at the
+    // meshes of its sensor positions). Returns the note for the
+    // status bar: where the inputs came from, or that the fields are not this
+    // result's inputs and why.
+    QString showInputsOf(RunHistory& history);
 
     // After a run whose result file holds its records: its inputs beside it.
     void runEnded(const RunHistory& history);

@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {

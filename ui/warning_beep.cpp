@@ -10,7 +10,7 @@ bool BeepLimiter::due(Clock::time_point now) {
     return true;
 }
 
-void BeepObserver::onWarning(int, WarningKind) {
+void BeepObserver::onWarning(int, WarningKind, int) {
     if (!limiter_.due(BeepLimiter::Clock::now())) return;
     QMetaObject::invokeMethod(
         context_,

@@ -33,7 +33,7 @@ class BeepObserver final : public RunObserver {
 public:
     explicit BeepObserver(QObject* context) : context_(context) {}
     void onStep(const StepView&) override {}
-    void onWarning(int step, WarningKind kind) override;
+    void onWarning(int step, WarningKind kind, int mesh) override;
     int beeps() const { return beeps_; }  // beeps sounded (on the window's thread)
 
 private:

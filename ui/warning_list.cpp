@@ -2,8 +2,33 @@
 
 #include <QCoreApplication>
 
+#include "duct/condotto.h"
 #include "duct/warning.h"
 #include "run/run_simulation.h"
+
+#include <algorithm>
+
+std::vector<WarningGroup> groupWarnings(const std::vector<RecordedWarning>& warnings) {
+    std::vector<WarningGroup> groups;
+    // The group of each kind and mesh (meshes 0..600), -1 before its first.
+    constexpr int meshSlots = maxMeshes + 1;
+    std::vector<int> groupOf(static_cast<std::size_t>(warningKindCount * meshSlots), -1);
+    for (const RecordedWarning& w : warnings) {
+        const int mesh = std::clamp(w.mesh, 0, maxMeshes);
+        int& g = groupOf[static_cast<std::size_t>(static_cast<int>(w.kind) * meshSlots + mesh)];
+        if (g < 0) {
+            g = static_cast<int>(groups.size());
+            groups.push_back({w.kind, mesh, w.step, w.step, 0});
+        }
+        WarningGroup& group = groups[static_cast<std::size_t>(g)];
+        group.firstStep = std::min(group.firstStep, w.step);
+        group.lastStep = std::max(group.lastStep, w.step);
+        ++group.count;
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const WarningGroup& a, const WarningGroup& b) { return a.firstStep < b.firstStep; });
+    return groups;
+}
 
 WarningList::WarningList(QWidget* parent) : QListWidget(parent) {
     setObjectName("WarningList1");
@@ -12,22 +37,47 @@ WarningList::WarningList(QWidget* parent) : QListWidget(parent) {
     });
 }
 
+QString WarningList::groupText(const RunHistory& history, const WarningGroup& group) {
+    auto ms = [](int step) { return step * stepLength * 1000.0; };  // [ms]
+    const QString when =
+        group.firstStep == group.lastStep
+            ? QCoreApplication::translate("WarningList", "passo %1   t = %2 ms").arg(group.firstStep).arg(ms(group.firstStep), 0, 'f', 3)
+            : QCoreApplication::translate("WarningList", "passi %1–%2   t = %3–%4 ms")
+                  .arg(group.firstStep)
+                  .arg(group.lastStep)
+                  .arg(ms(group.firstStep), 0, 'f', 3)
+                  .arg(ms(group.lastStep), 0, 'f', 3);
+    QString what = QString::fromStdString(warningKindText(group.kind));
+    // The mesh's number and where it lies along the duct [mm].
+    if (group.mesh >= 1 && group.mesh <= static_cast<int>(std::min(history.left.size(), history.right.size())))
+        what = QCoreApplication::translate("WarningList", "%1 %2 (%3–%4 mm)")
+                   .arg(what)
+                   .arg(group.mesh)
+                   .arg(history.left[group.mesh - 1], 0, 'f', 1)
+                   .arg(history.right[group.mesh - 1], 0, 'f', 1);
+    else if (group.mesh >= 1)
+        what = QCoreApplication::translate("WarningList", "%1 %2").arg(what).arg(group.mesh);
+    QString text = QString("%1   %2").arg(when, what);
+    if (group.count > 1) text += QString::fromUtf8("   \u00d7 %1").arg(group.count);
+    return text;
+}
+
 void WarningList::setHistory(const RunHistory* history) {
     clear();
     if (!history) return;
-    const int n = static_cast<int>(history->warnings.size());
+    const std::vector<WarningGroup> groups = groupWarnings(history->warnings);
+    const int n = static_cast<int>(groups.size());
     const int shown = std::min(n, shownAtMost);
     setUpdatesEnabled(false);
     for (int i = 0; i < shown; ++i) {
-        const RecordedWarning& w = history->warnings[i];
-        auto* item = new QListWidgetItem(QCoreApplication::translate("WarningList", "passo %1   t = %2 ms   %3")
-                                             .arg(w.step)
-                                             .arg(w.step * stepLength * 1000.0, 0, 'f', 3)
-                                             .arg(QString::fromStdString(warningKindText(w.kind))));
-        item->setData(Qt::UserRole, w.step);
+        const WarningGroup& g = groups[static_cast<std::size_t>(i)];
+        auto* item = new QListWidgetItem(groupText(*history, g));
+        item->setToolTip(item->text());
+        item->setData(Qt::UserRole, g.firstStep);
         addItem(item);
     }
-    if (n > shown) addItem(QCoreApplication::translate("WarningList", "... altri %1 avvisi non elencati").arg(n - shown));
+    if (n > shown)
+        addItem(QCoreApplication::translate("WarningList", "... altri %1 gruppi di avvisi non elencati").arg(n - shown));
     setUpdatesEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 import math
 import numbers
+from collections.abc import Mapping
 
 from . import _condotto as _core
 
@@ -15,20 +16,25 @@ def _case_list(cases):
     """A list of dicts from a list of dicts or a pandas DataFrame. A
     DataFrame's empty cells (NaN, None: a column that some rows leave out)
     take the default, as a key left out of a dict does. Numbers become
-    floats; anything else goes as it is, for the core to refuse with its
-    message."""
+    floats; anything else (a string, a single dict, a case that is no dict,
+    a bool) goes as it is, for the core to refuse with its message."""
     frame = hasattr(cases, "to_dict") and hasattr(cases, "columns")
     if frame:
         cases = cases.to_dict("records")
+    if not isinstance(cases, (list, tuple)):
+        return cases
     out = []
     for c in cases:
+        if not isinstance(c, Mapping):
+            out.append(c)
+            continue
         d = {}
-        for k, v in dict(c).items():
+        for k, v in c.items():
             if frame and _missing(v):
                 continue
-            if isinstance(v, numbers.Real) and not isinstance(v, bool):
+            if isinstance(v, numbers.Real) and not isinstance(v, bool) and type(v).__name__ != "bool_":
                 v = float(v)
-            d[str(k)] = v
+            d[k] = v
         out.append(d)
     return out
 
@@ -56,15 +62,21 @@ def sweep(cases, client=None, arrays=False, threads=0, batch_size=None, on_batch
 
     cases: a list of dicts (input-set keys; those left out take the default
     inputs) or a pandas DataFrame with those columns.
-    client: None, this machine's cores (threads of them, 0 for all); or a
+    client: None, this machine's CPUs (threads of them, 0 for every CPU
+    this process may use: its affinity mask and cgroup quota); or a
     dask.distributed.Client: the cases go in batches of batch_size (by
     default about four batches per worker thread) to the cluster, and a
     worker lost in the middle has its batches run again elsewhere by Dask.
     on_batch_start(index): called on the worker before each batch runs.
-    The same inputs give bit-identical summaries wherever they run."""
+    The same inputs give bit-identical summaries wherever they run.
+
+    Ctrl-C on this machine's CPUs: no further case starts, the running ones
+    end, and the rows of the cases done (the first ones) are returned with a
+    RuntimeWarning saying that the sweep was interrupted."""
     cases = _case_list(cases)
     if client is None:
         return _rows(_core.sweep(cases, threads, arrays), arrays)
+    _core.check_cases(cases, threads)
     if not cases:
         return []
     if batch_size is None:

@@ -65,15 +65,52 @@ TEST(PhysicsChecks, AMassLeakFailsTheBalance) {
     EXPECT_TRUE(results[1].passed);  // the other checks do not see it
 }
 
-TEST(PhysicsChecks, NoChokedStepIsNotAFailure) {
-    // A plenum below the ambient pressure draws gas from the duct: no
-    // inflow step, and no compression front running toward the open end.
+TEST(PhysicsChecks, ChokedBackFlowMatchesTheClassicalFormula) {
+    // A plenum at 0.5 atm draws the duct's gas back through the valve at
+    // twice its pressure, past the critical ratio: the throat chokes the
+    // other way, and no compression front runs toward the open end.
     RunInputs inputs;
     inputs.pressure = 0.5;
     const std::vector<CheckResult> results = checksOf(inputs);
-    EXPECT_EQ(results[1].samples, 0);
-    EXPECT_TRUE(results[1].passed);
+    EXPECT_GT(results[1].samples, 5);
+    EXPECT_TRUE(results[1].passed) << results[1].value << ": " << results[1].note;
+    EXPECT_NE(results[1].note.find("0 verso il condotto"), std::string::npos) << results[1].note;
     EXPECT_EQ(results[2].samples, 0);
+    EXPECT_TRUE(results[2].passed);
     EXPECT_TRUE(results[0].passed) << results[0].value;
     EXPECT_TRUE(results[3].passed) << results[3].value;
+}
+
+TEST(PhysicsChecks, NoChokedStepIsNotAFailure) {
+    // 1.2 atm stays below the critical ratio 1.893 of air at every step.
+    RunInputs inputs;
+    inputs.pressure = 1.2;
+    const std::vector<CheckResult> results = checksOf(inputs);
+    EXPECT_EQ(results[1].samples, 0);
+    EXPECT_TRUE(results[1].passed);
+}
+
+TEST(PhysicsChecks, StrongFrontsRunAtTheIsentropicJumpSpeed) {
+    // Fronts of pressure ratio 2 to 2.6, where the normal-shock speed lies
+    // 4 to 7 % above the isentropic jump's: the scheme's fronts follow the
+    // latter, and the note gives the former beside it.
+    struct Case {
+        const char* what;
+        int gasFlag;
+        double pressure, length;
+    };
+    const Case cases[] = {{"air at 8 atm", 1, 8.0, 5.0},
+                          {"air at 20 atm", 1, 20.0, 5.0},
+                          {"exhaust gas at 8 atm over 18 m", 0, 8.0, 18.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunInputs inputs;
+        inputs.gasFlag = c.gasFlag;
+        inputs.pressure = c.pressure;
+        inputs.length = c.length;
+        const CheckResult front = checksOf(inputs)[2];
+        EXPECT_GT(front.samples, 10);
+        EXPECT_LT(front.value, 0.02) << front.note;
+        EXPECT_NE(front.note.find("urto normale"), std::string::npos) << front.note;
+    }
 }

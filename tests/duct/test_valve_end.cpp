@@ -80,12 +80,45 @@ TEST(ClosedValveEnd, ReflectsTheArrivingWave) {
     }
 }
 
+// What valveEnd must leave when it tries the given direction first: the
+// state that this order of valveInflow/valveOutflow calls leaves, the second
+// solve (when the first one's pLeft contradicts its direction) starting from
+// what the first stored, with
+//   dMass = mdot dt, dAirMass = x dMass, dEnergy = h0 dMass, kinEnergy = u_d^2/2.
+// Plenum air at 773 K, mesh 1 as built (air, tRef 293 K).
+struct Replay {
+    ValveEndState state;
+    bool fellBack;
+    int beeps;
+};
+
+Replay replayInOrder(ValveEndState state, double pPlenum, double valveArea, bool inflowFirst) {
+    BeepCounter counter;
+    auto solve = [&](bool inflow) {
+        Tmesh& m = state.mesh;
+        Tboundary& b = state.bound;
+        const ValveFlow f =
+            inflow ? valveInflow(pPlenum, 773.0, 1.0, valveArea, m, b) : valveOutflow(pPlenum, valveArea, m, b);
+        b.dMass = f.massFlow * dt;
+        b.dAirMass = (inflow ? 1.0 : m.purity) * b.dMass;
+        b.dEnergy = f.h0 * b.dMass;
+        b.kinEnergy = f.uD * f.uD / 2.0;
+    };
+    solve(inflowFirst);
+    const bool contradicted = inflowFirst ? state.mesh.pLeft > pPlenum : state.mesh.pLeft < pPlenum;
+    if (contradicted) solve(!inflowFirst);
+    return Replay{state, contradicted, counter.count()};
+}
+
+bool sameState(const ValveEndState& a, const ValveEndState& b) {
+    return a.mesh.pRefLeft == b.mesh.pRefLeft && a.mesh.pLeft == b.mesh.pLeft && a.bound.dMass == b.bound.dMass &&
+           a.bound.endXRef == b.bound.endXRef && a.bound.throatVelocity == b.bound.throatVelocity &&
+           a.bound.throatX == b.bound.throatX && a.bound.throatMach == b.bound.throatMach;
+}
+
 // The direction tried first and the fallback. Each case gives the order of
 // the solves that must have run; valveEnd must leave exactly the state that
-// this order of valveInflow/valveOutflow calls leaves, each solve starting
-// from what the previous one stored, with
-//   dMass = mdot dt, dAirMass = x dMass, dEnergy = h0 dMass, kinEnergy = u_d^2/2.
-// A_v = A_d/10, plenum air at 773 K, mesh 1 as built (air, tRef 293 K).
+// this order leaves. A_v = A_d/10.
 TEST(ValveEnd, DirectionTriedFirstAndFallback) {
     struct Case {
         const char* what;
@@ -107,36 +140,61 @@ TEST(ValveEnd, DirectionTriedFirstAndFallback) {
     const double valveArea = ductArea / 10.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ValveEndState expected = stateWith(c.pIncLeft, c.throatVelocity);
-        ValveEndState actual = expected;
+        const ValveEndState start = stateWith(c.pIncLeft, c.throatVelocity);
+        const Replay expected = replayInOrder(start, c.pPlenum, valveArea, c.inflowFirst);
+        EXPECT_EQ(expected.fellBack, c.fallsBack);
+        ASSERT_GT(std::fabs(expected.state.mesh.pLeft - c.pPlenum), 1e-6);  // no rest reset in these cases
+        EXPECT_EQ(expected.beeps, c.beeps);
 
-        int expectedBeeps = 0;
-        {
-            BeepCounter counter;
-            auto solve = [&](bool inflow) {
-                Tmesh& m = expected.mesh;
-                Tboundary& b = expected.bound;
-                const ValveFlow f = inflow ? valveInflow(c.pPlenum, 773.0, 1.0, valveArea, m, b)
-                                           : valveOutflow(c.pPlenum, valveArea, m, b);
-                b.dMass = f.massFlow * dt;
-                b.dAirMass = (inflow ? 1.0 : m.purity) * b.dMass;
-                b.dEnergy = f.h0 * b.dMass;
-                b.kinEnergy = f.uD * f.uD / 2.0;
-            };
-            solve(c.inflowFirst);
-            const bool contradicted =
-                c.inflowFirst ? expected.mesh.pLeft > c.pPlenum : expected.mesh.pLeft < c.pPlenum;
-            EXPECT_EQ(contradicted, c.fallsBack);
-            if (contradicted) solve(!c.inflowFirst);
-            expectedBeeps = counter.count();
-        }
-        ASSERT_GT(std::fabs(expected.mesh.pLeft - c.pPlenum), 1e-6);  // no rest reset in these cases
-        EXPECT_EQ(expectedBeeps, c.beeps);
-
+        ValveEndState actual = start;
         BeepCounter counter;
         valveEnd(actual.mesh, actual.bound, c.pPlenum, 773.0, 1.0, valveArea, dt);
         EXPECT_EQ(counter.count(), c.beeps);
-        expectSameState(actual, expected);
+        expectSameState(actual, expected.state);
+    }
+}
+
+// The choice of direction over the start velocities 0, +-0.05, +-0.1, +-0.5
+// and +-5 m/s, with the duct's incident ratio above the plenum's, below it
+// and equal: the sign of v decides beyond 0.1 m/s, the pressures at or
+// below it, and v exactly 0 always tries inflow first. Each pair of
+// pressures is one where the two orders end in different states, so the
+// state valveEnd leaves tells which order ran.
+TEST(ValveEnd, DirectionOverStartVelocities) {
+    struct Pressures { const char* what; double pPlenum, pIncLeft; };
+    const Pressures ductAbove{"pIncLeft above P_pl", 1.0, 1.5};
+    const Pressures ductBelow{"pIncLeft below P_pl", 2.0, 1.0};
+    const Pressures equal{"equal ratios", 1.5, 1.5};
+    struct Case { double throatVelocity; bool inflowFirstAbove, inflowFirstBelow, inflowFirstEqual; };
+    const Case cases[] = {
+        {0.0, true, true, true},       // first open step or after a rest reset
+        {0.05, false, true, true},     // the pressures decide
+        {-0.05, false, true, true},
+        {0.1, false, true, true},      // 0.1 m/s itself still leaves it to the pressures
+        {-0.1, false, true, true},
+        {0.5, true, true, true},       // the sign decides
+        {-0.5, false, false, false},
+        {5.0, true, true, true},
+        {-5.0, false, false, false},
+    };
+    const double valveArea = ductArea / 10.0;
+    for (const Case& c : cases) {
+        const std::pair<Pressures, bool> rows[] = {
+            {ductAbove, c.inflowFirstAbove}, {ductBelow, c.inflowFirstBelow}, {equal, c.inflowFirstEqual}};
+        for (const auto& [p, inflowFirst] : rows) {
+            SCOPED_TRACE(::testing::Message() << "v = " << c.throatVelocity << " m/s, " << p.what);
+            const ValveEndState start = stateWith(p.pIncLeft, c.throatVelocity);
+            const Replay expected = replayInOrder(start, p.pPlenum, valveArea, inflowFirst);
+            const Replay other = replayInOrder(start, p.pPlenum, valveArea, !inflowFirst);
+            ASSERT_FALSE(sameState(expected.state, other.state) && expected.beeps == other.beeps)
+                << "the two orders cannot be told apart";
+
+            ValveEndState actual = start;
+            BeepCounter counter;
+            valveEnd(actual.mesh, actual.bound, p.pPlenum, 773.0, 1.0, valveArea, dt);
+            EXPECT_EQ(counter.count(), expected.beeps);
+            expectSameState(actual, expected.state);
+        }
     }
 }
 

@@ -103,15 +103,55 @@ TEST(ValveOutflow, StartValueRules) {
     }
 }
 
-// From X_r = 0.9999999 X_i with A_v = A_d/10, Newton and the bound X_r <= X_i
-// alternate between two iterates; the subsonic throat comes out slow, so the
-// choked solve does not run. The solve ends unconverged, beeps once and is
-// not retried.
+// Started above X_i, Newton and the bound X_r <= X_i alternate between two
+// iterates and the subsonic solve ends on the bound, unconverged, with a
+// throat that comes out slow (Mach about 0) however far the pressures lie
+// apart: the throat is choked. The choked solve then decides, from the same
+// start, and converges without a beep. A plenum below ambient fed by a duct
+// at rest is such a case: without the choked solve no gas flows back.
+TEST(ValveOutflow, SubsonicEndingOnItsBoundHandsOverToTheChokedSolve) {
+    struct Case {
+        const char* what;
+        double pPlenum, pIncLeft;
+        double massFlow, pLeft;  // [kg/s], [-]
+    };
+    const Case cases[] = {
+        // the choked outcome from endXRef = 1 (SubsonicChokedAndFullArea)
+        {"plenum at 1 bar, incident wave 1.5", 1.0, 1.5, -0.0215907, 2.029947},
+        {"plenum at 0.3 bar, duct at rest", 0.3, 1.0, -0.0109815, 0.922457},
+    };
+    const double valveArea = ductArea / 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OutflowGas g = outflowGas(c.pPlenum, valveArea, airMesh(c.pIncLeft));
+        OutflowVariables sub{};
+        double subMach = 0.0;
+        EXPECT_GT(subsonicOutflow(g, 1.1, sub, subMach), 0.01);
+        EXPECT_TRUE(sub.onBound);
+        EXPECT_EQ(sub.xr, 0.9999999 * g.xi);
+        EXPECT_LT(subMach, 1e-4);
+
+        OutflowVariables choked{};
+        double chokedMach = 0.0;
+        EXPECT_LT(chokedOutflow(g, 1.1, choked, chokedMach), 1e-8);
+
+        const Outcome o = runOutflow(c.pPlenum, valveArea, airMesh(c.pIncLeft), valveEndFrom(1.1));
+        EXPECT_EQ(o.beeps, 0);
+        EXPECT_EQ(o.bound.throatMach, 1.0);
+        EXPECT_EQ(o.bound.endXRef, choked.xr);
+        EXPECT_NEAR(o.flow.massFlow, c.massFlow, 5e-8);
+        EXPECT_NEAR(o.mesh.pLeft, c.pLeft, 1e-6);
+    }
+}
+
+// Outflow assumed against the pressures (plenum at 2 bar, duct at rest) has
+// no solution: the solve ends unconverged, beeps once and is not retried;
+// what it stored is its last iterate.
 TEST(ValveOutflow, NoConvergenceBeepsWithoutRetry) {
-    const Outcome o = runOutflow(1.0, ductArea / 10.0, airMesh(1.5), valveEndFrom(1.1));
+    const Outcome o = runOutflow(2.0, ductArea / 10.0, airMesh(1.0), valveEndFrom(1.0));
     EXPECT_EQ(o.beeps, 1);
-    EXPECT_LT(o.bound.throatMach, 1.0);
-    EXPECT_EQ(o.bound.endXRef, 0.9999999 * std::pow(1.5, 1.0 / 7.0));
+    EXPECT_EQ(o.bound.endXRef, 1.0);
+    EXPECT_EQ(o.flow.massFlow, 0.0);
 }
 
 // Plenum at 0.3 bar, incident wave 1.2, A_v = A_d/2, start 0.9: the subsonic

@@ -40,7 +40,7 @@ public:
     ~HookGuard() { setWarningSink(previous_); }
     HookGuard(const HookGuard&) = delete;
     HookGuard& operator=(const HookGuard&) = delete;
-    void warn(WarningKind) override { hook_(); }
+    void warn(WarningKind, const Tmesh*) override { hook_(); }
 
 private:
     WarningHook hook_;

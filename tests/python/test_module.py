@@ -2,9 +2,12 @@
 
 import json
 import os
+import signal
 import subprocess
 import tempfile
+import threading
 import unittest
+import warnings
 
 import numpy as np
 
@@ -76,6 +79,20 @@ class RunTest(unittest.TestCase):
         with self.assertRaises(OSError):
             condotto.read(os.path.join(tempfile.gettempdir(), "non-esiste-condotto.cnd"))
 
+    def test_read_refuses_what_is_no_result_file(self):
+        # A device that never ends, a folder, a file with NUL bytes: refused
+        # with the message naming it, never read for ever.
+        with tempfile.TemporaryDirectory() as d:
+            nul = os.path.join(d, "nul.cnd")
+            with open(nul, "wb") as f:
+                f.write(b"\0" * 100000)
+            for path, says in (("/dev/zero", "dispositivo"), (d, "cartella"), (nul, "byte nullo")):
+                with self.subTest(path=path):
+                    with self.assertRaises(OSError) as e:
+                        condotto.read(path)
+                    self.assertIn(says, str(e.exception))
+                    self.assertIn(path, str(e.exception))
+
     def test_sweep_rows_in_order_failed_cases_keep_their_error(self):
         cases = [dict(SHORT, pressure_atm=p) for p in (1.5, 2.0, 3.0)]
         cases.insert(1, dict(SHORT, x2_mm=900))
@@ -102,6 +119,81 @@ class RunTest(unittest.TestCase):
         self.assertEqual(condotto.sweep(pd.DataFrame(ragged)), condotto.sweep(ragged))
         with self.assertRaises(condotto.InputError):
             condotto.sweep([dict(SHORT, length_mm=None)])
+
+    def test_refused_values_name_the_key_the_value_and_what_is_accepted(self):
+        # bool and bytes are no numbers a user means, though float() takes them.
+        cases = [
+            (lambda: condotto.run(volume_l=True), ["volume_l", "True", "non è un numero", "in l"]),
+            (lambda: condotto.run(pressure_atm=b"2"), ["pressure_atm", "b'2'", "non è un numero"]),
+            (lambda: condotto.run(length_mm="3000"), ["length_mm", "'3000'", "non è un numero"]),
+            (lambda: condotto.run(gas=1), ["gas", "1", "\"aria\" oppure \"scarico\""]),
+            (lambda: condotto.sweep("abc"), ["cases", "'abc'", "elenco di dizionari"]),
+            (lambda: condotto.sweep({"length_mm": 1000}), ["cases", "elenco di dizionari"]),
+            (lambda: condotto.sweep([SHORT, 1]), ["cases[1]", "il valore 1", "dizionario di ingressi"]),
+            (lambda: condotto.sweep([dict(SHORT, x1_mm=True)]), ["cases[0]", "x1_mm", "True"]),
+            (lambda: condotto.sweep([{"lunghezza": 1}]), ["cases[0]", "\"lunghezza\"", "length_mm"]),
+            (lambda: condotto.sweep([SHORT], threads=10**12), ["threads", "1000000000000", "da 0", "1024"]),
+            (lambda: condotto.sweep([SHORT], threads=True), ["threads", "True"]),
+            (lambda: condotto.sweep([SHORT], threads=-1), ["threads", "-1"]),
+        ]
+        for call, parts in cases:
+            with self.subTest(parts=parts):
+                with self.assertRaises(condotto.InputError) as e:
+                    call()
+                for part in parts:
+                    self.assertIn(part, str(e.exception))
+        # numpy's numbers are numbers, numpy's bool is not.
+        self.assertEqual(condotto.run(**dict(SHORT, volume_l=np.float32(1.0))).summary["volume_l"], 1.0)
+        self.assertEqual(len(condotto.sweep([SHORT], threads=np.int64(1))), 1)
+        with self.assertRaises(condotto.InputError):
+            condotto.run(volume_l=np.bool_(True))
+
+    def test_a_result_file_named_json_is_refused_as_condotto_run_refuses_it(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "x.json")
+            with open(path, "w") as f:
+                f.write("mine")
+            with self.assertRaises(condotto.InputError) as e:
+                condotto.run(**SHORT, file=path)
+            self.assertIn("estensione .json", str(e.exception))
+            self.assertTrue(str(e.exception).startswith("file: "), str(e.exception))
+            with open(path) as f:
+                self.assertEqual(f.read(), "mine")
+            tool = subprocess.run([os.path.join(os.environ["CONDOTTO_BIN_DIR"], "condotto-run"), "--file", "y.json"],
+                                  cwd=d, capture_output=True, text=True, env=dict(os.environ, LANG="C", LC_ALL=""))
+            self.assertEqual(tool.returncode, 2)
+            self.assertIn(str(e.exception).replace(path, "y.json"), tool.stderr)
+
+    def test_default_threads_follow_the_affinity_mask(self):
+        saved = os.sched_getaffinity(0)
+        self.assertLessEqual(condotto._core.default_threads(), len(saved))
+        os.sched_setaffinity(0, {min(saved)})
+        try:
+            under_one = condotto._core.default_threads()
+        finally:
+            os.sched_setaffinity(0, saved)
+        self.assertEqual(under_one, 1)
+
+    def test_ctrl_c_stops_the_sweep_and_returns_the_rows_done(self):
+        # Far more cases than run in the second before Ctrl-C.
+        cases = [dict(SHORT, length_mm=300, x2_mm=200, pressure_atm=1.5 + i * 1e-4) for i in range(20000)]
+        timer = threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT))
+        timer.start()
+        try:
+            with warnings.catch_warnings(record=True) as caught:
+                warnings.simplefilter("always")
+                rows = condotto.sweep(cases, threads=2)
+        except KeyboardInterrupt:
+            self.fail("Ctrl-C raised KeyboardInterrupt instead of returning the rows done")
+        finally:
+            timer.join()
+        self.assertGreater(len(rows), 0)
+        self.assertLess(len(rows), len(cases))
+        # The rows done are the first cases, in case order.
+        self.assertEqual([r["pressure_atm"] for r in rows], [c["pressure_atm"] for c in cases[:len(rows)]])
+        messages = [str(w.message) for w in caught if issubclass(w.category, RuntimeWarning)]
+        self.assertEqual(len(messages), 1, messages)
+        self.assertIn("interrotto da Ctrl-C: %d casi su %d" % (len(rows), len(cases)), messages[0])
 
 
 if __name__ == "__main__":

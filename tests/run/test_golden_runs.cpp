@@ -1,27 +1,33 @@
 // Whole runs reproduce their stored result files byte for byte, with every
 // power kernel the CPU has, with the result file written on the computing
 // thread and on the writer thread: the default run, a few other inputs (exhaust gas,
-// a short duct, the longest duct) and a run that ends in an invalid operation
-// after some records. The files (17 MB for the default run) are stored as the
-// SHA-256 digests of their full contents in tests/data/golden_runs.sha256, in
-// the format of sha256sum; any change of the computation or of the file
-// format (a constant of the solver, the friction coefficient, a digit of the
-// layout) changes a digest.
+// a short duct, the longest duct, a plenum below ambient that fills through a
+// choked back-flow) and a run that ends in an invalid operation after some
+// records. The files (17 MB for the default run) are stored as the SHA-256
+// digests of their full contents in tests/data/golden_runs.sha256, in the
+// format of sha256sum; any change of the computation or of the file format (a
+// constant of the solver, the friction coefficient, a digit of the layout)
+// changes a digest. The warnings each run gives, counted by kind, are stored
+// beside them in tests/data/golden_warnings.txt: a change that moves no
+// number of the file (a warning's threshold) changes a count.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "numeric/errors.h"
 #include "numeric/power_batch.h"
 #include "run/run_simulation.h"
+#include "run/run_summary.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -123,6 +129,47 @@ std::map<std::string, std::string> storedDigests() {
     return digests;
 }
 
+// The warning kinds by the names the stored counts give them.
+constexpr std::pair<const char*, WarningKind> warningKeys[] = {
+    {"stepTooLong", WarningKind::stepTooLong},
+    {"sonicFlow", WarningKind::sonicFlow},
+    {"valveInflow", WarningKind::valveInflow},
+    {"valveOutflow", WarningKind::valveOutflow},
+};
+static_assert(std::size(warningKeys) == warningKindCount);
+
+using WarningCounts = std::array<long long, warningKindCount>;
+
+// name -> counts by kind, from lines "name kind=count ..." ('#' starts a
+// comment line); a run whose line lacks a kind, or names an unknown one,
+// fails the test.
+std::map<std::string, WarningCounts> storedWarnings() {
+    std::ifstream in(CONDOTTO_TEST_DATA_DIR "/golden_warnings.txt");
+    std::map<std::string, WarningCounts> counts;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, field;
+        fields >> name;
+        WarningCounts c;
+        c.fill(-1);
+        while (fields >> field) {
+            const std::size_t eq = field.find('=');
+            bool known = false;
+            for (const auto& [key, kind] : warningKeys)
+                if (field.compare(0, eq, key) == 0 && eq == std::strlen(key)) {
+                    c[static_cast<int>(kind)] = std::stoll(field.substr(eq + 1));
+                    known = true;
+                }
+            EXPECT_TRUE(known) << name << ": " << field;
+        }
+        for (long long n : c) EXPECT_GE(n, 0) << name << ": a kind without its count";
+        counts[name] = c;
+    }
+    return counts;
+}
+
 struct GoldenRun {
     const char* name;  // the file's name in the stored list
     int gasFlag;
@@ -136,6 +183,7 @@ constexpr GoldenRun goldenRuns[] = {
     {"air-0.3m.cnd", 1, 0.0005, 0.02, 0.3, 1.5, 0.03, 0.27, false},
     {"air-18m.cnd", 1, 0.000912, 0.025, 18.0, 2.0, 0.1, 3.0, false},
     {"failing-40bar.cnd", 1, 0.000912, 0.025, 5.0, 40.0, 0.1, 3.0, true},
+    {"below-ambient-0.3bar.cnd", 1, 0.000912, 0.025, 5.0, 0.3, 0.1, 3.0, false},
 };
 
 // The power kernel, and true for the writer thread.
@@ -159,6 +207,8 @@ private:
 TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
     const auto digests = storedDigests();
     ASSERT_EQ(digests.size(), std::size(goldenRuns)) << "tests/data/golden_runs.sha256";
+    const auto warnings = storedWarnings();
+    ASSERT_EQ(warnings.size(), std::size(goldenRuns)) << "tests/data/golden_warnings.txt";
     fixtures::TempDir dir;
     for (const GoldenRun& g : goldenRuns) {
         SCOPED_TRACE(g.name);
@@ -172,18 +222,25 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
                                .x1 = g.x1,
                                .x2 = g.x2,
                                .resultFile = file};
+        SummaryRecorder recorder;
+        RunObserver* const observers[] = {&recorder};
         try {
-            runSimulation(inputs, RunOptions{.observers = {}, .writerThread = std::get<1>(GetParam())});
+            runSimulation(inputs, RunOptions{.observers = observers, .writerThread = std::get<1>(GetParam())});
         } catch (const FloatError& e) {
             error = e.what();
             EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
         }
         if (g.fails)
             EXPECT_EQ(error, "Operazione in virgola mobile non valida (potenza di una base negativa con esponente "
-                             "non intero) al passo 85 (t = 2.361 ms).");
+                             "non intero) al passo 85 (t = 2.361 ms): probabilmente la pressione iniziale nel "
+                             "plenum (40 atm) è troppo alta per il metodo di calcolo.");
         else
             EXPECT_EQ(error, "");
         EXPECT_EQ(sha256OfFile(file), digests.at(g.name));
+        ASSERT_EQ(warnings.count(g.name), 1u) << "tests/data/golden_warnings.txt";
+        for (const auto& [key, kind] : warningKeys)
+            EXPECT_EQ(recorder.summary.warnings[static_cast<int>(kind)], warnings.at(g.name)[static_cast<int>(kind)])
+                << key;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "numeric/errors.h"
+#include "run/bounded_read.h"
 #include "run/input_set.h"
 #include "tests/support/fixtures.h"
 
@@ -52,6 +53,8 @@ TEST(InputSet, RefusesWhatIsNotASet) {
         {"{\"length_mm\": \"5000\"}", "length_mm"},  // wrong type
         {"{\"gas\": \"elio\"}", "gas"},           // unknown gas
         {"{\"gas\": 1}", "gas"},
+        {"{\"volume_l\": 1e400}", ""},          // beyond a double: the parser's out_of_range
+        {"{\"volume_l\": [[[[[[[[[[1]]]]]]]]]]}", ""},  // nested beyond a set's depth
     };
     for (const Case& c : cases) {
         try {
@@ -64,6 +67,46 @@ TEST(InputSet, RefusesWhatIsNotASet) {
     }
 }
 
+// Every fault of the parser becomes our message with its place, whatever
+// the parser's own exception (parse_error, out_of_range).
+TEST(InputSet, NamesThePlaceOfAFault) {
+    struct Case {
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {"{\n  \"volume_l\": 1,\n  \"length_mm\" 5\n}", "riga 3, colonna 15"},
+        {"{\n  \"volume_l\": 1e400\n}", "riga 2, colonna 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parseInputSet(c.text);
+            ADD_FAILURE();
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << e.what();
+        }
+    }
+}
+
+// An ordered object looks each key up among the previous ones: thousands of
+// distinct keys would take seconds. They are refused as they are counted.
+TEST(InputSet, RefusesMoreKeysThanASetHasAndTextsBeyondItsSize) {
+    std::string many = "{";
+    for (int i = 0; i < 80000; ++i) many += "\"k" + std::to_string(i) + "\": 1,";
+    many.back() = '}';
+    std::string big = "{\"volume_l\": 1" + std::string(inputSetFileLimit, ' ') + "}";
+    for (const std::string* text : {&many, &big}) {
+        try {
+            parseInputSet(*text);
+            ADD_FAILURE();
+        } catch (const InputError& e) {
+            const std::string what = e.what();
+            EXPECT_TRUE(what.find("256 chiavi") != std::string::npos || what.find("1 MiB") != std::string::npos)
+                << what;
+        }
+    }
+}
+
 TEST(InputSet, FileRoundTripAndErrors) {
     fixtures::TempDir dir;
     RunInputs in;
@@ -72,6 +115,17 @@ TEST(InputSet, FileRoundTripAndErrors) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("set.json.tmp")));
     EXPECT_EQ(readInputSet(dir.file("set.json")), in);
     EXPECT_THROW(readInputSet(dir.file("missing.json")), IoError);
+    // A directory and a device that never ends: refused, not read.
+    EXPECT_THROW(readInputSet(dir.file("")), IoError);
+    EXPECT_THROW(readInputSet("/dev/zero"), IoError);
+    // A fault inside the file: the message names the file.
+    std::ofstream(dir.file("bad.json")) << "{\"volume_l\": 1e400}";
+    try {
+        readInputSet(dir.file("bad.json"));
+        ADD_FAILURE();
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.file("bad.json")), std::string::npos) << e.what();
+    }
     EXPECT_THROW(writeInputSet(in, dir.file("no/such/dir/set.json")), IoError);
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <string>
+
+#include "numeric/errors.h"
 #include "run/plenum.h"
 
 TEST(Plenum, StartsAt773K) {
@@ -29,6 +32,43 @@ TEST(Plenum, BalanceKeepsTheGasLaw) {
     plenumBalance(pl, -1e-6, 0.0, -1133.0 * 700.0 * 1e-6);
     EXPECT_LT(pl.purity, 1.0);
     EXPECT_GT(pl.gasR, 287.0);
+}
+
+// A step that would leave the plenum with no mass, no energy or no pressure
+// stops the run with the volume (in litres) and the value named; the plenum
+// keeps the state before the step.
+TEST(Plenum, BalanceRefusesAStateThatWouldNotStayPositive) {
+    struct Case {
+        const char* what;
+        Plenum start;
+        double dM, dE;  // [kg], [J]
+        const char* message;
+    };
+    const Plenum small = startPlenum(1, 1.5e-6, 2.0);  // 0.0015 l, about 1.37e-6 kg
+    Plenum vast = small;                               // 1e33 l: m R T/V underflows to 0 Pa
+    vast.volume = 1e30;
+    vast.mass = 1e-300;
+    const Case cases[] = {
+        {"more mass leaves than there is", small, 2e-6, 0.0,
+         "Il plenum di 0.0015 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe -6.298e-07 kg"},
+        {"the whole mass leaves", small, small.mass, 0.0, "la sua massa diventerebbe 0 kg"},
+        {"more energy leaves than there is", small, 1e-7, 1.0,
+         "Il plenum di 0.0015 l è troppo piccolo per il passo di calcolo: la sua temperatura diventerebbe -263.4 K"},
+        {"a pressure that underflows to 0", vast, 0.0, 0.0, "la sua pressione diventerebbe 0 atm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plenum pl = c.start;
+        try {
+            plenumBalance(pl, c.dM, c.dM, c.dE);
+            FAIL() << "balanced";
+        } catch (const CondottoError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(pl.mass, c.start.mass);
+        EXPECT_EQ(pl.temperature, c.start.temperature);
+        EXPECT_EQ(pl.pressure, c.start.pressure);
+    }
 }
 
 TEST(ValveSchedule, OpensHoldsAndCloses) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -273,4 +274,67 @@ TEST_F(ResultReaderTest, AnOverLongTokenAtTheEndOfABlockIsAnError) {
     // At the very end of a file too: the 65 characters are there.
     store(bad, contents(good) + longToken);
     EXPECT_THROW(readAll(bad), IoError);
+}
+
+// A fifth value that does not convert ("9..5", whose start the fast scanner
+// reads as 9) is NaN wherever it lies against the reader's blocks: read in
+// the fast scanner's reach or, within 64 characters of the buffered data's
+// end, by the token reader.
+TEST_F(ResultReaderTest, AFifthValueThatDoesNotConvertIsNaNWhereverItLies) {
+    auto duct = straightDuct(5.0);
+    const std::string good = path("good.cnd");
+    writeRun(good, *duct, 160);
+    // The records up to the first that ends beyond the first block.
+    const std::string whole = contents(good);
+    const std::string text = whole.substr(0, whole.find("\r\n\r\n", resultReaderBlock + 4096) + 4);
+
+    const std::string bad = path("bad.cnd");
+    for (std::size_t at = resultReaderBlock - 70; at <= resultReaderBlock + 2; ++at) {
+        SCOPED_TRACE("token at " + std::to_string(at));
+        // A mesh line starting 100 to 300 characters before: its four
+        // values, blanks up to the place, the token, the line's end.
+        std::size_t line = text.rfind('\n', at - 100) + 1;
+        while (text.find('\n', line) - line != 40) line = text.rfind('\n', line - 2) + 1;
+        store(bad, text.substr(0, line + 33) + std::string(at - line - 33, ' ') + "9..5" + text.substr(line + 39));
+        const readboth::Outcome o = readboth::readBoth(bad, true);
+        ASSERT_EQ(o.error, "");
+        int nans = 0;
+        for (const ResultRecord& r : o.records)
+            for (const MeshSample& m : r.meshes) {
+                EXPECT_NE(m.waveTravel, 9.0);
+                nans += std::isnan(m.waveTravel);
+            }
+        EXPECT_EQ(nans, 1);
+    }
+}
+
+// NUL bytes are refused where they stand, not skipped as blanks: a binary
+// file, and /dev/zero, which would be scanned for ever. A directory or a
+// device is refused when the reader opens it.
+TEST_F(ResultReaderTest, NulBytesDirectoriesAndDevicesAreRefused) {
+    auto duct = straightDuct(0.3);
+    const std::string good = path("good.cnd");
+    writeRun(good, *duct, 2);
+    const std::string text = contents(good);
+    const std::string bad = path("bad.cnd");
+    struct Case {
+        const char* what;
+        std::size_t at;  // where the NULs go in place of the text
+        std::size_t count;
+    } cases[] = {
+        {"at the start", 0, 1},
+        {"among blanks of a mesh line", text.find("\r\n", text.find("numero")) + 3, 1},
+        {"in the rest of the time line", text.find("\r\n") - 1, 1},
+        {"a run of NULs after the first record", text.find("\r\n\r\n") + 4, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(bad, text.substr(0, c.at) + std::string(c.count, '\0') + text.substr(c.at + 1));
+        const readboth::Outcome o = readboth::readBoth(bad);
+        EXPECT_NE(o.error.find("byte nullo"), std::string::npos) << o.error;
+    }
+    for (const std::string& file : {dir_.file(""), std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(ResultReader reader(file), IoError);
+    }
 }

@@ -253,8 +253,8 @@ TEST(HistoryRecorder, RecordsWarningsByStepAndStartsAfresh) {
     HistoryRecorder recorder(h);
     auto duct = fixtures::straightDuct(0.3);
     recorder.onStart(RunInputs{}, *duct);
-    recorder.onWarning(7, WarningKind::sonicFlow);
-    recorder.onWarning(9, WarningKind::valveInflow);
+    recorder.onWarning(7, WarningKind::sonicFlow, 3);
+    recorder.onWarning(9, WarningKind::valveInflow, 0);
     ASSERT_EQ(h.warnings.size(), 2u);
     EXPECT_EQ(h.warnings[1].step, 9);
     EXPECT_EQ(h.warnings[1].kind, WarningKind::valveInflow);

@@ -89,12 +89,26 @@ TEST(RunInputs, RefusedInputs) {
         {"short duct", "length_mm", 29.99, "valore letto 29.99 mm", "da 30 a 18029.99 mm"},
         {"601 meshes", "length_mm", 18030, "valore letto 18030 mm", "da 30 a 18029.99 mm"},
         {"infinite length", "length_mm", inf, "valore letto infinito mm", "da 30 a 18029.99 mm"},
-        {"negative diameter", "diameter_mm", -25, "valore letto -25 mm", "maggiori di 0 mm"},
-        {"empty diameter", "diameter_mm", 0, "valore letto 0 mm", "maggiori di 0 mm"},
-        {"no diameter", "diameter_mm", notANumber, "valore letto NaN mm", "maggiori di 0 mm"},
-        {"empty pressure", "pressure_atm", 0, "valore letto 0 atm", "maggiori di 0 atm"},
-        {"negative pressure", "pressure_atm", -2, "valore letto -2 atm", "maggiori di 0 atm"},
-        {"infinite pressure", "pressure_atm", -inf, "valore letto -infinito atm", "maggiori di 0 atm"},
+        // a plenum's energy that overflows
+        {"vast volume", "volume_l", 1.1e290, "valore letto 1.1e+290 l", "fino a 1e+290 l"},
+        {"largest volume", "volume_l", 1e308, "valore letto 1e+308 l", "fino a 1e+290 l"},
+        {"negative diameter", "diameter_mm", -25, "valore letto -25 mm", "da 0.02 a 1000000 mm"},
+        {"empty diameter", "diameter_mm", 0, "valore letto 0 mm", "da 0.02 a 1000000 mm"},
+        {"no diameter", "diameter_mm", notANumber, "valore letto NaN mm", "da 0.02 a 1000000 mm"},
+        // the valve's largest area 149 dA stays below 1e-10 m2: it never opens
+        {"valve never opens", "diameter_mm", 0.0135, "valore letto 0.0135 mm", "la valvola non si apre"},
+        {"tiny diameter", "diameter_mm", 1e-300, "valore letto 1e-300 mm", "da 0.02 a 1000000 mm"},
+        {"vast diameter", "diameter_mm", 1.01e6, "valore letto 1010000 mm", "da 0.02 a 1000000 mm"},
+        {"infinite diameter", "diameter_mm", inf, "valore letto infinito mm", "da 0.02 a 1000000 mm"},
+        {"empty pressure", "pressure_atm", 0, "valore letto 0 atm", "da 0.0001 a 1000000 atm"},
+        {"negative pressure", "pressure_atm", -2, "valore letto -2 atm", "da 0.0001 a 1000000 atm"},
+        {"infinite pressure", "pressure_atm", -inf, "valore letto -infinito atm", "da 0.0001 a 1000000 atm"},
+        {"no pressure", "pressure_atm", notANumber, "valore letto NaN atm", "da 0.0001 a 1000000 atm"},
+        // no valve solve converges: nothing would flow
+        {"near vacuum", "pressure_atm", 1e-300, "valore letto 1e-300 atm", "le iterazioni della valvola convergono"},
+        {"below the range", "pressure_atm", 9.9e-5, "valore letto 9.9e-05 atm", "da 0.0001 a 1000000 atm"},
+        {"above the range", "pressure_atm", 1.01e6, "valore letto 1010000 atm", "da 0.0001 a 1000000 atm"},
+        {"absurd pressure", "pressure_atm", 1e300, "valore letto 1e+300 atm", "rapporti alla pressione ambiente"},
         // dx/2 = 15.06 mm: the first position of 2 decimals that reads mesh 1 is 15.07 mm.
         {"empty sensor", "x1_mm", 0, "valore letto 0 mm", "da 15.07 a 5000 mm"},
         {"sensor before the valve", "x1_mm", -100, "valore letto -100 mm", "da 15.07 a 5000 mm"},
@@ -126,7 +140,8 @@ TEST(RunInputs, RefusedInputs) {
 // run's rounding of x/dx half to even.
 TEST(RunInputs, AcceptedEdges) {
     struct Case { const char* what; RunInputs in; };
-    RunInputs shortest, longest, longestTyped, firstSensor, lastSensor, justBeyondHalf, tiny;
+    RunInputs shortest, longest, longestTyped, firstSensor, lastSensor, justBeyondHalf, tiny, vast, narrowest,
+        valveOpens, widest, lowest, highest, failsMidway;
     shortest.length = 0.03;
     shortest.x1 = shortest.x2 = 0.03;
     longest.length = longestDuct();
@@ -136,10 +151,21 @@ TEST(RunInputs, AcceptedEdges) {
     lastSensor.x2 = 5.0;
     justBeyondHalf.x1 = std::nextafter(defaultDx / 2, inf);
     tiny.volume = 1e-300;
+    vast.volume = 1e287;         // 1e290 l
+    narrowest.diameter = 2e-5;   // 0.02 mm
+    valveOpens.diameter = 1.36e-5;  // 149 dA = 1.009e-10 m2: the valve just opens
+    widest.diameter = 1000.0;    // 1e6 mm
+    lowest.pressure = 1e-4;
+    highest.pressure = 1e6;
+    failsMidway.pressure = 40.0;  // the run fails at step 85 by the wave method's limits
     const Case cases[] = {{"one mesh", shortest},        {"600 meshes", longest},
                           {"18029.99 mm", longestTyped}, {"sensor at 15.07 mm", firstSensor},
                           {"sensor at the end", lastSensor}, {"sensor just beyond dx/2", justBeyondHalf},
-                          {"tiny volume", tiny},           {"the defaults", RunInputs{}}};
+                          {"tiny volume", tiny},           {"the defaults", RunInputs{}},
+                          {"1e290 l", vast},               {"0.02 mm", narrowest},
+                          {"0.0136 mm", valveOpens},       {"1e6 mm", widest},
+                          {"1e-4 atm", lowest},            {"1e6 atm", highest},
+                          {"40 atm", failsMidway}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_NO_THROW(checkInputs(c.in));
@@ -154,4 +180,8 @@ TEST(RunInputs, AcceptedEdges) {
     EXPECT_EQ(sensorMesh(2.5 * defaultDx, defaultDx), 2);
     EXPECT_EQ(sensorMesh(0.1, defaultDx), 3);
     EXPECT_EQ(sensorMesh(3.0, defaultDx), 100);
+    // Where they read: the left end of their mesh, (i - 1) dx.
+    EXPECT_NEAR(sensorStation(0.1, defaultDx), 0.06024096385542169, 1e-15);  // 2 x 5/166 m
+    EXPECT_NEAR(sensorStation(3.0, defaultDx), 2.9819277108433737, 1e-15);   // 99 x 5/166 m
+    EXPECT_EQ(sensorStation(1.5 * defaultDx, defaultDx), defaultDx);
 }

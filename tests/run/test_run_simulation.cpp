@@ -21,6 +21,7 @@
 #include "duct/condotto.h"
 #include "run/plenum.h"
 #include "run/run_simulation.h"
+#include "run/run_summary.h"
 #include "tests/support/fixtures.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,7 @@ public:
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override {
         ++starts;
         meshes = duct.nMesh;
+        firstMesh = &duct.mesh[1];
         initialMass = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure).mass;
         steps.reserve(stepCount);
         warnings.reserve(100000);
@@ -126,7 +128,10 @@ public:
         sensorMeshes = {v.sensorMesh1, v.sensorMesh2};
         if (v.step == stopAt) stop->store(true);
     }
-    void onWarning(int step, WarningKind kind) override { warnings.emplace_back(step, kind); }
+    void onWarning(int step, WarningKind kind, int mesh) override {
+        warnings.emplace_back(step, kind);
+        warnedMeshes.push_back(mesh);
+    }
     void onEnd(int records) override { ends.push_back(records); }
 
     int starts = 0, meshes = 0, stopAt = 0;
@@ -134,6 +139,8 @@ public:
     std::atomic<bool>* stop = nullptr;
     std::vector<StepSeen> steps;
     std::vector<std::pair<int, WarningKind>> warnings;
+    std::vector<int> warnedMeshes;
+    const Tmesh* firstMesh = nullptr;  // only compared, never read
     std::vector<int> ends;
     std::pair<int, int> sensorMeshes;
 };
@@ -203,6 +210,31 @@ TEST(RunSimulation, WideDuctHoldsTheLargestValveArea) {
     EXPECT_NEAR(records[200].header[0], largest - 4.0 * areaStep, 1e-17);
     EXPECT_GT(records[252].header[0], 0.0);  // step 253
     for (std::size_t k = 253; k < records.size(); ++k) ASSERT_EQ(records[k].header[0], 0.0) << "step " << k + 1;
+}
+
+// A plenum below ambient on the default rig fills from the duct through a
+// choked back-flow and ends higher the higher it starts. Only the first open
+// step's inflow solve, tried first from rest against the pressures, does not
+// converge; every back-flow solve does.
+TEST(RunSimulation, PlenumBelowAmbientFillsThroughAChokedBackFlow) {
+    struct Case { double start, final; };  // plenum pressure ratio at the start and after 2500 steps
+    const Case cases[] = {{0.24, 0.5998}, {0.25, 0.6083}, {0.30, 0.6491}, {0.32, 0.6648}, {0.40, 0.7242}};
+    double previous = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        RunInputs in;
+        in.pressure = c.start;
+        in.resultFile.clear();
+        SummaryRecorder recorder;
+        RunObserver* const observers[] = {&recorder};
+        runSimulation(in, RunOptions{.observers = observers});
+        const RunSummary& s = recorder.summary;
+        EXPECT_NEAR(s.plenumPressure, c.final, 5e-5);  // to the 4 decimals given
+        EXPECT_GT(s.plenumPressure, previous);
+        previous = s.plenumPressure;
+        EXPECT_EQ(s.warnings[int(WarningKind::valveInflow)], 1);
+        EXPECT_EQ(s.warnings[int(WarningKind::valveOutflow)], 0);
+    }
 }
 
 // Inputs that cannot give a meaningful run are refused before the result
@@ -294,7 +326,7 @@ TEST(RunSimulation, ObserversSeeEveryStep) {
 TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
     TempDir dir;
     RunInputs in;
-    in.volume = 1e-12;  // the plenum empties in the first step [m3]
+    in.pressure = 40.0;  // the wave method fails in step 85
     in.resultFile = dir.file("condotto.cnd");
     std::ofstream(in.resultFile) << "an older result";
     ObserverLog log;
@@ -305,40 +337,134 @@ TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
     } catch (const FloatError& e) {
         EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
         const std::string message = e.what();
-        EXPECT_NE(message.find("al passo 2 (t = 0.056 ms)."), std::string::npos) << message;
+        EXPECT_NE(message.find("al passo 85 (t = 2.361 ms)"), std::string::npos) << message;
         EXPECT_EQ(message.rfind("Operazione in virgola mobile non valida", 0), 0u) << message;
     }
-    EXPECT_EQ(readResult(in.resultFile).size(), 1u);
-    EXPECT_EQ(log.steps.size(), 1u);
-    EXPECT_EQ(log.ends, std::vector<int>{1});
+    EXPECT_EQ(readResult(in.resultFile).size(), 84u);
+    EXPECT_EQ(log.steps.size(), 84u);
+    EXPECT_EQ(log.ends, std::vector<int>{84});
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 
     // The positional form with a summary fills it on the way out.
     RunSummary summary;
     EXPECT_THROW(runSimulation(in.resultFile, 1, in.volume, in.diameter, in.length, in.pressure, in.x1, in.x2, summary),
                  FloatError);
-    EXPECT_EQ(summary.records, 1);
-    EXPECT_NE(summary.error.find("al passo 2"), std::string::npos) << summary.error;
+    EXPECT_EQ(summary.records, 84);
+    EXPECT_NE(summary.error.find("al passo 85"), std::string::npos) << summary.error;
 }
 
-// Warnings reach the observers with the step being computed, and the sink
-// the caller installed.
-TEST(RunSimulation, WarningsReachObserversWithTheirStep) {
+// A floating-point fault in the middle of a run names, after its step, the
+// input that most likely drove it: a duct much narrower than its meshes, or
+// a plenum far above the ambient; none when no input stands out.
+TEST(RunSimulation, AFaultMidwayNamesTheLikelyInput) {
+    struct Case { const char* what; RunInputs in; const char* step; const char* likely; };
+    RunInputs high, narrow, both;
+    high.pressure = 40.0;
+    narrow.diameter = 1e-4;  // dx/D = 300
+    narrow.length = narrow.x1 = narrow.x2 = 0.03;
+    narrow.pressure = 0.1;
+    both = narrow;
+    both.pressure = 20.0;
+    const Case cases[] = {
+        {"40 atm into the default duct", high, " al passo 85 (t = 2.361 ms): ",
+         "probabilmente la pressione iniziale nel plenum (40 atm) è troppo alta per il metodo di calcolo."},
+        {"a 0.1 mm duct of one 30 mm mesh", narrow, " al passo 3 (t = 0.083 ms): ",
+         "probabilmente il diametro del condotto (0.1 mm) è troppo piccolo rispetto alla lunghezza delle mesh (30 mm)."},
+        // the narrow duct is named first: it fails at 20 atm as it does at 0.1
+        {"the same duct at 20 atm", both, " al passo 50 (t = 1.389 ms): ", "probabilmente il diametro del condotto (0.1 mm)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunInputs in = c.in;
+        in.resultFile.clear();
+        try {
+            runSimulation(in);
+            FAIL() << "ran";
+        } catch (const FloatError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(std::string(c.step) + c.likely), std::string::npos) << message;
+        }
+    }
+}
+
+// A plenum too small for what the valve moves in one step would be emptied
+// past zero by the explicit balance: the run stops at that step with the
+// volume named, and no record of a plenum at P <= 0 or T <= 0 is written.
+TEST(RunSimulation, APlenumThatWouldNotStayPositiveStopsTheRun) {
+    struct Case { double volume; int step; const char* where; };  // [m3]
+    const Case cases[] = {
+        {1e-12, 1, "Il plenum di 1e-09 l è troppo piccolo per il passo di calcolo: la sua massa diventerebbe"},
+        {1.5e-6, 135, "Il plenum di 0.0015 l è troppo piccolo per il passo di calcolo: la sua temperatura"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        TempDir dir;
+        RunInputs in;
+        in.volume = c.volume;
+        in.resultFile = dir.file("condotto.cnd");
+        try {
+            runSimulation(in);
+            FAIL() << "ran";
+        } catch (const CondottoError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(c.where, 0), 0u) << message;
+            EXPECT_NE(message.find(" al passo " + std::to_string(c.step) + " (t = "), std::string::npos) << message;
+        }
+        const std::vector<Record> records = readResult(in.resultFile);
+        ASSERT_EQ(records.size(), std::size_t(c.step - 1));
+        for (const Record& r : records) {
+            ASSERT_GT(r.timeLine[2], 0.0) << "step " << r.timeLine[1];  // P
+            ASSERT_GT(r.timeLine[3], 0.0) << "step " << r.timeLine[1];  // T [K]
+        }
+    }
+}
+
+// The meshes that warned, as the caller's sink receives them.
+class MeshSink final : public WarningSink {
+public:
+    MeshSink() : previous_(setWarningSink(this)) {}
+    ~MeshSink() { setWarningSink(previous_); }
+    void warn(WarningKind, const Tmesh* mesh) override { meshes.push_back(mesh); }
+    std::vector<const Tmesh*> meshes;
+
+private:
+    WarningSink* previous_;
+};
+
+// Warnings reach the observers with the step being computed and the number
+// of the mesh that warned (0 at the valve end), and the sink the caller
+// installed with the mesh itself.
+TEST(RunSimulation, WarningsReachObserversWithTheirStepAndMesh) {
     RunInputs in;
     in.pressure = 100.0;  // sonic flow from the first steps, then a fault
     in.resultFile.clear();
     ObserverLog log;
     RunObserver* const observers[] = {&log};
-    fixtures::BeepCounter beeps;
+    MeshSink caller;
+    caller.meshes.reserve(100000);
     EXPECT_THROW(runSimulation(in, RunOptions{.observers = observers}), FloatError);
     ASSERT_FALSE(log.warnings.empty());
-    EXPECT_EQ(beeps.count(), int(log.warnings.size()));
+    ASSERT_EQ(caller.meshes.size(), log.warnings.size());
     int previous = 1;
-    for (const auto& [step, kind] : log.warnings) {
+    int inMeshes = 0;
+    for (std::size_t j = 0; j < log.warnings.size(); ++j) {
+        const auto [step, kind] = log.warnings[j];
         EXPECT_GE(step, previous);
         EXPECT_LE(step, int(log.steps.size()) + 1);  // the failing step may warn too
         previous = step;
+        const int mesh = log.warnedMeshes[j];
+        const bool atValve = kind == WarningKind::valveInflow || kind == WarningKind::valveOutflow;
+        if (atValve) {
+            EXPECT_EQ(mesh, 0);
+            EXPECT_EQ(caller.meshes[j], nullptr);
+        } else {
+            ASSERT_GE(mesh, 1);
+            ASSERT_LE(mesh, log.meshes);
+            EXPECT_EQ(caller.meshes[j], log.firstMesh + (mesh - 1)) << "warning " << j;
+            ++inMeshes;
+        }
     }
+    EXPECT_GT(inMeshes, 0);
 }
 
 // A stop request ends the run after the record of the step in which it was

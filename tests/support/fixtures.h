@@ -64,7 +64,7 @@ public:
     BeepCounter(const BeepCounter&) = delete;
     BeepCounter& operator=(const BeepCounter&) = delete;
     int count() const { return count_; }
-    void warn(WarningKind) override { ++count_; }
+    void warn(WarningKind, const Tmesh*) override { ++count_; }
 
 private:
     int count_ = 0;

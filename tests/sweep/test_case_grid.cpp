@@ -32,11 +32,16 @@ TEST(AxisValues, ValuesListsAndRangesRoundedToTheDecimalsWritten) {
     EXPECT_EQ(parseAxisValues("5e-3:1.5e-2:5e-3", "x"), (std::vector<double>{0.005, 0.01, 0.015}));
     // Lists may hold ranges.
     EXPECT_EQ(parseAxisValues("1:2:1,10", "x"), (std::vector<double>{1, 2, 10}));
+    // Signs and exponents as every number condotto reads; a huge exponent of
+    // a zero adds no decimals beyond counting.
+    EXPECT_EQ(parseAxisValues("+5,-5, 1e1", "x"), (std::vector<double>{5, -5, 10}));
+    EXPECT_EQ(parseAxisValues("0e+2147483648:2:1", "x"), (std::vector<double>{0, 1, 2}));
 }
 
 TEST(AxisValues, RefusesWhatIsNotAValueListOrRange) {
     for (const char* text : {"", "abc", "1,,2", "1:2", "1:2:3:4", "1:2:0", "1:2:-1", "2:1:1", "1:x:1", "nan", "1e400",
-                             "0:1e9:1e-9"}) {
+                             "0:1e9:1e-9", "+-5", "1,+-5", "-+5:1:1", "1:5:+-1", "0e-2147483648:1:1",
+                             "0:1:1e-2147483648", "0e-9223372036854775808:1:1", "1e2147483648"}) {
         try {
             parseAxisValues(text, "--lunghezza");
             ADD_FAILURE() << text;
@@ -70,6 +75,34 @@ TEST(Grid, TheProductInAFixedOrderTheLastAxisFastest) {
     EXPECT_EQ(withGas[2].length, 2.0);
     // No axes: the base alone.
     EXPECT_EQ(gridCases(base, {}, {}), std::vector<RunInputs>{base});
+}
+
+// A case made from its index is the case of the list at that place, also
+// in a grid of ten million that is never listed; beyond the limit the
+// message gives the grid's size.
+TEST(Grid, ACaseFromItsIndexWithoutTheList) {
+    RunInputs base;
+    const std::vector<GridAxis> small = {{findInputKey("length_mm"), {1000, 2000, 3000}},
+                                         {findInputKey("pressure_atm"), {1.5, 2}}};
+    const std::vector<int> gases = {1, 0};
+    const std::vector<RunInputs> listed = gridCases(base, small, gases);
+    ASSERT_EQ(gridCaseCount(small, gases), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(gridCase(base, small, gases, i), listed[i]) << i;
+
+    std::vector<double> thousand(1000), tenThousand(10000);
+    for (std::size_t i = 0; i < thousand.size(); ++i) thousand[i] = 1000.0 + static_cast<double>(i);
+    for (std::size_t i = 0; i < tenThousand.size(); ++i) tenThousand[i] = 1.0 + 0.001 * static_cast<double>(i);
+    const std::vector<GridAxis> big = {{findInputKey("length_mm"), thousand}, {findInputKey("pressure_atm"), tenThousand}};
+    ASSERT_EQ(gridCaseCount(big, {}), 10000000u);
+    const RunInputs last = gridCase(base, big, {}, 9999999);
+    EXPECT_EQ(last.length, 1.999);
+    EXPECT_EQ(last.pressure, tenThousand.back());
+    try {
+        gridCaseCount(big, gases);
+        ADD_FAILURE();
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("20000000 casi"), std::string::npos) << e.what();
+    }
 }
 
 TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
@@ -106,6 +139,13 @@ TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
         {"x1_mm,x2_mm\n1\n", "riga 2"},
         {"x1_mm\n\nabc\n", "riga 3"},
         {"gas\nelio\n", "elio"},
+        {"x1_mm\n+-5\n", "\"+-5\""},
+        {"x1_mm\n1e400\n", "\"1e400\""},
+        {"x1_mm\ninf\n", "\"inf\""},
+        {"x1_mm,x2_mm\n\"1,5\",2\n", "\"1,5\""},  // a decimal comma needs semicolons
+        {"x1_mm;x2_mm\n1;\"2\n", "virgolette aperte alla riga 2"},
+        // Bytes of a binary file are shown, and the message goes on past a NUL.
+        {"x1_mm\n\x01\xff\n", "\"\\x01\\xff\" della colonna x1_mm nella riga 2"},
     };
     for (const Bad& b : bad) {
         try {
@@ -115,7 +155,32 @@ TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
             EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
         }
     }
+    EXPECT_THROW(parseCaseCsv(std::string(1000000, ',') + "\n", base), InputError);  // a million empty fields
     EXPECT_THROW(readCaseCsv("no-such-file.csv", base), IoError);
+    EXPECT_THROW(readCaseCsv("/dev/zero", base), IoError);
+    try {
+        parseCaseCsv(std::string("volume_l,x\0y\n1,2\n", 18), base);
+        ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"x\\x00y\" nella riga 1 del file dei casi"), std::string::npos) << e.what();
+    }
+}
+
+TEST(CaseCsv, ASpreadsheetsSemicolonsAndDecimalCommas) {
+    RunInputs base;
+    // As a spreadsheet in an Italian locale saves it.
+    const std::vector<RunInputs> cases =
+        parseCaseCsv("length_mm;pressure_atm;gas\r\n3000;\"1,5\";aria\r\n2500;2,25;\"scarico\"\r\n4000;3.5;\r\n", base);
+    ASSERT_EQ(cases.size(), 3u);
+    EXPECT_EQ(cases[0].length, 3.0);
+    EXPECT_EQ(cases[0].pressure, 1.5);
+    EXPECT_EQ(cases[0].gasFlag, 1);
+    EXPECT_EQ(cases[1].pressure, 2.25);
+    EXPECT_EQ(cases[1].gasFlag, 0);
+    EXPECT_EQ(cases[2].pressure, 3.5);  // a point reads too
+    EXPECT_EQ(cases[2].gasFlag, base.gasFlag);
+    // One column: the header has no separator, so commas stay separators.
+    EXPECT_EQ(parseCaseCsv("pressure_atm\n2.5\n", base)[0].pressure, 2.5);
 }
 
 } // namespace

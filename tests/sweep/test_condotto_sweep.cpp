@@ -78,7 +78,7 @@ TEST(CondottoSweep, AFailingCaseKeepsItsRowAndTheStatusSaysSo) {
     EXPECT_EQ(rows[2].rfind("2,aria,0.912,300,25,2,50,500,0,", 0), 0u) << rows[2];
     EXPECT_NE(rows[2].find("secondo sensore"), std::string::npos) << rows[2];  // its message, last
     EXPECT_NE(rows[3].find(",2500,"), std::string::npos);
-    EXPECT_NE(o.err.find("3/3 casi, 1 falliti"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("3/3 casi, 1 fallito"), std::string::npos) << o.err;
 }
 
 TEST(CondottoSweep, RefusesWrongCommandLinesAndUnwritableOutputs) {

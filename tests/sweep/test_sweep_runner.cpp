@@ -3,7 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/errors.h"
 #include "run/input_set.h"
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
@@ -146,4 +153,72 @@ TEST(Sweep, TheSummaryToAStreamOfTheProcessIsAppended) {
     std::ifstream in(behind, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, summaryCsvHeader() + summaryCsvRow(rows[0]) + summaryCsvHeader() + summaryCsvRow(rows[0]));
+}
+
+namespace {
+
+// A case refused before it runs (a negative volume): thousands of them in
+// a fraction of a second, with one real case among them now and then so
+// that the threads finish out of order.
+RunInputs streamedCase(std::size_t i) {
+    RunInputs c = shortCase(300);
+    if (i % 500 != 7) c.volume = -1.0 - static_cast<double>(i);
+    return c;
+}
+
+} // namespace
+
+// Streamed cases are made when they start and their rows handed on in case
+// order; a case starts only while fewer than the window of rows wait for
+// an earlier one, so the rows held at once are bounded whatever the count.
+TEST(Sweep, StreamedCasesComeInOrderWithBoundedBookkeeping) {
+    constexpr std::size_t count = 5000;
+    constexpr int threads = 4;
+    std::mutex mutex;
+    std::size_t handedOn = 0, furthestAhead = 0;
+    CaseSource source{count, [&](std::size_t i) {
+                          std::lock_guard lock(mutex);
+                          furthestAhead = std::max(furthestAhead, i - handedOn);
+                          return streamedCase(i);
+                      }};
+    SweepOptions options;
+    options.threads = threads;
+    std::size_t next = 0;
+    const std::size_t done = runSweepStreaming(source, options, [&](SweepRow&& row) {
+        EXPECT_EQ(row.index, next);
+        EXPECT_EQ(row.summary.inputs.volume, streamedCase(next).volume);
+        ++next;
+        std::lock_guard lock(mutex);  // the sink runs under the runner's lock; caseAt takes this one only
+        handedOn = next;
+    });
+    EXPECT_EQ(done, count);
+    EXPECT_EQ(next, count);
+    EXPECT_LE(furthestAhead, sweepRowWindow * threads);
+
+    // An exception of the sink stops the sweep and comes out of it.
+    EXPECT_THROW(runSweepStreaming(source, options, [](SweepRow&&) { throw IoError("disco pieno"); }), IoError);
+}
+
+// A thread the system refuses to create: the sweep runs with those it got,
+// down to the calling thread alone, and says so once.
+TEST(Sweep, RunsWithFewerThreadsWhenTheSystemRefusesMore) {
+    const std::vector<RunInputs> cases = mixedCases();
+    for (int granted : {0, 2}) {
+        SCOPED_TRACE(std::to_string(granted) + " threads granted");
+        SweepOptions options;
+        options.threads = 6;
+        int started = 0;
+        options.startThread = [&](std::function<void()> work) {
+            if (started == granted) throw std::system_error(EAGAIN, std::generic_category(), "thread");
+            ++started;
+            return std::jthread(std::move(work));
+        };
+        std::vector<std::string> notes;
+        options.note = [&](const std::string& n) { notes.push_back(n); };
+        const std::vector<SweepRow> rows = runSweep(cases, options);
+        ASSERT_EQ(rows.size(), cases.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].index, i);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find(std::to_string(granted + 1) + " thread invece di 6"), std::string::npos) << notes[0];
+    }
 }

@@ -90,10 +90,10 @@ TEST(CliLanguage, RunSummaryAndCoreErrorInBothLanguages) {
     ASSERT_EQ(it.status, 0) << it.err;
     ASSERT_EQ(en.status, 0) << en.err;
     // This short duct warns once, so the summary names a warning's kind too.
-    EXPECT_TRUE(has(it.out, "2500 record scritti in condotto.cnd, 10 mesh, 1 avvisi acustici (iterazione di "
+    EXPECT_TRUE(has(it.out, "2500 record scritti in condotto.cnd, 10 mesh, 1 avviso acustico (iterazione di "
                             "afflusso alla valvola non convergente: 1), plenum finale 0.917658 atm e 618.688 K, "))
         << it.out;
-    EXPECT_TRUE(has(en.out, "2500 records written to condotto.cnd, 10 meshes, 1 audible warnings (valve inflow "
+    EXPECT_TRUE(has(en.out, "2500 records written to condotto.cnd, 10 meshes, 1 audible warning (valve inflow "
                             "iteration did not converge: 1), final plenum 0.917658 atm and 618.688 K, "))
         << en.out;
 
@@ -101,8 +101,30 @@ TEST(CliLanguage, RunSummaryAndCoreErrorInBothLanguages) {
     const Outcome enMissing = runIn(dir, "LANG=en_US.UTF-8", "condotto-run", "--ingressi manca.json");
     EXPECT_EQ(itMissing.status, 2);
     EXPECT_EQ(enMissing.status, 2);
-    EXPECT_EQ(itMissing.err, "condotto-run: --ingressi: Impossibile aprire l'insieme di ingressi \"manca.json\".\n");
-    EXPECT_EQ(enMissing.err, "condotto-run: --ingressi: Cannot open the input set \"manca.json\".\n");
+    EXPECT_EQ(itMissing.err,
+              "condotto-run: --ingressi: Impossibile aprire il file \"manca.json\": file o cartella inesistente\n");
+    EXPECT_EQ(enMissing.err, "condotto-run: --ingressi: Cannot open the file \"manca.json\": no such file or directory\n");
+
+    // A folder, and a number beyond a double, with its place, in both languages.
+    std::filesystem::create_directory(dir.path / "cartella");
+    std::ofstream(dir.path / "enorme.json") << "{\n\"volume_l\": 1e400}";
+    struct Case {
+        const char* args;
+        const char* italian;
+        const char* english;
+    } cases[] = {
+        {"--ingressi cartella", "\"cartella\" è una cartella, non un file.", "\"cartella\" is a folder, not a file."},
+        {"--ingressi enorme.json", "(riga 2, colonna 13)", "(line 2, column 13)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome i = runIn(dir, "LANG=C", "condotto-run", c.args);
+        const Outcome e = runIn(dir, "LANG=en_US.UTF-8", "condotto-run", c.args);
+        EXPECT_EQ(i.status, 2);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_TRUE(has(i.err, c.italian)) << i.err;
+        EXPECT_TRUE(has(e.err, c.english)) << e.err;
+    }
 }
 
 TEST(CliLanguage, SweepHelpAndMessagesFollowTheLocale) {
@@ -132,8 +154,8 @@ TEST(CliLanguage, SweepHelpAndMessagesFollowTheLocale) {
     const Outcome enParse = runIn(dir, "LANG=en_US.UTF-8", "condotto-sweep", "--nessuna");
     EXPECT_EQ(itParse.status, 2);
     EXPECT_EQ(enParse.status, 2);
-    EXPECT_TRUE(has(itParse.err, "Argomenti non riconosciuti")) << itParse.err;
-    EXPECT_TRUE(has(enParse.err, "Unrecognised arguments")) << enParse.err;
+    EXPECT_TRUE(has(itParse.err, "l'opzione \"--nessuna\" non esiste.")) << itParse.err;
+    EXPECT_TRUE(has(enParse.err, "the option \"--nessuna\" does not exist.")) << enParse.err;
     EXPECT_TRUE(has(enParse.err, "Use --help for the list of options.")) << enParse.err;
 }
 

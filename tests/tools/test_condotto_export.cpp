@@ -69,7 +69,7 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown option", file + " --disegno tempo x.png", 2, "Argomenti non riconosciuti"},
+        {"unknown option", file + " --disegno tempo x.png", 2, "l'opzione \"--disegno\" non esiste"},
         {"no output", file, 2, "nessuna uscita richiesta"},
         {"bad time", file + " --profilo trenta out.csv", 2, "non è un numero"},
         {"probe not a number", file + " --tracce out.csv --sonda nan", 2, "\"nan\" non è un numero"},
@@ -124,7 +124,8 @@ TEST(CondottoCompare, PrintsTheTableAndRefusesWhatCannotBeCompared) {
         {"option against the header's unit", file + " misure.csv --unita-pressione atm", "in kPa secondo l'intestazione"},
         {"option against the header's time", file + " misure.csv --unita-tempo s", "in ms secondo l'intestazione"},
         {"measured options with a run", file + " " + file + " --relativa", "valgono solo per un file di misure"},
-        {"sensor and position", file + " " + file + " --sensore 1 --posizione 500", "Riga di comando"},
+        {"sensor and position", file + " " + file + " --sensore 1 --posizione 500",
+         "le opzioni --sensore e --posizione non si usano insieme"},
         {"position not a number", file + " " + file + " --posizione inf", "\"inf\" non è un numero"},
         {"position beyond the duct", file + " misure.csv --posizione 6000", "fuori dal condotto"},
     };

@@ -51,9 +51,9 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
         {"--lunghezza 29", "(--lunghezza)", "da 30 a 18029.99 mm"},
         {"--lunghezza 18030", "(--lunghezza)", "valore letto 18030 mm"},
         {"--lunghezza 5000mm", "--lunghezza", "\"5000mm\" non è un numero"},
-        {"--diametro 0", "(--diametro)", "maggiori di 0 mm"},
+        {"--diametro 0", "(--diametro)", "da 0.02 a 1000000 mm"},
         {"--diametro -25", "(--diametro)", "valore letto -25 mm"},
-        {"--pressione 0", "(--pressione)", "maggiori di 0 atm"},
+        {"--pressione 0", "(--pressione)", "da 0.0001 a 1000000 atm"},
         {"--pressione -2", "(--pressione)", "valore letto -2 atm"},
         {"--pressione 1e999", "--pressione", "non è un numero"},
         {"--sensore1 ''", "(--sensore1)", "da 15.07 a 5000 mm"},
@@ -93,10 +93,10 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
 TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     TempDir dir;
     std::ofstream(dir.path / "r.cnd") << "old";
-    const Outcome o = runTool(dir, "--volume 1e-9 --file r.cnd");
+    const Outcome o = runTool(dir, "--pressione 10000 --file r.cnd");
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("al passo 2 (t = 0.056 ms)"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("1 record scritti in r.cnd, 166 mesh, 0 avvisi acustici"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("1 record scritto in r.cnd, 166 mesh, 2 avvisi acustici"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
     EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
 

@@ -32,6 +32,7 @@ class TestChecksReplay : public QObject {
 private slots:
     void initTestCase();
     void checksAfterADefaultRun();
+    void summaryAgreesWithTheCount();
     void tracesGrowDuringTheReplay();
     void fullTracesWhenTheReplayEnds();
 
@@ -76,9 +77,25 @@ void TestChecksReplay::checksAfterADefaultRun() {
         QVERIFY2(mark.contains("superata") && !mark.contains("NON"), qPrintable(mark));
         QVERIFY(!w->Checks1->table->item(r, 0)->text().isEmpty());
         QVERIFY(w->Checks1->table->item(r, 1)->text().toDouble() <= w->Checks1->table->item(r, 2)->text().toDouble());
+        // The note, often longer than its column, whole in its tooltip.
+        const QTableWidgetItem* note = w->Checks1->table->item(r, 4);
+        QCOMPARE(note->toolTip(), QString::fromStdString(w->Checks1->results()[static_cast<std::size_t>(r)].note));
+        QVERIFY(!note->toolTip().isEmpty());
     }
     for (const CheckResult& c : w->Checks1->results()) QVERIFY2(c.passed && c.samples > 0, c.name.c_str());
     QVERIFY(w->Checks1->summary->text().contains("4"));
+}
+
+void TestChecksReplay::summaryAgreesWithTheCount() {
+    struct Case { int failed, total; const char* text; };
+    const Case cases[] = {
+        {0, 4, "tutte le 4 verifiche superate"},
+        {0, 1, "la verifica superata"},
+        {1, 4, "1 verifica su 4 NON superata"},
+        {2, 4, "2 verifiche su 4 NON superate"},
+        {4, 4, "4 verifiche su 4 NON superate"},
+    };
+    for (const Case& c : cases) QCOMPARE(ChecksPanel::summaryText(c.failed, c.total), QString::fromUtf8(c.text));
 }
 
 void TestChecksReplay::tracesGrowDuringTheReplay() {

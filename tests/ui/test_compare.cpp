@@ -1,6 +1,7 @@
 // Comparison in the window: the previous run as grey ghost traces after a
-// second run, gone with "cancella confronto"; a measured CSV overlaid (its
-// units from the header, or asked when the header lacks them); the table
+// second run, gone with "cancella confronto"; a measured CSV overlaid after
+// its options are asked (units from the header or chosen, gauge pressures
+// and their reference), its columns paired with sensors by name; the table
 // of the chosen pair.
 #include "ui/SorrinMain.h"
 
@@ -10,11 +11,13 @@
 #include "ui/replay_bar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -50,6 +53,8 @@ private slots:
     void init() { errors_.clear(); }
     void ghostsAfterASecondRun();
     void measuredCsvOverlays();
+    void gaugePressuresWithUnitsInTheHeader();
+    void theOptionsDialog();
 
 private:
     std::unique_ptr<TDulvaneMainW> newWindow();
@@ -130,18 +135,22 @@ void TestCompare::measuredCsvOverlays() {
 
     QString next = "misure.csv";
     w->Compare1->askOpen = [&next](const QString&, const QString&) { return next; };
-    int asked = 0;
-    w->Compare1->askUnits = [&asked](const QString&, const QString&) {
-        ++asked;
+    // The options are asked for every file; the units from the header first,
+    // chosen when the reader says why it cannot do without them.
+    QStringList problems;
+    w->Compare1->askUnits = [&problems](const QString&, const QString& problem, const MeasuredOptions&) {
+        problems << problem;
         MeasuredOptions o;
-        o.timeUnit = TimeUnit::ms;
-        o.pressureUnit = PressureUnit::kPa;
+        if (!problem.isEmpty()) {
+            o.timeUnit = TimeUnit::ms;
+            o.pressureUnit = PressureUnit::kPa;
+        }
         return std::optional<MeasuredOptions>(o);
     };
     QAction* overlay = w->Compare1->menu()->findChild<QAction*>("SovrapponiMisure");
     overlay->trigger();
     QCOMPARE(errors_, QStringList());
-    QCOMPARE(asked, 0);
+    QCOMPARE(problems, QStringList{QString()});
     QCOMPARE(w->Compare1->comparisonSeriesCount(), 1);
     const TFastLineSeries* measured = w->Compare1->comparisonSeries()[0];
     QVERIFY(measured->title().contains("p1"));
@@ -161,9 +170,10 @@ void TestCompare::measuredCsvOverlays() {
         QVERIFY2(table.fontMetrics().horizontalAdvance(table.item(r, 0)->text()) + 6 <= table.columnWidth(0),
                  qPrintable(table.item(r, 0)->text()));
 
-    next = "nude.csv";  // no units: asked once
+    next = "nude.csv";  // no units: asked again with the reason
     overlay->trigger();
-    QCOMPARE(asked, 1);
+    QCOMPARE(problems.size(), 3);
+    QVERIFY2(problems[2].contains("unità del tempo"), qPrintable(problems[2]));
     QCOMPARE(errors_, QStringList());
     QCOMPARE(w->Compare1->comparisonSeriesCount(), 2);
     QCOMPARE(w->Compare1->comparisonSeries()[1]->points(), measured->points());
@@ -182,6 +192,84 @@ void TestCompare::measuredCsvOverlays() {
     QCOMPARE(errors_, QStringList());
     QVERIFY(w->Chart2->bottomAxis().maximum() >= 200.0);
     QVERIFY(w->Chart2->leftAxis().maximum() >= 4.5e5 / 101325.0);
+}
+
+void TestCompare::gaugePressuresWithUnitsInTheHeader() {
+    Fixture f;
+    f.records = 40;
+    f.write("gauge.cnd");
+    auto w = newWindow();
+    QVERIFY(w->openResultFile("gauge.cnd"));
+    // The second sensor in kPa relative to 100 kPa, its rows out of time
+    // order, the header naming the units and the sensor.
+    QByteArray csv = "t [ms],P2 [kPa]\n";
+    for (int k = f.records; k >= 1; --k)
+        csv += QByteArray::number(Fixture::time(k) * 1000.0, 'g', 17) + "," +
+               QByteArray::number(Fixture::sensor2(k) * 101.325 - 100.0, 'g', 17) + "\n";
+    writeText("relative.csv", csv);
+    w->Compare1->askOpen = [](const QString&, const QString&) { return QString("relative.csv"); };
+    MeasuredOptions last;
+    last.referencePa = 0;
+    w->Compare1->askUnits = [&last](const QString&, const QString&, const MeasuredOptions& shown) {
+        last = shown;
+        MeasuredOptions o;
+        o.gauge = true;
+        o.referencePa = 100e3;
+        return std::optional<MeasuredOptions>(o);
+    };
+    QAction* overlay = w->Compare1->menu()->findChild<QAction*>("SovrapponiMisure");
+    overlay->trigger();
+    QCOMPARE(errors_, QStringList());
+    QCOMPARE(last.referencePa, 101325.0);  // the first file: the ambient shown
+    QCOMPARE(w->Compare1->comparisonSeriesCount(), 1);
+    const TFastLineSeries* measured = w->Compare1->comparisonSeries()[0];
+    QVERIFY(std::abs(measured->point(0).y() - Fixture::sensor2(1)) < 1e-12);
+    // Paired with the second sensor by its name, said in the table with the
+    // sorting of the rows; the same trace.
+    QCOMPARE(w->Compare1->choiceA->currentText(), QString("secondo sensore"));
+    QVERIFY2(cell(*w->Compare1, "abbinamento").contains("sensore 2"), qPrintable(cell(*w->Compare1, "abbinamento")));
+    QVERIFY(cell(*w->Compare1, "nota").contains("ordinate"));
+    QVERIFY(cell(*w->Compare1, "differenza massima").toDouble() < 1e-9);
+    // The next file shows the options chosen last.
+    overlay->trigger();
+    QVERIFY(last.gauge);
+    QCOMPARE(last.referencePa, 100e3);
+}
+
+void TestCompare::theOptionsDialog() {
+    // The gauge choice and its reference are there whatever the header says.
+    MeasuredOptions shown;
+    shown.pressureUnit = PressureUnit::bar;
+    MeasuredOptionsDialog d(nullptr, "misure.csv", QString(), shown);
+    QCOMPARE(d.time->currentIndex(), 0);  // from the header
+    QCOMPARE(d.pressure->currentText(), QString("bar"));
+    QVERIFY(!d.gauge->isChecked());
+    QVERIFY(!d.reference->isEnabled());
+    QCOMPARE(d.reference->text(), QString("101.325 kPa"));
+    d.gauge->setChecked(true);
+    QVERIFY(d.reference->isEnabled());
+    struct Case {
+        const char* text;
+        double pa;  // 0: refused
+    };
+    const Case cases[] = {{"100 kPa", 100e3}, {"1,2bar", 1.2e5}, {"1 atm", 101325.0}, {"98000 Pa", 98000.0},
+                          {"100", 0},        {"-5 kPa", 0},     {"1 psi", 0},        {"+-5 kPa", 0}};
+    for (const Case& c : cases) {
+        d.reference->setText(c.text);
+        const std::optional<MeasuredOptions> o = d.options();
+        QVERIFY2(o.has_value() == (c.pa > 0), c.text);
+        if (o) {
+            QVERIFY(o->gauge);
+            QCOMPARE(o->pressureUnit, std::optional<PressureUnit>(PressureUnit::bar));
+            QVERIFY(!o->timeUnit);
+            QVERIFY2(std::abs(o->referencePa - c.pa) < 1e-9, c.text);
+        }
+    }
+    // OK with a refused reference keeps the dialog open and says why.
+    d.reference->setText("abc");
+    d.accept();
+    QVERIFY(d.result() != QDialog::Accepted);
+    QVERIFY(d.error->text().contains("\"abc\""));
 }
 
 QTEST_MAIN(TestCompare)

@@ -6,6 +6,11 @@
 #include "i18n/language.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QChart>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +22,7 @@
 #include <QTest>
 
 #include "ui/chart_layer.h"
+#include "ui/language_menu.h"
 
 #include <memory>
 
@@ -25,10 +31,15 @@ class TestLanguage : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup() { installLanguage(Language::italian); }
+    void cleanup() {
+        installLanguage(Language::italian);
+        installQtTranslations(Language::italian);
+    }
     void windowTextsInBothLanguages();
     void refusedInputInBothLanguages();
     void menuRemembersTheChoice();
+    void qtOwnTextsFollowTheLanguage();
+    void helpMenuInBothLanguages();
 
 private:
     std::unique_ptr<TDulvaneMainW> newWindow(Language language);
@@ -120,6 +131,73 @@ void TestLanguage::menuRemembersTheChoice() {
         QCOMPARE(next->statusBar()->currentMessage(), QString("language: Italian from the next start of condotto"));
     }
     QCOMPARE(chooseLanguage(), Language::italian);
+}
+
+// The buttons of Qt's own dialogs (a file dialog's, a message box's) in the
+// window's language, from Qt's translations; switching back replaces them.
+void TestLanguage::qtOwnTextsFollowTheLanguage() {
+    const struct {
+        Language language;
+        const char* cancel;
+        const char* open;
+    } cases[] = {
+        {Language::italian, "Annulla", "Apri"},
+        {Language::english, "Cancel", "Open"},
+        {Language::italian, "Annulla", "Apri"},
+    };
+    for (const auto& c : cases) {
+        QVERIFY(installQtTranslations(c.language));
+        QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QString(c.cancel));
+        QCOMPARE(box.button(QDialogButtonBox::Open)->text().remove('&'), QString(c.open));
+    }
+}
+
+// The menu "?": the guide and the information, each in the language
+// installed, naming the commands and keys, the version and the licences of
+// the libraries the window links.
+void TestLanguage::helpMenuInBothLanguages() {
+    const struct {
+        Language language;
+        const char* guide;
+        const char* about;
+        QStringList inGuide;
+        QStringList inAbout;
+    } cases[] = {
+        {Language::italian, "guida", "informazioni",
+         {"Che cosa calcola condotto", "calcola:", "sonde", "mappa posizione-tempo", "confronto", "esporta", "spazio",
+          "Home e Fine"},
+         {"Licenza di condotto", "GNU LGPL versione 3", "Qt Charts", "GNU GPL versione 3", "licenza MIT", "CLI11",
+          "pybind11"}},
+        {Language::english, "guide", "about",
+         {"What condotto computes", "compute:", "probes", "position-time map", "comparison", "export", "space",
+          "Home and End"},
+         {"Licence of condotto", "GNU LGPL version 3", "Qt Charts", "GNU GPL version 3", "MIT licence", "CLI11",
+          "pybind11"}},
+    };
+    for (const auto& c : cases) {
+        const auto w = newWindow(c.language);
+        auto* menu = w->findChild<QMenu*>("Aiuto1");
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QString("?"));
+        QVERIFY(w->MainMenu1->actions().contains(menu->menuAction()));
+        QAction* guide = menu->findChild<QAction*>("guida1");
+        QAction* about = menu->findChild<QAction*>("informazioni1");
+        QVERIFY(guide && about);
+        QCOMPARE(guide->text(), QString(c.guide));
+        QCOMPARE(about->text(), QString(c.about));
+        guide->trigger();
+        guide->trigger();  // the open dialog again, not a second one
+        QCOMPARE(w->findChildren<QDialog*>("GuidaDialog").size(), 1);
+        const QString guideShown = w->findChild<QTextBrowser*>("GuidaDialogText")->toPlainText();
+        for (const QString& part : c.inGuide) QVERIFY2(guideShown.contains(part), qPrintable(part));
+        about->trigger();
+        QVERIFY(w->findChild<QDialog*>("InformazioniDialog")->isVisible());
+        const QString aboutShown = w->findChild<QTextBrowser*>("InformazioniDialogText")->toPlainText();
+        QVERIFY2(aboutShown.contains(QRegularExpression("^condotto [0-9]+\\.[0-9]+")), qPrintable(aboutShown));
+        for (const QString& part : c.inAbout) QVERIFY2(aboutShown.contains(part), qPrintable(part));
+        QVERIFY(!aboutShown.contains("GoogleTest"));  // only the tests link it
+    }
 }
 
 QTEST_MAIN(TestLanguage)

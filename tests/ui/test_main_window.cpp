@@ -420,7 +420,7 @@ void TestMainWindow::beepOnTheWindowThread() {
     QObject context;
     BeepObserver beep(&context);
     std::thread run([&] {
-        for (int i = 0; i < 100; ++i) beep.onWarning(i + 1, WarningKind::sonicFlow);
+        for (int i = 0; i < 100; ++i) beep.onWarning(i + 1, WarningKind::sonicFlow, 1);
     });
     run.join();
     QTRY_COMPARE(beep.beeps(), 1);

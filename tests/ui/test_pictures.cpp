@@ -265,6 +265,13 @@ void TestPictures::commandLineErrors() {
         QVERIFY2(!err.trimmed().isEmpty(), qPrintable(args.join(' ')));
     }
     QVERIFY(!QFile::exists("x.png") && !QFile::exists("x.gif") && !QFile::exists("nofolder"));
+    // The system's reason in the user's language, not Qt's English text.
+    for (const char* out : {"nofolder/x.png", "nofolder/x.svg", "nofolder/x.pdf"}) {
+        QCOMPARE(exportTool({"saved.cnd", "--immagine", "tempo", out}, &err), 1);
+        QVERIFY2(err.contains("file o cartella inesistente") || err.contains("no such file or directory"),
+                 qPrintable(err));
+        QVERIFY2(!err.contains("No such file"), qPrintable(err));  // Qt's own English text
+    }
 }
 
 // A full device (a link to /dev/full, written in place): every picture of

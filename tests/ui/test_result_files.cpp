@@ -47,6 +47,7 @@ private slots:
     void inputSetsGiveTheSameResult();
     void lastInputsRemembered();
     void aRunWithoutARecordKeepsThePreviousFile();
+    void openedResultBringsItsInputs();
 
 private:
     std::unique_ptr<TDulvaneMainW> newWindow();
@@ -139,6 +140,22 @@ void TestResultFiles::inputSetsGiveTheSameResult() {
     second->Files1->menu()->findChild<QAction*>("CaricaIngressi")->trigger();
     QCOMPARE(errors_.size(), 1);
     QCOMPARE(fieldTexts(*second), fieldTexts(*first));
+
+    // A number beyond a double, a device that never ends, a folder: each an
+    // error of ours naming the file, at once; the fields unchanged.
+    QFile huge("huge.json");
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("{\"volume_l\": 1e400}");
+    huge.close();
+    QVERIFY(QDir().mkpath("folder.json"));
+    for (const QString& name : {QString("huge.json"), QString("/dev/zero"), QString("folder.json")}) {
+        errors_.clear();
+        second->Files1->askOpen = [name](const QString&, const QString&, const QString&) { return name; };
+        second->Files1->menu()->findChild<QAction*>("CaricaIngressi")->trigger();
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_[0].contains(name), qPrintable(errors_[0]));
+        QCOMPARE(fieldTexts(*second), fieldTexts(*first));
+    }
 }
 
 void TestResultFiles::lastInputsRemembered() {
@@ -179,6 +196,71 @@ void TestResultFiles::aRunWithoutARecordKeepsThePreviousFile() {
     QVERIFY(!QFile::exists("collegamento.json") && !QFile::exists("vero.json"));
     QVERIFY_THROWS_EXCEPTION(std::exception, w->Files1->saveResultsAs("copia.cnd"));
     QVERIFY(!QFile::exists("copia.cnd"));
+}
+
+// Opening a result puts its input set in the fields, so that "calcola" runs
+// the case shown; without a set that fits (the duct's mesh count, the
+// sensors' meshes), the fields stay and the status bar says they are not the
+// result's inputs.
+void TestResultFiles::openedResultBringsItsInputs() {
+    auto ran = newWindow();
+    ran->Edit3->setText("1000");  // a short duct: 33 meshes, a quick run
+    ran->Edit5->setText("200");
+    ran->Edit6->setText("700");
+    ran->Edit4->setText("3");
+    ran->Edit1->setText("20");
+    ran->Edit2->setText("0.5");
+    ran->RadioGroup1->setItemIndex(1);
+    ran->Files1->setResultFile("own.cnd");
+    QVERIFY(run(*ran));
+    const RunInputs own = readInputSet("own.json");
+    RunInputs otherDuct = own;
+    otherDuct.length = 2.0;
+    RunInputs otherSensor = own;
+    otherSensor.x2 = 0.5;
+
+    const struct {
+        const char* what;
+        const char* name;
+        const RunInputs* set;  // written beside the result; nullptr: none, or the text below
+        const char* text;
+        bool loaded;
+        const char* note;
+    } cases[] = {
+        {"its own set", "own", nullptr, nullptr, true, "ingressi da own.json"},
+        {"no set", "bare", nullptr, nullptr, false, "manca l'insieme di ingressi"},
+        {"a set that is not JSON", "broken", nullptr, "{ volume", false, "insieme di ingressi illeggibile"},
+        {"another duct's set", "duct", &otherDuct, nullptr, false, "dà 66 mesh, il risultato ne ha 33"},
+        {"another sensor's set", "sensor", &otherSensor, nullptr, false, "i sensori del risultato non leggono"},
+    };
+    for (const auto& c : cases) {
+        const QString result = QString("%1.cnd").arg(c.name);
+        const QString set = QString("%1.json").arg(c.name);
+        if (result != "own.cnd") QVERIFY(QFile::copy("own.cnd", result));
+        if (c.set) writeInputSet(*c.set, set.toStdString());
+        if (c.text) {
+            QFile f(set);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.text);
+        }
+        auto w = newWindow();
+        const QStringList before = fieldTexts(*w);
+        QVERIFY(before != fieldTexts(*ran));
+        QVERIFY2(w->openResultFile(result), c.what);
+        const QString status = w->StatusLabel->text();
+        QVERIFY2(status.contains(QString::fromUtf8(c.note)), qPrintable(status));
+        QCOMPARE(status.contains("i campi non sono gli ingressi di questo risultato"), !c.loaded);
+        if (c.loaded) {
+            QCOMPARE(fieldTexts(*w), fieldTexts(*ran));
+            QCOMPARE(w->history()->inputs.x1, own.x1);
+            QCOMPARE(w->history()->inputs.gasFlag, 0);
+        } else {
+            QCOMPARE(fieldTexts(*w), before);
+            QCOMPARE(w->history()->inputs.gasFlag, -1);  // still unknown
+        }
+        QCOMPARE(w->history()->inputs.resultFile, result.toStdString());
+    }
+    QCOMPARE(errors_, QStringList());
 }
 
 QTEST_MAIN(TestResultFiles)

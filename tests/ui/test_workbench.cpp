@@ -5,6 +5,7 @@
 // truncated and garbage.
 #include "ui/SorrinMain.h"
 
+#include "duct/condotto.h"
 #include "result_fixture.h"
 #include "run/run_simulation.h"
 #include "run_spy.h"
@@ -12,6 +13,7 @@
 #include "ui/history_views.h"
 #include "ui/position_time_map.h"
 #include "ui/probe_list.h"
+#include "ui/read_outs.h"
 #include "ui/replay_bar.h"
 #include "ui/warning_list.h"
 
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,13 +64,18 @@ void compareNear(const QList<QPointF>& actual, const QList<QPointF>& expected, d
                                 .arg(expected[i].y())));
 }
 
-// Raises one solver warning at each of the given steps, through the run's
-// own warning channel.
+// Raises solver warnings at the given steps and meshes (0: the valve end),
+// through the run's own warning channel.
 struct WarnAt final : RunObserver {
-    std::vector<int> steps;
+    struct At {
+        int step;
+        WarningKind kind;
+        int mesh;
+    };
+    std::vector<At> warnings;
     void onStep(const StepView& view) override {
-        for (int s : steps)
-            if (view.step == s) systemBeep(WarningKind::stepTooLong);
+        for (const At& w : warnings)
+            if (view.step == w.step) systemBeep(w.kind, w.mesh > 0 ? &view.duct->mesh[w.mesh] : nullptr);
     }
 };
 
@@ -89,6 +97,8 @@ private slots:
     void keysMoveTheCursorOutsideInputFields();
     void replaySpeeds();
     void probesTraceTheHistory();
+    void probesByPositionKeepTheirNumbers();
+    void sensorsShowWhereTheyRead();
     void hoverReadOut();
     void zoomAndReset();
     void mapImageColours();
@@ -96,6 +106,7 @@ private slots:
     void mapClickMovesCursorAndPlacesProbe();
     void quantityMissingFromTheFile();
     void quantityChosenAfterARun();
+    void warningGroups();
     void warningsListed();
     void everyDockFromTheViewMenu();
 
@@ -366,6 +377,75 @@ void TestWorkbench::probesTraceTheHistory() {
     QCOMPARE(static_cast<int>(w->Chart1->markers().size()), 1);
 }
 
+// Probes typed by position (refused off the duct or when not a number),
+// marked on the duct chart and the map, removed by a right-click on their
+// line in the list or on their marker; the others keep their numbers.
+void TestWorkbench::probesByPositionKeepTheirNumbers() {
+    Fixture f;
+    f.records = 20;
+    f.nMesh = 5;  // 1000 mm
+    auto w = openFixture(f);
+    QVERIFY(w);
+    ProbeList& list = *w->ProbeList1;
+    auto numbers = [&] {
+        QList<int> n;
+        for (const ProbeList::Probe& p : list.probes()) n << p.number;
+        return n;
+    };
+    auto labels = [](const auto& markers) {
+        QStringList l;
+        for (const auto& m : markers) l << m.label;
+        return l;
+    };
+    const struct {
+        const char* typed;
+        const char* refusal;  // nullptr: accepted
+    } typedCases[] = {
+        {"100", nullptr},
+        {" 250.5", nullptr},
+        {"1000", nullptr},  // the open end
+        {"1000.5", "fuori dal condotto"},
+        {"-1", "fuori dal condotto"},
+        {"2 mm", "non contiene un numero valido"},
+        {"", "scrivere la posizione"},
+    };
+    for (const auto& c : typedCases) {
+        const auto before = list.probes().size();
+        list.positionEdit->setText(c.typed);
+        list.addButton->click();
+        QVERIFY2(list.probes().size() == before + (c.refusal ? 0 : 1), c.typed);
+        QCOMPARE(list.note->isVisibleTo(&list), c.refusal != nullptr);
+        if (c.refusal) QVERIFY2(list.note->text().contains(c.refusal), qPrintable(list.note->text()));
+    }
+    QCOMPARE(numbers(), QList<int>({1, 2, 3}));
+    QCOMPARE(list.probes()[1].xMm, 250.5);
+    QCOMPARE(labels(w->Chart1->markers()), QStringList({"P1", "P2", "P3"}));
+    QCOMPARE(labels(w->Map1->markers()), QStringList({"P1", "P2", "P3"}));
+    QCOMPARE(w->Map1->markers()[1].xMm, 250.5);
+
+    // A right-click on probe 2's line in the list: probe 3 stays 3.
+    w->ProbeDock->show();
+    QTRY_VERIFY(list.list->isVisible());
+    const QRect second = list.list->visualItemRect(list.list->item(1));
+    emit list.list->customContextMenuRequested(second.center());  // what a right-click there asks
+    QCOMPARE(numbers(), QList<int>({1, 3}));
+    QCOMPARE(list.list->item(1)->text(), QString("sonda 3 (x = 1000.0 mm)"));
+    QCOMPARE(labels(w->Map1->markers()), QStringList({"P1", "P3"}));
+    list.add(600.0);
+    QCOMPARE(numbers(), QList<int>({1, 3, 4}));
+
+    // A right-click on probe 1's marker on the duct chart (a few pixels off);
+    // one far from every marker removes nothing.
+    const QPoint far = w->Chart1->toView(QPointF(800.0, 0.8)).toPoint();
+    QTest::mouseClick(w->Chart1->viewport(), Qt::RightButton, {}, far);
+    QCOMPARE(numbers(), QList<int>({1, 3, 4}));
+    const QPoint onP1 = w->Chart1->toView(QPointF(100.0, 0.8)).toPoint() + QPoint(2, 0);
+    QTest::mouseClick(w->Chart1->viewport(), Qt::RightButton, {}, onP1);
+    QCOMPARE(numbers(), QList<int>({3, 4}));
+    QCOMPARE(labels(w->Chart1->markers()), QStringList({"P3", "P4"}));
+    QVERIFY(w->StatusLabel->text().contains("P1"));
+}
+
 void TestWorkbench::hoverReadOut() {
     Fixture f;
     f.records = 10;
@@ -542,11 +622,86 @@ void TestWorkbench::quantityChosenAfterARun() {
         QVERIFY(std::abs(w.Chart1->markers()[s].x - fromRun[s].x) <= 0.005 + 1e-9);
 }
 
+// The sensors read the left end of their mesh: 100 mm and 3000 mm in the
+// default duct (dx = 5000/166 mm) read at 2 dx = 60.24 mm and 99 dx =
+// 2981.93 mm. The legend, the markers and the read-out say where; so does a
+// saved result opened with or without its input set.
+void TestWorkbench::sensorsShowWhereTheyRead() {
+    TDulvaneMainW w;
+    w.setErrorDisplay([this](const QString& message) { errors_ << message; });
+    w.calcola1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.computing(), runTimeout);
+    QCOMPARE(errors_, QStringList());
+    w.player().pause();
+    QVERIFY(QFile::copy("condotto.cnd", "bare.cnd"));  // no input set beside it
+    const QString s1 = "S1 (60.24 mm)", s2 = "S2 (2981.93 mm)";
+    for (const char* opened : {"", "condotto.cnd", "bare.cnd"}) {
+        if (*opened) QVERIFY(w.openResultFile(opened));
+        QCOMPARE(w.FastLineSeries7->line()->name(), "primo sensore " + s1);
+        QCOMPARE(w.FastLineSeries8->line()->name(), "secondo sensore " + s2);
+        const auto& m = w.Chart1->markers();
+        QCOMPARE(static_cast<int>(m.size()), 2);
+        QCOMPARE(m[0].label, s1);
+        QCOMPARE(m[1].label, s2);
+        QVERIFY(std::abs(m[0].x - 60.24) < 0.005);
+        QCOMPARE(w.Map1->markers()[1].label, s2);
+        const QString readOut = timeReadOut(w.history(), 1.0, {{60.24, 2981.93}, {}});
+        QVERIFY2(readOut.contains("primo sensore " + s1 + " = "), qPrintable(readOut));
+    }
+}
+
+// Repeats of a kind at a mesh make one group, wherever they lie in the run;
+// groups are ordered by their first step.
+void TestWorkbench::warningGroups() {
+    using K = WarningKind;
+    const struct {
+        const char* what;
+        std::vector<RecordedWarning> warnings;
+        std::vector<WarningGroup> groups;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one", {{40, K::sonicFlow, 7}}, {{K::sonicFlow, 7, 40, 40, 1}}},
+        {"repeats at one mesh, with a gap",
+         {{10, K::stepTooLong, 3}, {11, K::stepTooLong, 3}, {30, K::stepTooLong, 3}},
+         {{K::stepTooLong, 3, 10, 30, 3}}},
+        {"kinds and meshes apart",
+         {{5, K::valveInflow, 0},
+          {5, K::valveInflow, 0},
+          {6, K::sonicFlow, 2},
+          {6, K::sonicFlow, 3},
+          {7, K::stepTooLong, 2},
+          {8, K::sonicFlow, 2},
+          {9, K::valveOutflow, 0}},
+         {{K::valveInflow, 0, 5, 5, 2},
+          {K::sonicFlow, 2, 6, 8, 2},
+          {K::sonicFlow, 3, 6, 6, 1},
+          {K::stepTooLong, 2, 7, 7, 1},
+          {K::valveOutflow, 0, 9, 9, 1}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<WarningGroup> groups = groupWarnings(c.warnings);
+        QVERIFY2(groups.size() == c.groups.size(), c.what);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const WarningGroup& a = groups[g];
+            const WarningGroup& e = c.groups[g];
+            QVERIFY2(a.kind == e.kind && a.mesh == e.mesh && a.firstStep == e.firstStep && a.lastStep == e.lastStep &&
+                         a.count == e.count,
+                     qPrintable(QString("%1: group %2").arg(c.what).arg(g)));
+        }
+    }
+}
+
+// The list names the mesh and its position, groups repeats with their
+// steps and count, and a click moves the cursor to the group's first step.
 void TestWorkbench::warningsListed() {
     TDulvaneMainW w;
     RunSpy spy;
     WarnAt warn;
-    warn.steps = {17, 900};
+    warn.warnings = {{17, WarningKind::stepTooLong, 5},
+                     {900, WarningKind::sonicFlow, 2},
+                     {901, WarningKind::sonicFlow, 2},
+                     {950, WarningKind::sonicFlow, 2},
+                     {960, WarningKind::valveInflow, 0}};
     spy.extra = {&warn};
     w.setRunFunction(spy.function());
     w.setErrorDisplay([this](const QString& message) { errors_ << message; });
@@ -556,10 +711,18 @@ void TestWorkbench::warningsListed() {
     QTRY_VERIFY_WITH_TIMEOUT(!w.computing(), runTimeout);
     QCOMPARE(errors_, QStringList());
     w.player().pause();
-    QVERIFY2(w.WarningCount->text() == "avvisi: 2", qPrintable(w.WarningCount->text()));
-    QCOMPARE(w.WarningList1->count(), 2);
-    QVERIFY2(w.WarningList1->item(1)->text().contains("passo 900"), qPrintable(w.WarningList1->item(1)->text()));
-    QVERIFY(w.WarningList1->item(1)->text().contains("25.000 ms"));
+    QVERIFY2(w.WarningCount->text() == "avvisi: 5", qPrintable(w.WarningCount->text()));
+    QCOMPARE(w.WarningList1->count(), 3);
+    // The default duct: dx = 5000/166 mm; mesh 2 from 30.1 to 60.2 mm, mesh 5 from 120.5 to 150.6 mm.
+    const QString lines[] = {
+        "passo 17   t = 0.472 ms   passo troppo lungo per la mesh 5 (120.5–150.6 mm)",
+        QString::fromUtf8("passi 900–950   t = 25.000–26.389 ms   flusso sonico nella mesh 2 (30.1–60.2 mm)   \u00d7 3"),
+        "passo 960   t = 26.667 ms   iterazione di afflusso alla valvola non convergente",
+    };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(w.WarningList1->item(i)->text(), lines[i]);
+        QCOMPARE(w.WarningList1->item(i)->toolTip(), lines[i]);
+    }
     w.WarningDock->show();
     QTRY_VERIFY(w.WarningList1->isVisible());
     const QRect r = w.WarningList1->visualItemRect(w.WarningList1->item(1));

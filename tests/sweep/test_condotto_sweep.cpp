@@ -121,6 +121,10 @@ TEST(CondottoSweep, TheTableReadsBackAsCasesAndHasASpreadsheetDialect) {
     for (char& c : swapped) c = c == ',' ? '.' : c == ';' ? ',' : c;
     EXPECT_EQ(swapped, slurp(dir.path / "r.csv"));
     EXPECT_NE(it.out.find(";aria;0,912;300;25;2,25;"), std::string::npos) << it.out;
+    // The spreadsheet's table reads back as cases too.
+    std::ofstream(dir.path / "it.csv", std::ios::binary) << it.out;
+    ASSERT_EQ(runTool(dir, "--casi it.csv --riepilogo t.csv").status, 0);
+    EXPECT_EQ(slurp(dir.path / "t.csv"), slurp(dir.path / "r.csv"));
     EXPECT_EQ(runTool(dir, grid + " --dialetto csv").status, 2);
 }
 

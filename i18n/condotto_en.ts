@@ -432,6 +432,18 @@
         <source>Nessun risultato da esportare: calcolare o aprire un risultato.</source>
         <translation>No result to export: compute or open a result.</translation>
     </message>
+    <message>
+        <source>formato CSV</source>
+        <translation>CSV format</translation>
+    </message>
+    <message>
+        <source>RFC 4180: virgole, punto decimale (programmi, fogli in inglese)</source>
+        <translation>RFC 4180: commas, decimal point (programs, English spreadsheets)</translation>
+    </message>
+    <message>
+        <source>foglio di calcolo italiano: punti e virgola, virgola decimale</source>
+        <translation>Italian spreadsheet: semicolons, decimal comma</translation>
+    </message>
 </context>
 <context>
     <name>MeasuredOptionsDialog</name>
@@ -1230,14 +1242,6 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>The value &quot;%1&quot; of column %2 in line %3 of the case file is not a number.</translation>
     </message>
     <message>
-        <source>Impossibile creare il riepilogo &quot;%1&quot;.</source>
-        <translation>Cannot create the summary &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Impossibile scrivere il riepilogo &quot;%1&quot;.</source>
-        <translation>Cannot write the summary &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>file dei casi</source>
         <translation>case file</translation>
     </message>
@@ -1248,6 +1252,18 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>Il sistema non concede altri thread (%1): i casi si calcolano con %2 thread invece di %3.</source>
         <translation>The system grants no more threads (%1): the cases run on %2 threads instead of %3.</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il riepilogo &quot;%1&quot;: %2.</source>
+        <translation>Cannot write the summary &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella &quot;%1&quot;.</source>
+        <translation>Cannot create the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>La cartella &quot;%1&quot; contiene già i risultati di un calcolo (%2): usare --sovrascrivi per sostituirli o scegliere un&apos;altra cartella.</source>
+        <translation>The folder &quot;%1&quot; already holds the results of a run (%2): use --sovrascrivi to replace them or choose another folder.</translation>
     </message>
 </context>
 <context>
@@ -1685,6 +1701,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>scrive l&apos;animazione del condotto, un PNG per record: DIR/frame_00001.png, ...; con un nome che termina in .mp4 il video, attraverso ffmpeg</source>
         <translation>writes the duct animation, one PNG per record: DIR/frame_00001.png, ...; with a name ending in .mp4 the video, through ffmpeg</translation>
     </message>
+    <message>
+        <source>forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
+        <translation>form of the CSV tables: rfc (commas, decimal point; the default) or it (semicolons, decimal comma, for an Italian spreadsheet)</translation>
+    </message>
+    <message>
+        <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
+        <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-run</name>
@@ -1836,6 +1860,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>--forma: &quot;%1&quot; non è una lista di punti posizione:diametro in mm, per esempio 0:25,2500:25,2500:35,5000:35.</source>
         <translation>--forma: &quot;%1&quot; is not a list of points position:diameter in mm, for example 0:25,2500:25,2500:35,5000:35.</translation>
     </message>
+    <message>
+        <source>forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
+        <translation>form of the CSV tables: rfc (commas, decimal point; the default) or it (semicolons, decimal comma, for an Italian spreadsheet)</translation>
+    </message>
+    <message>
+        <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
+        <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -1908,10 +1940,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>no case to compute.</translation>
     </message>
     <message>
-        <source>impossibile creare la cartella &quot;%1&quot;.</source>
-        <translation>cannot create the folder &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>interrotto, %1 casi su %2 calcolati.</source>
         <translation>stopped, %1 of %2 cases computed.</translation>
     </message>
@@ -1942,6 +1970,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>interrotto, %1 caso su %2 calcolato.</source>
         <translation>stopped, %1 case of %2 computed.</translation>
+    </message>
+    <message>
+        <source>con --salva, sostituisce i risultati che la cartella contiene già</source>
+        <translation>with --salva, replaces the results the folder already holds</translation>
+    </message>
+    <message>
+        <source>forma del riepilogo: rfc (virgole, punto decimale; predefinita) o it (punti e virgola, virgola decimale, per un foglio di calcolo italiano)</source>
+        <translation>form of the summary: rfc (commas, decimal point; the default) or it (semicolons, decimal comma, for an Italian spreadsheet)</translation>
+    </message>
+    <message>
+        <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
+        <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
     </message>
 </context>
 <context>
@@ -2122,10 +2162,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il valore di &quot;%1&quot; (%2) deve essere un numero in %3 (letto %4).</source>
         <translation>The value of &quot;%1&quot; (%2) must be a number in %3 (read %4).</translation>
-    </message>
-    <message>
-        <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;.</source>
-        <translation>Cannot write the input set &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>volume del plenum</source>
@@ -2374,6 +2410,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Cicli della valvola: un numero di cicli vuole anche il periodo (period_ms).</source>
         <translation>Valve cycles: a number of cycles needs the period too (period_ms).</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;: %2.</source>
+        <translation>Cannot write the input set &quot;%1&quot;: %2.</translation>
     </message>
 </context>
 <context>

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
+#include "run/atomic_file.h"
 #include "numeric/translation.h"
 #include "run/bounded_read.h"
 #include "run/lift_file.h"
@@ -274,23 +274,15 @@ RunInputs readInputSet(const std::string& path, const RunInputs& base) {
     }
 }
 
+namespace {
+
+std::string inputSetFailure(const char*, const std::string& path, int error) {
+    return fillText(coreText("ingressi", "Impossibile scrivere l'insieme di ingressi \"%1\": %2."),
+                    {path, systemReason(error)});
+}
+
+} // namespace
+
 void writeInputSet(const RunInputs& inputs, const std::string& path) {
-    const std::string text = inputSetJson(inputs);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw IoError(fillText(coreText("ingressi", "Impossibile scrivere l'insieme di ingressi \"%1\"."), {path}));
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw IoError(fillText(coreText("ingressi", "Impossibile scrivere l'insieme di ingressi \"%1\"."), {path}));
-    }
+    writeFileAtomically(path, inputSetJson(inputs), inputSetFailure);
 }

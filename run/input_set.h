@@ -44,6 +44,7 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base = {}, const
 
 // The same from and to a file; IoError when the file cannot be read or
 // written (a directory, a device, more than inputSetFileLimit bytes), an
-// InputError of parseInputSet then names the file. writeInputSet writes a temporary file and renames it.
+// InputError of parseInputSet then names the file. writeInputSet writes
+// through an AtomicFile (run/atomic_file.h).
 RunInputs readInputSet(const std::string& path, const RunInputs& base = {});
 void writeInputSet(const RunInputs& inputs, const std::string& path);

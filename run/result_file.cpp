@@ -2,10 +2,8 @@
 // time with write(2), synced and renamed over the result file at the end;
 // and the time line of each record.
 #include "run/result_file.h"
-#include "run/stream_path.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +12,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <thread>
 
 #include "numeric/errors.h"
@@ -22,34 +19,6 @@
 #include "run/number_format.h"
 
 namespace {
-
-// The directory part of path with its slash ("" for a bare name).
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Creates "<target>.<6 random characters>.tmp" exclusively, with the mode a
-// new file gets (0666 less the umask); returns its descriptor, or -1 with
-// errno set. A long file name is cut to 200 characters in the temporary
-// name, which then still fits the usual limit of 255.
-int createTemporary(const std::string& target, std::string& name) {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    const std::size_t slash = target.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::string stem = target.substr(0, nameStart + std::min<std::size_t>(target.size() - nameStart, 200));
-    std::random_device device;
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem + '.';
-        for (int i = 0; i < 6; ++i) name += letters[pick(device)];
-        name += ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
 
 // Writes size bytes at data to fd, all of them; the errno of a failure, or 0.
 int writeFully(int fd, const char* data, std::size_t size) {
@@ -137,53 +106,16 @@ struct ResultFile::Writer {
 };
 
 ResultFile::ResultFile(const std::string& path, bool writerThread)
-    : path_(path), target_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) fail("creare", EISDIR);
-    // Written in place, with nothing to replace: a device or a pipe; a
-    // stream of this process (/dev/stdout), appended to also when it leads
-    // to a file; a link that leads to no file, written through rather than
-    // replaced by a file of its own.
-    const auto inPlace = [&](int flags) {
-        inPlace_ = true;
-        written_ = path;
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
-        if (fd_ < 0) fail("aprire", errno);
-        if (writerThread) writer_ = std::make_unique<Writer>(fd_, false);
-    };
-    if (isProcessStream(path)) {
-        inPlace(O_APPEND);
-        return;
-    }
-    if (exists && !S_ISREG(st.st_mode)) {
-        inPlace(O_TRUNC);
-        return;
-    }
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* resolved = exists ? ::realpath(path.c_str(), nullptr) : nullptr;
-        if (resolved == nullptr) {
-            inPlace(O_CREAT | O_TRUNC);
-            return;
-        }
-        target_ = resolved;
-        ::free(resolved);
-    }
-    fd_ = createTemporary(target_, written_);
-    if (fd_ < 0) {
-        const int error = errno;
-        written_.clear();
-        fail("creare", error);
-    }
-    // The new file keeps the permissions of the one it replaces.
-    if (exists) ::fchmod(fd_, st.st_mode & 0777);
+    : path_(path), file_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
+    fd_ = file_.fd();
     if (writerThread) {
-        writer_ = std::make_unique<Writer>(fd_, true);
+        // Past a temporary file (not a device) the thread also starts the
+        // writing back to the disk.
+        writer_ = std::make_unique<Writer>(fd_, !file_.inPlace());
         // Held open, the previous file's blocks are freed when this
         // descriptor is closed, after the rename and beside the caller,
         // not inside the rename (several milliseconds for a large file).
-        if (exists) previous_ = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (!file_.inPlace()) previous_ = ::open(file_.target().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
 }
 
@@ -205,12 +137,10 @@ void ResultFile::releasePrevious() noexcept {
 
 void ResultFile::discard() noexcept {
     writer_.reset();  // waits for the buffer being written
-    if (fd_ >= 0) ::close(fd_);
+    file_.discard();
     fd_ = -1;
     if (previous_ >= 0) ::close(previous_);
     previous_ = -1;
-    if (!inPlace_ && !written_.empty()) ::unlink(written_.c_str());
-    written_.clear();
 }
 
 void ResultFile::fail(const char* what, int error) {
@@ -250,7 +180,7 @@ void ResultFile::dropPartialRecord() {
     // Part of the record reached the file already: cut it there (a device
     // or a pipe written in place keeps it).
     used_ = 0;
-    if (fd_ < 0 || inPlace_) return;
+    if (fd_ < 0 || file_.inPlace()) return;
     if (writer_) {
         if (const int error = writer_->idle()) fail("scrivere", error);
     }
@@ -261,36 +191,24 @@ void ResultFile::dropPartialRecord() {
 }
 
 void ResultFile::close() {
-    if (fd_ < 0 && written_.empty()) return;  // closed already
+    if (fd_ < 0) return;  // closed already
     flush();
     if (writer_) {
         if (const int error = writer_->idle()) fail("scrivere", error);
         writer_.reset();
     }
-    if (inPlace_) {
-        const int fd = fd_;
-        fd_ = -1;
-        written_.clear();
-        if (::close(fd) != 0) fail("chiudere", errno);
-        return;
-    }
-    // On disk before it replaces the previous file, so that a crash of the
-    // machine cannot leave an empty result file behind a completed run.
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail("scrivere", errno);
-    const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) fail("chiudere", errno);
-    if (::rename(written_.c_str(), target_.c_str()) != 0) fail("sostituire", errno);
-    written_.clear();
-    releasePrevious();
-    // The rename itself on disk; a directory that cannot be synced changes nothing.
-    const std::string directory = directoryOf(target_);
-    const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    try {
+        file_.commit();
+    } catch (...) {
+        failed_ = true;
+        discard();
+        throw;
     }
+    releasePrevious();
 }
+
+void ResultFile::abandon() noexcept { discard(); }
 
 void ResultFile::write(const char* text, std::size_t length) {
     while (length > 0) {

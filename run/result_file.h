@@ -15,11 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "run/atomic_file.h"
+
 class Tcondotto;
 
 // The result file, written through one large buffer into a temporary file
-// beside it ("<name>.<6 random characters>.tmp" in the same directory,
-// created exclusively, so two runs never share one), which close() renames
+// beside it (an AtomicFile, run/atomic_file.h: "<name>.<6 random
+// characters>.tmp", created exclusively and locked), which close() renames
 // over the result file: the result file is at every moment either the
 // previous one or a complete new one, also when a run is killed, and two
 // runs writing the same file at once leave one complete file of one of them.
@@ -46,6 +48,10 @@ public:
     // file then stays). Does nothing the second time.
     void close();
 
+    // Deletes the temporary file and leaves the previous result file as it
+    // was (a run that completed no record); a file in place is closed.
+    void abandon() noexcept;
+
     // Appends text, flushing the buffer to the file when it is full.
     void write(const char* text, std::size_t length);
 
@@ -68,6 +74,8 @@ public:
     // the file closed then ends with the last complete record.
     void endRecord() { recordEnd_ = flushed_ + used_; }
     void dropPartialRecord();
+    // Whether a complete record has been marked.
+    bool hasRecord() const { return recordEnd_ > 0; }
 
     // With a writer thread: waits until it has written what it was handed
     // and raises its failure as the write itself would have raised it
@@ -79,7 +87,7 @@ public:
     const std::string& path() const { return path_; }
     // The file being written: the temporary file, or the path itself when
     // it is written in place.
-    const std::string& writtenPath() const { return written_; }
+    const std::string& writtenPath() const { return file_.writtenPath(); }
     // An operation of the file itself has failed (what the run driver tells
     // apart from an error of the computation).
     bool failed() const { return failed_; }
@@ -98,11 +106,9 @@ private:
     void releasePrevious() noexcept;
 
     std::string path_;     // as given: the name in messages
-    std::string target_;   // the file that close() replaces (a link followed)
-    std::string written_;  // the temporary file, or target_ in place
-    bool inPlace_ = false;
+    AtomicFile file_;      // the temporary file (or the path in place) and its rename
     bool failed_ = false;
-    int fd_ = -1;
+    int fd_ = -1;          // file_'s descriptor until closed
     int previous_ = -1;  // with a writer thread: the file being replaced, held open until close()
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<Writer> writer_;  // with writerThread: the second buffer and its thread

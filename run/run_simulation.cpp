@@ -145,7 +145,8 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 
 // Ends a run that the exception being handled stops at step (0: before the
 // first step), after records complete steps: the complete records written
-// before it replace the result file, and the error is raised with its step.
+// before it replace the result file (with none, the previous file stays as
+// it was), and the error is raised with its step.
 // A failure of the file itself (the previous result file stays) ends the run
 // as it is.
 [[noreturn]] void endFailedRun(std::optional<ResultFile>& file, std::span<RunObserver* const> observers,
@@ -165,7 +166,10 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
         std::rethrow_exception(writeError);
     }
     const bool fileFailed = file && file->failed();
-    if (file && !fileFailed) {
+    if (file && !fileFailed && !file->hasRecord()) {
+        // No record complete in the file: the previous result file stays as it was.
+        file->abandon();
+    } else if (file && !fileFailed) {
         const std::string computation = currentMessage();
         // The complete records written before the error replace the
         // result file.

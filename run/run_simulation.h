@@ -19,8 +19,9 @@ constexpr double stepLength = 1.0 / 36000.0;
 // then runs. The records go to a temporary file beside inputs.resultFile,
 // which replaces the result file when the run ends, normally, by a stop
 // request or by an error of the computation (the file then holds the
-// complete records written before it); a failure of the file itself leaves
-// the previous result file as it was. An empty resultFile writes nothing.
+// complete records written before it); a failure of the file itself, or an
+// error before the first record is complete, leaves the previous result file
+// as it was. An empty resultFile writes nothing.
 // An error of the computation names the step and the time [ms] at which it
 // happened, as the same error class. The solver's warnings go to the
 // observers' onWarning with their step, and to the warning sink the caller

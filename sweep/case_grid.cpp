@@ -4,6 +4,7 @@
 // one division of two exact doubles, which gives the double nearest to the
 // decimal value, the same double as the value written out.
 #include "sweep/case_grid.h"
+#include "sweep/summary_csv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,9 @@ void appendRange(std::string_view text, std::string_view option, std::vector<dou
         out.push_back((f + static_cast<double>(i) * s) / scale);
 }
 
+// The column of a sweep table's own output, skipped.
+const InputKey ignoredColumn{};
+
 } // namespace
 
 std::vector<double> parseAxisValues(std::string_view text, std::string_view option) {
@@ -172,6 +176,11 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
     bool gasSeen = false;
     for (const std::string& name : table.header.cells) {
         const InputKey* key = findInputKey(name);
+        // A sweep table read back as cases: its own columns are no inputs.
+        if (!key && isSummaryOutputColumn(name)) {
+            columns.push_back(&ignoredColumn);
+            continue;
+        }
         if (!key && name != "gas")
             throw InputError(fillText(coreText("casi", "Colonna sconosciuta \"%1\" nella riga %2 del file dei "
                                                        "casi: le colonne sono le chiavi degli ingressi (volume_l, "
@@ -194,6 +203,7 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
                                       {std::to_string(maxCases), row}));
         RunInputs c = base;
         for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] == &ignoredColumn) continue;
             const std::string& value = r.cells[i];
             // An empty cell (a row that leaves the column out, as a data
             // frame with a missing value writes it) keeps the base value.

@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "numeric/cpu_count.h"
+#include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
-
+#include "run/atomic_file.h"
 #include "run/input_set.h"
 #include "run/run_simulation.h"
 
@@ -49,6 +50,25 @@ std::string caseFileStem(std::size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "caso_%05zu", index + 1);
     return name;
+}
+
+void checkSaveDir(const std::string& dir, bool overwrite) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        throw IoError(fillText(coreText("casi", "Impossibile creare la cartella \"%1\"."), {dir}));
+    if (!overwrite) {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with("caso_") && (name.ends_with(".cnd") || name.ends_with(".json")))
+                throw IoError(fillText(coreText("casi", "La cartella \"%1\" contiene già i risultati di un calcolo "
+                                                        "(%2): usare --sovrascrivi per sostituirli o scegliere "
+                                                        "un'altra cartella."),
+                                       {dir, name}));
+        }
+    }
+    checkWritable((fs::path(dir) / (caseFileStem(0) + ".cnd")).string());
 }
 
 int defaultThreads() { return availableCpus(); }

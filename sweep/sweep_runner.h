@@ -76,6 +76,12 @@ struct SweepRow {
 // The name of case index's files in saveDir without extension: "caso_00001".
 std::string caseFileStem(std::size_t index);
 
+// Checked before the first case of a sweep that saves into dir: dir is
+// created when missing and must take new files; IoError when it cannot, and
+// when it holds results of an earlier sweep (caso_*.cnd, caso_*.json) unless
+// overwrite.
+void checkSaveDir(const std::string& dir, bool overwrite);
+
 // Runs the cases; the rows of the cases that ran, in case order (all of
 // them unless a stop request came).
 std::vector<SweepRow> runSweep(const std::vector<RunInputs>& cases, const SweepOptions& options = {});

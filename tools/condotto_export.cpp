@@ -168,6 +168,13 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-export", "aggiunge alle tracce la pressione alla posizione MM [mm] (ripetibile)"))
         ->type_name("MM");
 
+    std::string dialectName = "rfc";
+    app.add_option("--dialetto", dialectName,
+                   coreText("condotto-export", "forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o "
+                                               "it (punti e virgola, virgola decimale, per un foglio di calcolo "
+                                               "italiano)"))
+        ->type_name("rfc|it");
+
     PictureOptions pictures;
     app.add_option("--immagine", pictures.picture,
                    coreText("condotto-export", "salva l'immagine di una vista (tempo, condotto o mappa) in PNG, SVG o "
@@ -193,6 +200,14 @@ static int toolMain(int argc, char** argv) {
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
+    const std::optional<CsvDialect> dialect = csvDialectByName(dialectName);
+    if (!dialect) {
+        std::fprintf(stderr, "%s: %s\n", program,
+                     fillText(coreText("condotto-export", "dialetto \"%1\" sconosciuto per --dialetto: rfc o it."),
+                              {dialectName})
+                         .c_str());
+        return 2;
+    }
     try {
         pictures.stride = optionInteger(pictures.strideText, "--passo", 1, 1'000'000'000);
     } catch (const InputError& e) {
@@ -264,10 +279,10 @@ static int toolMain(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", program, e.what());
             return 2;
         }
-        if (!traces.empty()) writeTracesCsv(history, traces, probes);
+        if (!traces.empty()) writeTracesCsv(history, traces, probes, *dialect);
         if (!profile.empty()) {
             const int k = history.recordNearest(profileMs / 1000.0);
-            writeProfileCsv(history, k, profile[1]);
+            writeProfileCsv(history, k, profile[1], *dialect);
             // On stderr: the table itself may go to stdout (/dev/stdout).
             char ms[32];
             std::snprintf(ms, sizeof ms, "%.6g", history.time[k] * 1000.0);
@@ -276,7 +291,7 @@ static int toolMain(int argc, char** argv) {
                                   {std::to_string(k + 1), ms})
                              .c_str());
         }
-        if (!field.empty()) writeFieldCsv(history, field);
+        if (!field.empty()) writeFieldCsv(history, field, *dialect);
         if (history.truncated)
             std::fprintf(stderr, "%s: %s\n", program,
                          fillText(coreText("condotto-export",

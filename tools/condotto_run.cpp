@@ -130,16 +130,17 @@ std::string warningsText(const RunSummary& summary) {
 
 // The run's own history as tracce.csv, profilo.csv (the last record) and
 // campo.csv in dir, which is created when missing.
-void writeCsvTables(const RunHistory& history, const std::string& dir) {
+void writeCsvTables(const RunHistory& history, const std::string& dir, CsvDialect dialect) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec)
         throw IoError(
             fillText(coreText("condotto-run", "Impossibile creare la cartella \"%1\" per le tabelle CSV."), {dir}));
-    writeTracesCsv(history, (fs::path(dir) / "tracce.csv").string());
-    if (history.steps > 0) writeProfileCsv(history, history.steps - 1, (fs::path(dir) / "profilo.csv").string());
-    writeFieldCsv(history, (fs::path(dir) / "campo.csv").string());
+    writeTracesCsv(history, (fs::path(dir) / "tracce.csv").string(), {}, dialect);
+    if (history.steps > 0)
+        writeProfileCsv(history, history.steps - 1, (fs::path(dir) / "profilo.csv").string(), dialect);
+    writeFieldCsv(history, (fs::path(dir) / "campo.csv").string(), dialect);
 }
 
 void printChecks(const std::vector<CheckResult>& results) {
@@ -226,6 +227,11 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-run",
                             "scrive tracce.csv, profilo.csv (ultimo record) e campo.csv nella cartella DIR"))
         ->type_name("DIR");
+    std::string dialectName = "rfc";
+    app.add_option("--dialetto", dialectName,
+                   coreText("condotto-run", "forma delle tabelle CSV: rfc (virgole, punto decimale; predefinita) o it "
+                                            "(punti e virgola, virgola decimale, per un foglio di calcolo italiano)"))
+        ->type_name("rfc|it");
     app.add_flag("--verifica", verify,
                  coreText("condotto-run", "stampa le verifiche fisiche del calcolo (bilanci, flusso critico, urto)"));
     bool oneThread = false;
@@ -335,6 +341,15 @@ static int toolMain(int argc, char** argv) {
         return exitRefused;
     }
 
+    const std::optional<CsvDialect> dialect = csvDialectByName(dialectName);
+    if (!dialect) {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run", "dialetto \"%1\" sconosciuto per --dialetto: rfc o it."),
+                              {dialectName})
+                         .c_str());
+        return exitRefused;
+    }
+
     SummaryRecorder recorder;
     RunHistory history;
     HistoryRecorder historyRecorder(history);
@@ -355,6 +370,8 @@ static int toolMain(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const RunSummary& summary = recorder.summary;
+    // A run that completed no record leaves the previous result file.
+    if (!error.empty() && summary.records == 0) fileKept = false;
     char pressure[32], temperature[32], elapsed[32];
     // A run that failed before its start has no plenum state: "-".
     std::snprintf(pressure, sizeof pressure, "%.6g", summary.plenumPressure);
@@ -393,7 +410,7 @@ static int toolMain(int argc, char** argv) {
     }
     if (!csvDir.empty()) {
         try {
-            writeCsvTables(history, csvDir);
+            writeCsvTables(history, csvDir, *dialect);
         } catch (const std::exception&) {
             outputError = exceptionText(std::current_exception());
         }

@@ -189,7 +189,8 @@ static int toolMain(int argc, char** argv) {
         {"--sensore2,--x2_mm", "x2_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "posizione secondo sensore [mm]"), ""},
     };
     std::string gasText;
-    std::string casesFile, inputsFile, summaryFile, saveDir;
+    std::string casesFile, inputsFile, summaryFile, saveDir, dialectName = "rfc";
+    bool overwrite = false;
     std::string threadsText = "0";
 
     CLI::App app(coreText("condotto-sweep",
@@ -233,6 +234,12 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-sweep", "cartella in cui salvare il file dei risultati e gli ingressi di ogni caso "
                                               "(caso_00001.cnd, caso_00001.json, ...)"))
         ->type_name(coreText("condotto-sweep", "CARTELLA"));
+    app.add_flag("--sovrascrivi", overwrite,
+                 coreText("condotto-sweep", "con --salva, sostituisce i risultati che la cartella contiene già"));
+    app.add_option("--dialetto", dialectName,
+                   coreText("condotto-sweep", "forma del riepilogo: rfc (virgole, punto decimale; predefinita) o it "
+                                              "(punti e virgola, virgola decimale, per un foglio di calcolo italiano)"))
+        ->type_name("rfc|it");
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
@@ -288,14 +295,21 @@ static int toolMain(int argc, char** argv) {
         std::fprintf(stderr, "condotto-sweep: %s\n", coreText("condotto-sweep", "nessun caso da calcolare.").c_str());
         return 2;
     }
-    if (!saveDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(saveDir, ec);
-        if (ec || !std::filesystem::is_directory(saveDir)) {
-            std::fprintf(stderr, "condotto-sweep: %s\n",
-                         fillText(coreText("condotto-sweep", "impossibile creare la cartella \"%1\"."), {saveDir}).c_str());
-            return 1;
-        }
+    const std::optional<CsvDialect> dialect = csvDialectByName(dialectName);
+    if (!dialect) {
+        std::fprintf(stderr, "condotto-sweep: %s\n",
+                     fillText(coreText("condotto-sweep", "dialetto \"%1\" sconosciuto per --dialetto: rfc o it."),
+                              {dialectName})
+                         .c_str());
+        return 2;
+    }
+    // Every output checked before the first case, not after the last (the
+    // summary file is opened before it, below).
+    try {
+        if (!saveDir.empty()) checkSaveDir(saveDir, overwrite);
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
+        return 1;
     }
 
     struct sigaction action {};
@@ -318,12 +332,12 @@ static int toolMain(int argc, char** argv) {
     std::optional<SummaryCsvWriter> writer;
     std::size_t failed = 0;
     try {
-        if (!summaryFile.empty()) writer.emplace(summaryFile);
+        if (!summaryFile.empty()) writer.emplace(summaryFile, *dialect);
     } catch (const std::exception&) {
         std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
         return 1;
     }
-    std::string header = summaryFile.empty() ? summaryCsvHeader() : std::string();
+    std::string header = summaryFile.empty() ? summaryCsvHeader(*dialect) : std::string();
     bool outputFailed = false;
     const std::size_t done = runSweepStreaming(source, options, [&](SweepRow&& row) {
         if (!row.summary.error.empty()) ++failed;
@@ -331,7 +345,7 @@ static int toolMain(int argc, char** argv) {
             writer->add(row);
             return;
         }
-        const std::string text = header + summaryCsvRow(row);
+        const std::string text = header + summaryCsvRow(row, *dialect);
         header.clear();
         outputFailed = outputFailed || std::fwrite(text.data(), 1, text.size(), stdout) != text.size();
     });

@@ -8,16 +8,21 @@
 #include "ui/probe_list.h"
 #include "ui/view_pictures.h"
 
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 
 #include <exception>
 #include <vector>
 
 namespace {
 constexpr QSize closedMapSize(900, 600);  // [px] the map's picture while its dock is closed
-}
+constexpr const char* dialectKey = "esporta/dialetto_csv";  // "rfc" or "it"
+
+QSettings settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "condotto", "condotto"); }
+} // namespace
 
 ExportMenu::ExportMenu(TDulvaneMainW& window) : window_(window) {
     menu_ = new QMenu(tr("esporta"), &window);
@@ -41,7 +46,30 @@ ExportMenu::ExportMenu(TDulvaneMainW& window) : window_(window) {
     table(tr("tracce nel tempo (CSV)..."), "EsportaTracce", "tracce.csv", &ExportMenu::saveTraces);
     table(tr("profilo del condotto al cursore (CSV)..."), "EsportaProfilo", "profilo.csv", &ExportMenu::saveProfile);
     table(tr("campo posizione-tempo (CSV)..."), "EsportaCampo", "campo.csv", &ExportMenu::saveField);
+    QMenu* form = menu_->addMenu(tr("formato CSV"));
+    form->setObjectName("FormatoCsv");
+    auto* group = new QActionGroup(form);
+    rfcItem_ = form->addAction(tr("RFC 4180: virgole, punto decimale (programmi, fogli in inglese)"));
+    italianItem_ = form->addAction(tr("foglio di calcolo italiano: punti e virgola, virgola decimale"));
+    rfcItem_->setObjectName("CsvRfc");
+    italianItem_->setObjectName("CsvItaliano");
+    for (QAction* a : {rfcItem_, italianItem_}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    QObject::connect(rfcItem_, &QAction::triggered, menu_, [this] { setDialect(rfcCsv); });
+    QObject::connect(italianItem_, &QAction::triggered, menu_, [this] { setDialect(italianCsv); });
+    const std::optional<CsvDialect> remembered =
+        csvDialectByName(settings().value(dialectKey, QStringLiteral("rfc")).toString().toStdString());
+    dialect_ = remembered.value_or(rfcCsv);
+    (dialect_.separator == italianCsv.separator ? italianItem_ : rfcItem_)->setChecked(true);
     setResultShown(false);
+}
+
+void ExportMenu::setDialect(CsvDialect dialect) {
+    dialect_ = dialect;
+    (dialect.separator == italianCsv.separator ? italianItem_ : rfcItem_)->setChecked(true);
+    settings().setValue(dialectKey, QString::fromLatin1(csvDialectName(dialect)));
 }
 
 void ExportMenu::setResultShown(bool shown) {
@@ -104,9 +132,11 @@ const RunHistory& shown(const TDulvaneMainW& window) {
 void ExportMenu::saveTraces(const QString& path) {
     std::vector<double> probes;
     for (const ProbeList::Probe& p : window_.ProbeList1->probes()) probes.push_back(p.xMm);
-    writeTracesCsv(shown(window_), path.toStdString(), probes);
+    writeTracesCsv(shown(window_), path.toStdString(), probes, dialect_);
 }
 
-void ExportMenu::saveProfile(const QString& path) { writeProfileCsv(shown(window_), window_.cursor(), path.toStdString()); }
+void ExportMenu::saveProfile(const QString& path) {
+    writeProfileCsv(shown(window_), window_.cursor(), path.toStdString(), dialect_);
+}
 
-void ExportMenu::saveField(const QString& path) { writeFieldCsv(shown(window_), path.toStdString()); }
+void ExportMenu::saveField(const QString& path) { writeFieldCsv(shown(window_), path.toStdString(), dialect_); }

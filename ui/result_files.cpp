@@ -1,6 +1,8 @@
 #include "ui/result_files.h"
 
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
+#include "run/atomic_file.h"
 #include "run/input_set.h"
 #include "ui/SorrinMain.h"
 #include "ui/model_panel.h"
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <algorithm>
@@ -46,22 +47,26 @@ QString shortest(double v) {
     return QString::fromLatin1(text, static_cast<int>(r.ptr - text));
 }
 
-// Copies from to to through a temporary file beside to.
+std::string copyFailure(const char*, const std::string& path, int error) {
+    return ResultFiles::tr("Impossibile scrivere \"%1\": %2")
+        .arg(QString::fromStdString(path), QString::fromStdString(systemReason(error)))
+        .toStdString();
+}
+
+// Copies from to to through the atomic-file unit: nothing under to's name
+// until the copy is complete.
 void copyFile(const QString& from, const QString& to) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw IoError(ResultFiles::tr("Impossibile leggere \"%1\": %2").arg(from, in.errorString()).toStdString());
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        throw IoError(ResultFiles::tr("Impossibile scrivere \"%1\": %2").arg(to, out.errorString()).toStdString());
+    AtomicFile out(to.toStdString(), copyFailure);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(copyChunk);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             throw IoError(ResultFiles::tr("Impossibile leggere \"%1\": %2").arg(from, in.errorString()).toStdString());
-        if (out.write(chunk) != chunk.size()) break;  // commit reports the error
+        out.write(chunk.constData(), static_cast<std::size_t>(chunk.size()));
     }
-    if (!out.commit())
-        throw IoError(ResultFiles::tr("Impossibile scrivere \"%1\": %2").arg(to, out.errorString()).toStdString());
+    out.commit();
 }
 
 // True when the sensor traces of h follow pLeft at the meshes that the
@@ -144,7 +149,8 @@ QString ResultFiles::inputsPathOf(const QString& resultFile) {
 
 void ResultFiles::saveResultsAs(const QString& path) {
     const RunHistory* h = window_.history();
-    if (!h || h->inputs.resultFile.empty())
+    // A run that completed no record left the previous file, not its own.
+    if (!h || h->inputs.resultFile.empty() || h->steps == 0)
         throw InputError(tr("Nessun file dei risultati da salvare: calcolare o aprire un risultato.").toStdString());
     const QString from = QString::fromStdString(h->inputs.resultFile);
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(path).canonicalFilePath())

@@ -2,8 +2,10 @@
 
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
+#include "run/atomic_file.h"
 #include "ui/position_time_map.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QWidget>
 
@@ -29,21 +30,18 @@ struct ViewPictures {
     throw IoError(ViewPictures::tr("Impossibile scrivere l'immagine \"%1\": %2").arg(path, reason).toStdString());
 }
 
-// The reason of a failed open or commit in the user's language: Qt's
-// errorString() is English text, the system's errno (kept by Qt's failed
-// call) is named by systemReason; Qt's text only when errno says nothing.
-[[noreturn]] void cannotWrite(const QSaveFile& file, int error) {
-    cannotWrite(file.fileName(), error != 0 ? QString::fromStdString(systemReason(error)) : file.errorString());
+std::string pictureFailure(const char*, const std::string& path, int error) {
+    return ViewPictures::tr("Impossibile scrivere l'immagine \"%1\": %2")
+        .arg(QString::fromStdString(path), QString::fromStdString(systemReason(error)))
+        .toStdString();
 }
 
-void commit(QSaveFile& file) {
-    errno = 0;
-    if (!file.commit()) cannotWrite(file, errno);
-}
-
-void open(QSaveFile& file) {
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) cannotWrite(file, errno);
+// The picture drawn into memory is written in one piece through the
+// atomic-file unit, every write checked: a full disk is an error, never a
+// picture cut short under its final name.
+void writePicture(const QString& path, const QByteArray& bytes) {
+    writeFileAtomically(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        pictureFailure);
 }
 
 // The view drawn by its own painting, unscaled, onto painter.
@@ -51,11 +49,12 @@ void drawView(QWidget& view, QPainter& painter) {
     view.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-void saveSvg(QWidget& view, const QString& path) {
-    QSaveFile file(path);
-    open(file);
+QByteArray svgBytes(QWidget& view) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(view.size());
     svg.setViewBox(QRect(QPoint(0, 0), view.size()));
     svg.setTitle(QStringLiteral("condotto"));
@@ -64,15 +63,16 @@ void saveSvg(QWidget& view, const QString& path) {
         painter.fillRect(QRect(QPoint(0, 0), view.size()), Qt::white);
         drawView(view, painter);
     }
-    commit(file);
+    return bytes;
 }
 
 // One page the view's size: at 72 dpi a point is a pixel of the view.
-void savePdf(QWidget& view, const QString& path) {
-    QSaveFile file(path);
-    open(file);
+QByteArray pdfBytes(QWidget& view) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("condotto"));
         pdf.setResolution(72);
         pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(view.size()), QPageSize::Point), QPageLayout::Portrait,
@@ -80,15 +80,16 @@ void savePdf(QWidget& view, const QString& path) {
         QPainter painter(&pdf);
         drawView(view, painter);
     }
-    commit(file);
+    return bytes;
 }
 
-void savePng(QWidget& view, const QString& path, double ratio) {
+QByteArray pngBytes(QWidget& view, const QString& path, double ratio) {
     const QImage image = viewImage(view, ratio);
-    QSaveFile file(path);
-    open(file);
-    if (!image.save(&file, "PNG")) cannotWrite(path, ViewPictures::tr("codifica PNG non riuscita"));
-    commit(file);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) cannotWrite(path, ViewPictures::tr("codifica PNG non riuscita"));
+    return bytes;
 }
 
 } // namespace
@@ -119,9 +120,9 @@ void saveViewPicture(QWidget& view, const QString& path, double ratio) {
             ViewPictures::tr("Formato d'immagine non riconosciuto in \"%1\": usare l'estensione .png, .svg o .pdf.").arg(path).toStdString());
     if (view.width() <= 0 || view.height() <= 0) cannotWrite(path, ViewPictures::tr("la vista non ha dimensioni"));
     switch (*format) {
-    case PictureFormat::png: savePng(view, path, ratio); break;
-    case PictureFormat::svg: saveSvg(view, path); break;
-    case PictureFormat::pdf: savePdf(view, path); break;
+    case PictureFormat::png: writePicture(path, pngBytes(view, path, ratio)); break;
+    case PictureFormat::svg: writePicture(path, svgBytes(view)); break;
+    case PictureFormat::pdf: writePicture(path, pdfBytes(view)); break;
     }
 }
 

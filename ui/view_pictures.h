@@ -2,9 +2,10 @@
 // screen, saved as PNG (at a pixel ratio: its size times the ratio in
 // pixels), SVG (vector, Qt SVG) or PDF (vector, one page the size of the
 // view), or copied to the clipboard as an image. The format follows the
-// file's extension. Each picture is written beside its final name and
-// renamed when complete (QSaveFile): an error leaves nothing under the
-// final name.
+// file's extension. Each picture is drawn into memory and written through
+// the atomic-file unit (run/atomic_file.h), every write checked: an error
+// (a full disk) leaves nothing under the final name and is an IoError with
+// the system's reason.
 #pragma once
 
 #include "run/run_history.h"

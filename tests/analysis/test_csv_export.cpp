@@ -176,3 +176,35 @@ TEST(CsvExport, HeaderCellsAreQuotedWhereNeeded) {
     EXPECT_EQ(csvField("a,b"), "\"a,b\"");
     EXPECT_EQ(csvField("il \"sensore\""), "\"il \"\"sensore\"\"\"");
 }
+
+// The spreadsheet dialect is the same table with semicolons between the
+// fields and decimal commas, header included ("p x=1,5 mm"): swapping the
+// two characters back gives the RFC 4180 file byte for byte.
+TEST(CsvExport, TheSpreadsheetDialectIsTheSameTableWithSemicolonsAndDecimalCommas) {
+    const RunHistory& h = defaultRun().read;
+    TempDir dir;
+    static constexpr double probes[] = {1.5, 2500};
+    using Writer = void (*)(const RunHistory&, const std::string&, CsvDialect);
+    const struct {
+        const char* what;
+        Writer write;
+    } writers[] = {
+        {"traces", [](const RunHistory& r, const std::string& p, CsvDialect d) { writeTracesCsv(r, p, probes, d); }},
+        {"profile", [](const RunHistory& r, const std::string& p, CsvDialect d) { writeProfileCsv(r, 7, p, d); }},
+        {"field", [](const RunHistory& r, const std::string& p, CsvDialect d) { writeFieldCsv(r, p, d); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        w.write(h, dir.file("rfc.csv"), rfcCsv);
+        w.write(h, dir.file("it.csv"), italianCsv);
+        std::ifstream rfcIn(dir.path / "rfc.csv", std::ios::binary), itIn(dir.path / "it.csv", std::ios::binary);
+        const std::string rfc(std::istreambuf_iterator<char>(rfcIn), {});
+        std::string it(std::istreambuf_iterator<char>(itIn), {});
+        ASSERT_EQ(it.find('.'), std::string::npos);
+        ASSERT_NE(it.find(';'), std::string::npos);
+        for (char& c : it) c = c == ',' ? '.' : c == ';' ? ',' : c;
+        EXPECT_EQ(it, rfc);
+    }
+    EXPECT_EQ(csvQuoted("a;b", italianCsv), "\"a;b\"");
+    EXPECT_EQ(csvQuoted("1,5", italianCsv), "1,5");
+}

@@ -626,3 +626,47 @@ TEST(RunSimulation, FileErrors) {
     TempDir dir;
     EXPECT_THROW(runSimulation(dir.file("missing/condotto.cnd"), 1, in.V, in.D, in.L, in.p, in.x1, in.x2), IoError);
 }
+
+// A run that fails before it completes its first record leaves the previous
+// result file as it was, also behind a link and with the writer thread; one
+// that fails later keeps the records completed before the error. The fault
+// is injected by an observer: in onStart (0), before any record, or after
+// the record of the chosen step.
+TEST(RunSimulation, AFailureBeforeTheFirstRecordKeepsThePreviousFile) {
+    struct FailAt final : RunObserver {
+        int step;
+        explicit FailAt(int s) : step(s) {}
+        void onStart(const RunInputs&, const Tcondotto&) override {
+            if (step == 0) throw FloatError(FloatFault::overflow, "prova");
+        }
+        void onStep(const StepView& view) override {
+            if (view.step == step) throw FloatError(FloatFault::overflow, "prova");
+        }
+    };
+    const struct {
+        int failingStep;
+        std::size_t records;  // what the file holds afterwards; 0: the previous file
+    } cases[] = {{0, 0}, {2, 2}, {40, 40}};
+    for (const auto& c : cases)
+        for (const bool writerThread : {false, true})
+            for (const bool link : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "step " << c.failingStep << (writerThread ? ", writer thread" : "")
+                                                << (link ? ", through a link" : ""));
+                TempDir dir;
+                const std::string real = dir.file("vero.cnd");
+                std::ofstream(real) << "an older result";
+                RunInputs in;
+                in.resultFile = real;
+                if (link) {
+                    fs::create_symlink("vero.cnd", dir.path / "condotto.cnd");
+                    in.resultFile = dir.file("condotto.cnd");
+                }
+                FailAt fail(c.failingStep);
+                RunObserver* const observers[] = {&fail};
+                EXPECT_THROW(runSimulation(in, RunOptions{.observers = observers, .writerThread = writerThread}),
+                             FloatError);
+                if (c.records == 0) EXPECT_EQ(contents(real), "an older result");
+                else EXPECT_EQ(readResult(real).size(), c.records);
+                EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), link ? 2 : 1);
+            }
+}

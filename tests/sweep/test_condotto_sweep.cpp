@@ -100,6 +100,54 @@ TEST(CondottoSweep, RefusesWrongCommandLinesAndUnwritableOutputs) {
     EXPECT_EQ(v.out, "condotto-sweep 0.1\n");
 }
 
+// The table reads back as a case file: the same cases again, the same rows.
+// In the spreadsheet dialect it is the same table with semicolons and
+// decimal commas.
+TEST(CondottoSweep, TheTableReadsBackAsCasesAndHasASpreadsheetDialect) {
+    TempDir dir;
+    const std::string grid = std::string(shortDuct) + " --pressione 1.5,2.25 --gas aria,scarico";
+    ASSERT_EQ(runTool(dir, grid + " --riepilogo r.csv").status, 0);
+    const Outcome again = runTool(dir, "--casi r.csv --riepilogo s.csv");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(slurp(dir.path / "s.csv"), slurp(dir.path / "r.csv"));
+    const std::vector<std::string> header = lines(slurp(dir.path / "r.csv"));
+    ASSERT_FALSE(header.empty());
+    EXPECT_EQ(header[0].rfind("case,gas,volume_l,length_mm,diameter_mm,pressure_atm,x1_mm,x2_mm,records,", 0), 0u);
+    EXPECT_NE(header[0].find(",sensor1_peak_time_ms,"), std::string::npos) << header[0];
+
+    const Outcome it = runTool(dir, grid + " --dialetto it");
+    ASSERT_EQ(it.status, 0) << it.err;
+    std::string swapped = it.out;
+    for (char& c : swapped) c = c == ',' ? '.' : c == ';' ? ',' : c;
+    EXPECT_EQ(swapped, slurp(dir.path / "r.csv"));
+    EXPECT_NE(it.out.find(";aria;0,912;300;25;2,25;"), std::string::npos) << it.out;
+    // The spreadsheet's table reads back as cases too.
+    std::ofstream(dir.path / "it.csv", std::ios::binary) << it.out;
+    ASSERT_EQ(runTool(dir, "--casi it.csv --riepilogo t.csv").status, 0);
+    EXPECT_EQ(slurp(dir.path / "t.csv"), slurp(dir.path / "r.csv"));
+    EXPECT_EQ(runTool(dir, grid + " --dialetto csv").status, 2);
+}
+
+// The outputs are checked before the first case: a summary whose folder is
+// missing, and a save folder that holds an earlier sweep's results (unless
+// --sovrascrivi), refuse at once and leave everything as it was.
+TEST(CondottoSweep, OutputsAreCheckedBeforeTheFirstCase) {
+    TempDir dir;
+    fs::create_directory(dir.path / "casi");
+    std::ofstream(dir.path / "casi/caso_00001.cnd") << "earlier";
+    for (const char* args : {" --riepilogo manca/r.csv", " --salva casi", " --riepilogo casi"}) {
+        SCOPED_TRACE(args);
+        const Outcome o = runTool(dir, std::string(shortDuct) + args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find("condotto-sweep: "), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("casi, "), std::string::npos) << "a case ran: " << o.err;
+        EXPECT_EQ(slurp(dir.path / "casi/caso_00001.cnd"), "earlier");
+    }
+    EXPECT_NE(runTool(dir, std::string(shortDuct) + " --salva casi").err.find("--sovrascrivi"), std::string::npos);
+    ASSERT_EQ(runTool(dir, std::string(shortDuct) + " --salva casi --sovrascrivi").status, 0);
+    EXPECT_NE(slurp(dir.path / "casi/caso_00001.cnd"), "earlier");
+}
+
 TEST(CondottoSweep, CtrlCStopsAndWritesTheRowsDoneInCaseOrder) {
     TempDir dir;
     const fs::path first = dir.path / "casi" / "caso_00001.json";

@@ -166,3 +166,34 @@ TEST(CondottoRun, CsvChecksAndInputSets) {
     EXPECT_EQ(o.status, 2);
     EXPECT_TRUE(holds(o.err, "--ingressi")) << o.err;
 }
+
+// --dialetto it writes every table of condotto-export and condotto-run --csv
+// with semicolons and decimal commas: the RFC 4180 table with the two
+// characters swapped. Another name is refused.
+TEST(CondottoExport, TheSpreadsheetDialectOfEveryTable) {
+    TempDir dir;
+    const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
+    for (const char* dialect : {"rfc", "it"}) {
+        const std::string d = dialect;
+        Outcome o = runProgram(dir, "condotto-export",
+                               file + " --dialetto " + d + " --tracce t_" + d + ".csv --profilo 30 p_" + d +
+                                   ".csv --sonda 1500.5");
+        ASSERT_EQ(o.status, 0) << o.err;
+        o = runProgram(dir, "condotto-run", "--file r.cnd --csv tabelle_" + d + " --dialetto " + d);
+        ASSERT_EQ(o.status, 0) << o.err;
+    }
+    for (const char* name : {"t_%s.csv", "p_%s.csv", "tabelle_%s/tracce.csv", "tabelle_%s/campo.csv"}) {
+        SCOPED_TRACE(name);
+        char rfcName[64], itName[64];
+        std::snprintf(rfcName, sizeof rfcName, name, "rfc");
+        std::snprintf(itName, sizeof itName, name, "it");
+        std::string it = slurp(dir.path / itName);
+        ASSERT_NE(it.find(';'), std::string::npos);
+        for (char& c : it) c = c == ',' ? '.' : c == ';' ? ',' : c;
+        EXPECT_EQ(it, slurp(dir.path / rfcName));
+    }
+    EXPECT_TRUE(holds(slurp(dir.path / "t_it.csv").substr(0, 200), ";p x=1500,5 mm [atm]\r\n"));
+    EXPECT_EQ(runProgram(dir, "condotto-export", file + " --dialetto excel --tracce x.csv").status, 2);
+    EXPECT_EQ(runProgram(dir, "condotto-run", "--file x.cnd --dialetto excel").status, 2);
+    EXPECT_FALSE(fs::exists(dir.path / "x.csv"));
+}

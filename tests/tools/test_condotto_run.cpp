@@ -148,7 +148,8 @@ TEST(CondottoRun, HelpAndVersion) {
 
 // A run killed while it writes leaves the previous result file as it was:
 // a 600-mesh run (some 60 MB) in a child process, killed once its temporary
-// file holds more than 4 MB.
+// file holds more than 4 MB. The next run of that file removes the killed
+// one's temporary file.
 TEST(CondottoRun, AKilledRunLeavesThePreviousFile) {
     TempDir dir;
     const fs::path result = dir.path / "r.cnd";
@@ -183,6 +184,27 @@ TEST(CondottoRun, AKilledRunLeavesThePreviousFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
     EXPECT_GT(size, 4'000'000u);
     EXPECT_EQ(slurp(result), "old");
-    // The killed run's temporary file stays behind, beside the intact result.
+    // The killed run's temporary file stays behind, beside the intact result,
+    // until the next run of that file removes it.
     EXPECT_TRUE(fs::exists(temporary));
+    EXPECT_EQ(runTool(dir, "--file r.cnd").status, 0);
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+// A run that fails before its first record (inputs the checks accept, or
+// refuse) leaves the previous result file as it was, also through a link,
+// and writes no input set beside it.
+TEST(CondottoRun, ARunWithoutARecordLeavesThePreviousFile) {
+    for (const char* input : {"--volume 1e308", "--diametro 1e-300", "--pressione 1e308"}) {
+        SCOPED_TRACE(input);
+        TempDir dir;
+        std::ofstream(dir.path / "vero.cnd") << "old";
+        fs::create_symlink("vero.cnd", dir.path / "r.cnd");
+        const Outcome o = runTool(dir, std::string(input) + " --file r.cnd");
+        EXPECT_NE(o.status, 0);
+        EXPECT_EQ(slurp(dir.path / "vero.cnd"), "old");
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path / "r.cnd")));
+        EXPECT_FALSE(fs::exists(dir.path / "r.json"));
+        EXPECT_FALSE(fs::exists(dir.path / "vero.json"));
+    }
 }

@@ -5,6 +5,7 @@
 #include "ui/SorrinMain.h"
 
 #include "result_fixture.h"
+#include "numeric/errors.h"
 #include "ui/chart_layer.h"
 #include "ui/export_menu.h"
 #include "ui/picture_tool.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -91,6 +93,8 @@ private slots:
     void commandLineAnimation();
     void commandLineVideo();
     void commandLineErrors();
+    void aFullDiskIsAnError();
+    void tablesInTheSpreadsheetDialect();
 
 private:
     std::unique_ptr<TDulvaneMainW> openFixture();
@@ -103,6 +107,7 @@ private:
 void TestPictures::initTestCase() {
     QVERIFY(dir_.isValid());
     QVERIFY(QDir::setCurrent(dir_.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath("settings"));
     fixture_.records = 7;
     fixture_.nMesh = 5;
     fixture_.write("saved.cnd");
@@ -351,6 +356,53 @@ void TestPictures::commandLineErrors() {
                  qPrintable(err));
         QVERIFY2(!err.contains("No such file"), qPrintable(err));  // Qt's own English text
     }
+}
+
+// A full device (a link to /dev/full, written in place): every picture of
+// the window and of condotto-export fails with the system's reason instead
+// of reporting success over a picture cut short; an animation stops at the
+// frame that cannot be written.
+void TestPictures::aFullDiskIsAnError() {
+    if (!QFile::exists("/dev/full")) QSKIP("no full device");
+    const char* reason = "spazio esaurito sul dispositivo";
+    auto w = openFixture();
+    QVERIFY(w);
+    for (const char* name : {"full.png", "full.svg", "full.pdf"}) {
+        QVERIFY(QFile::link("/dev/full", name));
+        try {
+            w->Esporta1->savePicture(ExportMenu::View::time, name, 1);
+            QFAIL(name);
+        } catch (const IoError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(reason), e.what());
+        }
+    }
+    QString err;
+    QCOMPARE(exportTool({"saved.cnd", "--immagine", "tempo", "full.svg"}, &err), 1);
+    QVERIFY2(err.contains(reason), qPrintable(err));
+    QVERIFY(QDir().mkdir("fullframes"));
+    QVERIFY(QFile::link("/dev/full", "fullframes/frame_00003.png"));
+    QCOMPARE(exportTool({"saved.cnd", "--animazione", "fullframes"}, &err), 1);
+    QVERIFY2(err.contains(reason) && !err.contains("fotogrammi scritti"), qPrintable(err));
+}
+
+// "formato CSV" chooses the spreadsheet dialect for the tables, and the
+// next window remembers it.
+void TestPictures::tablesInTheSpreadsheetDialect() {
+    {
+        auto w = openFixture();
+        QVERIFY(w);
+        QCOMPARE(w->Esporta1->dialect().separator, ',');
+        w->Esporta1->menu()->findChild<QAction*>("CsvItaliano")->trigger();
+        w->Esporta1->saveTraces("tracce_it.csv");
+        QVERIFY(head("tracce_it.csv", 200).contains(";p sensore 1 [atm];"));
+        QVERIFY(!head("tracce_it.csv", 4000).contains('.'));
+    }
+    auto w = openFixture();
+    QVERIFY(w);
+    QCOMPARE(w->Esporta1->dialect().separator, ';');
+    QVERIFY(w->Esporta1->menu()->findChild<QAction*>("CsvItaliano")->isChecked());
+    w->Esporta1->menu()->findChild<QAction*>("CsvRfc")->trigger();
+    QCOMPARE(w->Esporta1->dialect().separator, ',');
 }
 
 QTEST_MAIN(TestPictures)

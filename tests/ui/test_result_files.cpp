@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -45,6 +46,7 @@ private slots:
     void runIntoAChosenFileAndSaveAs();
     void inputSetsGiveTheSameResult();
     void lastInputsRemembered();
+    void aRunWithoutARecordKeepsThePreviousFile();
     void openedResultBringsItsInputs();
 
 private:
@@ -168,6 +170,32 @@ void TestResultFiles::lastInputsRemembered() {
     QCOMPARE(fieldTexts(*next), fieldTexts(*w));
     // The settings went to the temporary location.
     QVERIFY(QFile::exists(dir_.filePath("settings/condotto/condotto.ini")));
+}
+
+// A run that fails before its first record (a plenum volume the balance
+// overflows, or one refused) leaves the previous result file as it was,
+// also through a link, and gives nothing to "salva risultati con nome...".
+void TestResultFiles::aRunWithoutARecordKeepsThePreviousFile() {
+    {
+        QFile old("vero.cnd");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QVERIFY(QFile::link("vero.cnd", "collegamento.cnd"));
+    auto w = newWindow();
+    w->Files1->setResultFile("collegamento.cnd");
+    w->Edit2->setText("1e308");  // [l]
+    w->calcola1->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (w->computing() && clock.elapsed() < runTimeout) QTest::qWait(10);
+    QVERIFY(!w->computing());
+    QVERIFY(!errors_.isEmpty());
+    QCOMPARE(contents("vero.cnd"), QByteArray("old"));
+    QVERIFY(QFileInfo("collegamento.cnd").isSymLink());
+    QVERIFY(!QFile::exists("collegamento.json") && !QFile::exists("vero.json"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, w->Files1->saveResultsAs("copia.cnd"));
+    QVERIFY(!QFile::exists("copia.cnd"));
 }
 
 // Opening a result puts its input set in the fields, so that "calcola" runs

@@ -3,8 +3,8 @@ against one process.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/bench_python.py build/bin
 
-Goals: condotto.run within 10 % of condotto-run for the same case (both
-writing the result file); a sweep of 200 default-size cases on a local
+Goals: condotto.run within 5 % of condotto-run for the same case (both
+writing the result file and its inputs; medians of interleaved runs); a sweep of 200 default-size cases on a local
 cluster of min(4, cores) single-threaded workers at least 0.75 x that many
 times the speed of one process running them one after the other, the
 cluster's start-up excluded."""
@@ -16,6 +16,12 @@ import tempfile
 import time
 
 import condotto
+
+
+def once(f):
+    t = time.perf_counter()
+    f()
+    return time.perf_counter() - t
 
 
 def best(f, repeat):
@@ -32,10 +38,16 @@ def main():
     tool = os.path.join(bin_dir, "condotto-run")
     with tempfile.TemporaryDirectory() as d:
         file = os.path.join(d, "condotto.cnd")
-        py = best(lambda: condotto.run(file=file), 7)
-        cli = best(lambda: subprocess.run([tool, "--file", file], check=True, capture_output=True), 7)
+        condotto.run(file=file)
+        # Interleaved, so that a change of the machine's load falls on both.
+        py_times, cli_times = [], []
+        for _ in range(9):
+            py_times.append(once(lambda: condotto.run(file=file)))
+            cli_times.append(once(lambda: subprocess.run([tool, "--file", file], check=True, capture_output=True)))
+        py = sorted(py_times)[len(py_times) // 2]
+        cli = sorted(cli_times)[len(cli_times) // 2]
     print(f"run con file: condotto.run {py * 1000:.1f} ms, condotto-run {cli * 1000:.1f} ms, "
-          f"rapporto {py / cli:.3f} (obiettivo <= 1.10)")
+          f"rapporto {py / cli:.3f} (obiettivo <= 1.05)")
 
     # The GIL is released during a run: runs from several Python threads overlap.
     from concurrent.futures import ThreadPoolExecutor

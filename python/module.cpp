@@ -243,6 +243,9 @@ py::tuple run(const py::dict& inputsArg, const std::string& file) {
         RunObserver* observers[] = {&summary, &recorder};
         RunOptions options;
         options.observers = observers;
+        // The file formatted and written on a thread of its own, as
+        // condotto-run writes it, when the process has a second CPU for it.
+        options.writerThread = !file.empty() && availableCpus() > 1;
         // The inputs beside the result file under its name (r.json for
         // r.cnd), as condotto-run writes them: also after a failed
         // computation, whose file holds the records before the error; not

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,9 @@ namespace {
 constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t randomLength = 6;
 constexpr std::size_t longestStem = 200;  // [characters] of the file name kept in the temporary name
+// [bytes] on disk from which a replaced file is freed on a thread of its own:
+// below it the close costs less than starting a thread.
+constexpr long long freedAside = 1 << 20;
 
 // The directory part of path with its slash ("" for a bare name).
 std::string directoryOf(const std::string& path) {
@@ -231,11 +235,48 @@ AtomicFile::AtomicFile(const std::string& path, Describe describe)
     }
     // The new file keeps the permissions of the one it replaces.
     if (exists) ::fchmod(fd_, st.st_mode & 0777);
+    // Held open, so that the rename does not free it (see releasePrevious).
+    // Never a device or a pipe put there since (O_NONBLOCK: no wait for a
+    // writer of a FIFO), nor through a link.
+    if (exists) {
+        previous_ = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat held {};
+        if (previous_ >= 0 && (::fstat(previous_, &held) != 0 || !S_ISREG(held.st_mode))) {
+            ::close(previous_);
+            previous_ = -1;
+        }
+    }
+}
+
+// The replaced file, its name gone now, is freed with the last descriptor
+// of it: this one, closed by a thread that nobody waits for when the file
+// is large, here when it is small or no thread can be started.
+void AtomicFile::releasePrevious() noexcept {
+    const int fd = previous_;
+    previous_ = -1;
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<long long>(st.st_blocks) * 512 >= freedAside) {
+        try {
+            std::thread([fd] { ::close(fd); }).detach();
+            return;
+        } catch (...) {
+        }
+    }
+    ::close(fd);
+}
+
+void AtomicFile::startWriteback(std::size_t offset, std::size_t size) const noexcept {
+    if (fd_ < 0 || inPlace_ || size == 0) return;
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 }
 
 void AtomicFile::discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    // Nothing replaced: the previous file keeps its name, and closing it frees nothing.
+    if (previous_ >= 0) ::close(previous_);
+    previous_ = -1;
     if (!inPlace_ && !written_.empty()) ::unlink(written_.c_str());
     written_.clear();
 }
@@ -286,6 +327,7 @@ void AtomicFile::commit() {
         ::fsync(dir);
         ::close(dir);
     }
+    releasePrevious();
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes, AtomicFile::Describe describe) {

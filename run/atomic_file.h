@@ -9,6 +9,12 @@
 // the result; a writer destroyed without commit() removes its temporary
 // file and leaves the previous file as it was.
 //
+// The file replaced is held open from the start of the write: the rename
+// then only drops its name, and its blocks and cached pages are freed when
+// that descriptor is closed after the commit, on a thread of its own for a
+// file of 1 MiB or more (freeing 17 MB takes several milliseconds), not
+// inside the rename. A writer killed before that frees it with its death.
+//
 // What the name leads to decides how it is written:
 //   - a regular file, or nothing: replaced as above; a replaced file keeps
 //     its permissions, a new one gets 0666 less the umask;
@@ -67,15 +73,24 @@ public:
     // Closes and removes the temporary file (a file in place is closed).
     void discard() noexcept;
 
+    // Starts the writing back to the disk of the size bytes at offset of
+    // the temporary file (written already), without waiting for it, so that
+    // the sync in commit() has little left to wait for. Does nothing in
+    // place (a device, a pipe, a stream) and when the system cannot.
+    void startWriteback(std::size_t offset, std::size_t size) const noexcept;
+
     // Removes the temporary file and raises describe(verb, path, error).
     [[noreturn]] void fail(const char* verb, int error);
 
 private:
+    void releasePrevious() noexcept;
+
     std::string path_;
     std::string target_;
     std::string written_;
     Describe describe_;
     int fd_ = -1;
+    int previous_ = -1;  // the file to be replaced, held open until committed or discarded
     bool inPlace_ = false;
 };
 

@@ -42,25 +42,23 @@ int writeFully(int fd, const char* data, std::size_t size) {
 // handed buffer is written and gives the errno of its failure, or 0. After
 // a failure the thread writes nothing more. Filling 1 MiB takes the run
 // several milliseconds and writing it a fraction of one, so the run finds
-// the writer idle at every hand-over and two buffers are enough. With
-// startWriteback (a temporary file, not a device) the thread also starts
-// the writing back of what it wrote to the disk, so that the sync at close
-// has less left to wait for.
+// the writer idle at every hand-over and two buffers are enough. After each
+// buffer the thread starts the writing back of its bytes to the disk
+// (AtomicFile::startWriteback), so that the sync at close has little left.
 struct ResultFile::Writer {
     std::unique_ptr<char[]> buffer;
     std::mutex mutex;
     std::condition_variable changed;
     const char* data = nullptr;
     std::size_t size = 0;
+    std::size_t offset = 0;  // of data in the file
     bool busy = false, quit = false;
     int error = 0;
-    int fd;
-    bool startWriteback;
+    const AtomicFile& file;
     std::thread thread;
 
-    explicit Writer(int fd, bool startWriteback)
-        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), fd(fd), startWriteback(startWriteback),
-          thread([this] { run(); }) {}
+    explicit Writer(const AtomicFile& file)
+        : buffer(std::make_unique_for_overwrite<char[]>(bufferSize)), file(file), thread([this] { run(); }) {}
     ~Writer() {
         {
             const std::lock_guard lock(mutex);
@@ -76,11 +74,11 @@ struct ResultFile::Writer {
             changed.wait(lock, [this] { return busy || quit; });
             if (!busy) return;
             const char* const d = data;
-            const std::size_t n = size;
+            const std::size_t n = size, at = offset;
             const bool write = error == 0;
             lock.unlock();
-            const int result = write ? writeFully(fd, d, n) : 0;
-            if (result == 0 && write && startWriteback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            const int result = write ? writeFully(file.fd(), d, n) : 0;
+            if (result == 0 && write) file.startWriteback(at, n);
             lock.lock();
             if (result != 0) error = result;
             busy = false;
@@ -94,11 +92,12 @@ struct ResultFile::Writer {
         return error;
     }
 
-    void post(const char* d, std::size_t n) {
+    void post(const char* d, std::size_t n, std::size_t at) {
         {
             const std::lock_guard lock(mutex);
             data = d;
             size = n;
+            offset = at;
             busy = true;
         }
         changed.notify_all();
@@ -108,39 +107,15 @@ struct ResultFile::Writer {
 ResultFile::ResultFile(const std::string& path, bool writerThread)
     : path_(path), file_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
     fd_ = file_.fd();
-    if (writerThread) {
-        // Past a temporary file (not a device) the thread also starts the
-        // writing back to the disk.
-        writer_ = std::make_unique<Writer>(fd_, !file_.inPlace());
-        // Held open, the previous file's blocks are freed when this
-        // descriptor is closed, after the rename and beside the caller,
-        // not inside the rename (several milliseconds for a large file).
-        if (!file_.inPlace()) previous_ = ::open(file_.target().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    }
+    if (writerThread) writer_ = std::make_unique<Writer>(file_);
 }
 
 ResultFile::~ResultFile() { discard(); }
-
-// The previous result file, replaced now, is closed by a thread of its own
-// that nobody waits for: its last reference goes there, and with it the
-// freeing of its blocks. Without a thread it is closed here.
-void ResultFile::releasePrevious() noexcept {
-    const int fd = previous_;
-    previous_ = -1;
-    if (fd < 0) return;
-    try {
-        std::thread([fd] { ::close(fd); }).detach();
-    } catch (...) {
-        ::close(fd);
-    }
-}
 
 void ResultFile::discard() noexcept {
     writer_.reset();  // waits for the buffer being written
     file_.discard();
     fd_ = -1;
-    if (previous_ >= 0) ::close(previous_);
-    previous_ = -1;
 }
 
 void ResultFile::fail(const char* what, int error) {
@@ -155,6 +130,8 @@ void ResultFile::flush() {
     used_ = 0;
     if (!writer_) {
         if (const int error = writeFully(fd_, buffer_.get(), size)) fail("scrivere", error);
+        // On its way to the disk while the run goes on.
+        file_.startWriteback(flushed_, size);
         flushed_ += size;
         return;
     }
@@ -163,7 +140,7 @@ void ResultFile::flush() {
     if (const int error = writer_->idle()) fail("scrivere", error);
     if (size == 0) return;
     std::swap(buffer_, writer_->buffer);
-    writer_->post(writer_->buffer.get(), size);
+    writer_->post(writer_->buffer.get(), size, flushed_);
     flushed_ += size;
 }
 
@@ -205,7 +182,6 @@ void ResultFile::close() {
         discard();
         throw;
     }
-    releasePrevious();
 }
 
 void ResultFile::abandon() noexcept { discard(); }

@@ -34,8 +34,10 @@ class Tcondotto;
 // refused. A symbolic link is followed: the file it points to is replaced.
 // With writerThread, a second thread writes one full buffer while the run
 // fills the other (the same bytes); its failure is raised by the next flush,
-// by checkWritten() or by close(). The blocks of the file it replaces are
-// then freed on a thread of their own after the rename, not inside it.
+// by checkWritten() or by close(). Either way each block written is sent on
+// to the disk at once (its write-back started, not waited for), so that the
+// sync at close waits for little more than the last block; the file
+// replaced is freed after the rename, off the caller's path (AtomicFile).
 class ResultFile {
 public:
     explicit ResultFile(const std::string& path, bool writerThread = false);
@@ -103,13 +105,11 @@ private:
     [[noreturn]] void raiseOverrun(std::size_t count) const;
     [[noreturn]] void fail(const char* what, int error);
     void discard() noexcept;
-    void releasePrevious() noexcept;
 
     std::string path_;     // as given: the name in messages
     AtomicFile file_;      // the temporary file (or the path in place) and its rename
     bool failed_ = false;
     int fd_ = -1;          // file_'s descriptor until closed
-    int previous_ = -1;  // with a writer thread: the file being replaced, held open until close()
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<Writer> writer_;  // with writerThread: the second buffer and its thread
     std::size_t used_ = 0;

@@ -25,7 +25,7 @@
 #include "run/run_simulation.h"
 
 RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra,
-                   const std::atomic<bool>* stopRequest) {
+                   const std::atomic<bool>* stopRequest, bool writerThread) {
     SummaryRecorder recorder;
     recorder.summary.inputs = inputs;
     std::vector<RunObserver*> observers;
@@ -35,6 +35,7 @@ RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra,
     RunOptions options;
     options.observers = observers;
     options.stopRequest = stopRequest;
+    options.writerThread = writerThread && !inputs.resultFile.empty();
     try {
         recorder.summary.stopped = !runSimulation(inputs, options);
     } catch (const std::exception& e) {
@@ -73,6 +74,8 @@ void checkSaveDir(const std::string& dir, bool overwrite) {
 
 int defaultThreads() { return availableCpus(); }
 
+bool sweepWriterThread(int threads, int cpus) { return threads >= 1 && 2 * threads <= cpus; }
+
 namespace {
 
 // The pool: threads - 1 workers besides the calling thread, fewer when the
@@ -108,6 +111,10 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
     // Rows done wait here for the rows before them; a case starts only while
     // fewer than the window wait, so that what is held stays bounded.
     const std::size_t window = sweepRowWindow * static_cast<std::size_t>(threads);
+    // The saved files formatted and written beside each case's computation
+    // when every case has a second CPU for it; otherwise on the case's own
+    // thread, a CPU each.
+    const bool writerThread = !options.saveDir.empty() && sweepWriterThread(threads, availableCpus());
 
     // Under the mutex: the next case to start, the rows done but waiting for
     // an earlier one, the next row to hand on, the progress, the first error.
@@ -150,7 +157,7 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
                     history.emplace((*options.histories)[i]);
                     extra.push_back(&*history);
                 }
-                RunSummary summary = runCase(inputs, extra);
+                RunSummary summary = runCase(inputs, extra, nullptr, writerThread);
                 if (summary.error.empty() && !inputsError.empty()) summary.error = inputsError;
                 summary.inputs = given;  // the case as given, without the file the sweep chose
                 const bool failed = !summary.error.empty();

@@ -23,9 +23,11 @@
 // One case alone: the run of inputs (with its result file, if any) and its
 // summary, the error of a failed case in summary.error (the run's message,
 // also for inputs that checkInputs refuses). extra observers are called after
-// the summary's. Never throws for a failure of the case itself.
+// the summary's. Never throws for a failure of the case itself. With
+// writerThread the result file is formatted and written on threads of its
+// own (RunOptions::writerThread; the same bytes).
 RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra = {},
-                   const std::atomic<bool>* stopRequest = nullptr);
+                   const std::atomic<bool>* stopRequest = nullptr, bool writerThread = false);
 
 struct SweepProgress {
     std::size_t done = 0;    // cases finished, failed ones included
@@ -94,6 +96,11 @@ std::vector<SweepRow> runSweep(const std::vector<RunInputs>& cases, const SweepO
 // number of rows handed on.
 std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& options,
                               const std::function<void(SweepRow&&)>& rowSink);
+
+// Whether a sweep of threads cases at once on cpus CPUs writes each saved
+// result file on a writer thread: when every case has a second CPU for it
+// (2 threads <= cpus); else each case writes on its own thread.
+bool sweepWriterThread(int threads, int cpus);
 
 // The threads a sweep uses for threads = 0: the CPUs this process may use
 // (availableCpus: its affinity mask and cgroup quota, at least 1).

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -165,5 +167,54 @@ TEST(AtomicFile, CheckWritableBeforeAnyWork) {
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Impossibile creare il file \"" + dir.file("manca/r.csv") + "\": file o cartella inesistente");
+    }
+}
+
+namespace {
+
+// The descriptors of this process that lead to the file of inode ino
+// (also after its name is gone).
+int descriptorsOf(ino_t ino) {
+    int count = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd")) {
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) == 0 && st.st_ino == ino && S_ISREG(st.st_mode)) ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// The file replaced keeps its name and content until the commit, is held
+// by the writer meanwhile, and is let go after it: at once when small, on
+// a thread of its own when large (a file of many MiB freed inside the
+// rename would hold the writer up). A discarded writer lets it go too and
+// leaves it as it was.
+TEST(AtomicFile, TheReplacedFileIsLetGoAfterTheCommit) {
+    TempDir dir;
+    for (const std::size_t size : {std::size_t{10}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir.file("r.cnd");
+        writeFileAtomically(path, std::string(size, 'o'));
+        struct stat old {};
+        ASSERT_EQ(::stat(path.c_str(), &old), 0);
+        {
+            AtomicFile discarded(path);
+            discarded.write("nuovo");
+            EXPECT_EQ(descriptorsOf(old.st_ino), 1);
+        }
+        EXPECT_EQ(descriptorsOf(old.st_ino), 0);
+        EXPECT_EQ(contents(path), std::string(size, 'o'));
+
+        AtomicFile file(path);
+        file.write("nuovo");
+        file.startWriteback(0, 5);
+        EXPECT_EQ(contents(path), std::string(size, 'o'));
+        file.commit();
+        EXPECT_EQ(contents(path), "nuovo");
+        for (int wait = 0; wait < 500 && descriptorsOf(old.st_ino) > 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(descriptorsOf(old.st_ino), 0);
+        EXPECT_EQ(namesIn(dir.path), std::set<std::string>{"r.cnd"});
     }
 }

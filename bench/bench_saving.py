@@ -1,7 +1,7 @@
 """Runs that save their files: condotto.run(file=...) against condotto-run,
 and sweeps with --salva at -j 1 and -j N, for one build or two side by side.
 
-    bench/bench_saving.py BUILD [BASE_BUILD] [--rounds R] [--cases K] [--jobs N]
+    /usr/bin/python3 bench/bench_saving.py BUILD [BASE_BUILD] [--rounds R] [--cases K] [--jobs N]
 
 BUILD and BASE_BUILD are build folders (their bin/ and python/); with a base
 build, the rounds alternate between the two and each figure is also given as

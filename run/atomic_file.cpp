@@ -300,7 +300,15 @@ void AtomicFile::write(const char* data, std::size_t size) {
     }
 }
 
-void AtomicFile::commit() {
+void syncDirectory(const std::string& directory) noexcept {
+    const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void AtomicFile::commit(bool syncFolder) {
     if (fd_ < 0) fail("scrivere", EBADF);  // committed or discarded before
     if (inPlace_) {
         const int fd = fd_;
@@ -321,19 +329,15 @@ void AtomicFile::commit() {
     // The data are synced already: a failed close changes nothing on disk.
     ::close(fd);
     // The rename itself on disk; a directory that cannot be synced changes nothing.
-    const std::string directory = directoryOf(target_);
-    const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (syncFolder) syncDirectory(directoryOf(target_));
     releasePrevious();
 }
 
-void writeFileAtomically(const std::string& path, std::string_view bytes, AtomicFile::Describe describe) {
+void writeFileAtomically(const std::string& path, std::string_view bytes, AtomicFile::Describe describe,
+                         bool syncFolder) {
     AtomicFile file(path, describe);
     file.write(bytes);
-    file.commit();
+    file.commit(syncFolder);
 }
 
 void checkWritable(const std::string& path, AtomicFile::Describe describe) {

@@ -67,8 +67,12 @@ public:
     // Syncs the temporary file, renames it over the target and syncs the
     // directory (the rename on disk); in place, closes the descriptor.
     // IoError when any of it fails, the temporary file then removed and the
-    // previous file as it was.
-    void commit();
+    // previous file as it was. Without syncFolder the directory is left to
+    // the caller, who syncs it once for many files (syncDirectory): the name
+    // leads at every moment, also after a crash of the machine, to the
+    // previous file or to the complete new one; until that sync a crash may
+    // leave the previous one.
+    void commit(bool syncFolder = true);
 
     // Closes and removes the temporary file (a file in place is closed).
     void discard() noexcept;
@@ -94,8 +98,15 @@ private:
     bool inPlace_ = false;
 };
 
-// Writes bytes as the whole content of path through an AtomicFile.
-void writeFileAtomically(const std::string& path, std::string_view bytes, AtomicFile::Describe describe = nullptr);
+// Writes bytes as the whole content of path through an AtomicFile
+// (commit(syncFolder)).
+void writeFileAtomically(const std::string& path, std::string_view bytes, AtomicFile::Describe describe = nullptr,
+                         bool syncFolder = true);
+
+// Syncs a directory: the renames done in it on disk. A directory that
+// cannot be opened or synced is left as it is (its files are complete
+// either way).
+void syncDirectory(const std::string& directory) noexcept;
 
 // Whether an AtomicFile of path could be written, checked before any work
 // is done: path names no directory and a temporary file can be created

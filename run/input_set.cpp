@@ -283,6 +283,6 @@ std::string inputSetFailure(const char*, const std::string& path, int error) {
 
 } // namespace
 
-void writeInputSet(const RunInputs& inputs, const std::string& path) {
-    writeFileAtomically(path, inputSetJson(inputs), inputSetFailure);
+void writeInputSet(const RunInputs& inputs, const std::string& path, bool syncFolder) {
+    writeFileAtomically(path, inputSetJson(inputs), inputSetFailure, syncFolder);
 }

@@ -45,6 +45,6 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base = {}, const
 // The same from and to a file; IoError when the file cannot be read or
 // written (a directory, a device, more than inputSetFileLimit bytes), an
 // InputError of parseInputSet then names the file. writeInputSet writes
-// through an AtomicFile (run/atomic_file.h).
+// through an AtomicFile (run/atomic_file.h; syncFolder as its commit).
 RunInputs readInputSet(const std::string& path, const RunInputs& base = {});
-void writeInputSet(const RunInputs& inputs, const std::string& path);
+void writeInputSet(const RunInputs& inputs, const std::string& path, bool syncFolder = true);

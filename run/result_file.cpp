@@ -104,8 +104,8 @@ struct ResultFile::Writer {
     }
 };
 
-ResultFile::ResultFile(const std::string& path, bool writerThread)
-    : path_(path), file_(path), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
+ResultFile::ResultFile(const std::string& path, bool writerThread, bool syncFolder)
+    : path_(path), file_(path), syncFolder_(syncFolder), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {
     fd_ = file_.fd();
     if (writerThread) writer_ = std::make_unique<Writer>(file_);
 }
@@ -176,7 +176,7 @@ void ResultFile::close() {
     }
     fd_ = -1;
     try {
-        file_.commit();
+        file_.commit(syncFolder_);
     } catch (...) {
         failed_ = true;
         discard();

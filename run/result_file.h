@@ -40,7 +40,9 @@ class Tcondotto;
 // replaced is freed after the rename, off the caller's path (AtomicFile).
 class ResultFile {
 public:
-    explicit ResultFile(const std::string& path, bool writerThread = false);
+    // Without syncFolder, close() leaves the sync of the folder to the
+    // caller (AtomicFile::commit).
+    explicit ResultFile(const std::string& path, bool writerThread = false, bool syncFolder = true);
     ~ResultFile();
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
@@ -109,6 +111,7 @@ private:
     std::string path_;     // as given: the name in messages
     AtomicFile file_;      // the temporary file (or the path in place) and its rename
     bool failed_ = false;
+    bool syncFolder_ = true;
     int fd_ = -1;          // file_'s descriptor until closed
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<Writer> writer_;  // with writerThread: the second buffer and its thread

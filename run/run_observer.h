@@ -54,4 +54,7 @@ struct RunOptions {
     // of each step's record (an option for a run that has a core to itself;
     // off in sweeps). The same bytes and errors as without it.
     bool writerThread = false;
+    // false: the result file's folder is not synced after its rename; the
+    // caller syncs it once for many files (a sweep that saves its cases).
+    bool syncFolder = true;
 };

@@ -198,7 +198,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     // The file is created before the duct; an error anywhere releases the
     // duct and then closes the file.
     std::optional<ResultFile> file;
-    if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile, options.writerThread);
+    if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile, options.writerThread, options.syncFolder);
     std::unique_ptr<Tcondotto> duct;
     // With the writer thread, the records are formatted and written there
     // from copies of their values.

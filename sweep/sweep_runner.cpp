@@ -25,7 +25,7 @@
 #include "run/run_simulation.h"
 
 RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra,
-                   const std::atomic<bool>* stopRequest, bool writerThread) {
+                   const std::atomic<bool>* stopRequest, CaseWriting writing) {
     SummaryRecorder recorder;
     recorder.summary.inputs = inputs;
     std::vector<RunObserver*> observers;
@@ -35,7 +35,8 @@ RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra,
     RunOptions options;
     options.observers = observers;
     options.stopRequest = stopRequest;
-    options.writerThread = writerThread && !inputs.resultFile.empty();
+    options.writerThread = writing.writerThread && !inputs.resultFile.empty();
+    options.syncFolder = writing.syncFolder;
     try {
         recorder.summary.stopped = !runSimulation(inputs, options);
     } catch (const std::exception& e) {
@@ -114,7 +115,10 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
     // The saved files formatted and written beside each case's computation
     // when every case has a second CPU for it; otherwise on the case's own
     // thread, a CPU each.
-    const bool writerThread = !options.saveDir.empty() && sweepWriterThread(threads, availableCpus());
+    // Each saved file synced before its rename, the folder once at the end
+    // (a sync of the folder after each file waited as long as the file's own).
+    const CaseWriting writing{.writerThread = !options.saveDir.empty() && sweepWriterThread(threads, availableCpus()),
+                              .syncFolder = options.saveDir.empty()};
 
     // Under the mutex: the next case to start, the rows done but waiting for
     // an earlier one, the next row to hand on, the progress, the first error.
@@ -146,7 +150,7 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
                     const std::filesystem::path stem = std::filesystem::path(options.saveDir) / caseFileStem(i);
                     inputs.resultFile = stem.string() + ".cnd";
                     try {
-                        writeInputSet(inputs, stem.string() + ".json");
+                        writeInputSet(inputs, stem.string() + ".json", writing.syncFolder);
                     } catch (const std::exception& e) {
                         inputsError = e.what();
                     }
@@ -157,7 +161,7 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
                     history.emplace((*options.histories)[i]);
                     extra.push_back(&*history);
                 }
-                RunSummary summary = runCase(inputs, extra, nullptr, writerThread);
+                RunSummary summary = runCase(inputs, extra, nullptr, writing);
                 if (summary.error.empty() && !inputsError.empty()) summary.error = inputsError;
                 summary.inputs = given;  // the case as given, without the file the sweep chose
                 const bool failed = !summary.error.empty();
@@ -182,6 +186,8 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
         std::vector<std::jthread> pool = startWorkers(threads, work, options);
         work();
     }
+    // The renames of every case saved on disk, also when the sweep stops or fails.
+    if (!options.saveDir.empty()) syncDirectory(options.saveDir);
     if (failure) std::rethrow_exception(failure);
     return nextRow;
 }

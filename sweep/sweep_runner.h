@@ -23,11 +23,16 @@
 // One case alone: the run of inputs (with its result file, if any) and its
 // summary, the error of a failed case in summary.error (the run's message,
 // also for inputs that checkInputs refuses). extra observers are called after
-// the summary's. Never throws for a failure of the case itself. With
-// writerThread the result file is formatted and written on threads of its
-// own (RunOptions::writerThread; the same bytes).
+// the summary's. Never throws for a failure of the case itself.
+// How the case's result file is written (RunOptions): writerThread, on
+// threads of its own (the same bytes); without syncFolder, its folder is
+// synced by the caller, once for many cases.
+struct CaseWriting {
+    bool writerThread = false;
+    bool syncFolder = true;
+};
 RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra = {},
-                   const std::atomic<bool>* stopRequest = nullptr, bool writerThread = false);
+                   const std::atomic<bool>* stopRequest = nullptr, CaseWriting writing = {});
 
 struct SweepProgress {
     std::size_t done = 0;    // cases finished, failed ones included
@@ -43,7 +48,9 @@ struct SweepOptions {
     std::function<void(const SweepProgress&)> progress;
     // Not empty: each case writes caso_NNNNN.cnd and its inputs
     // caso_NNNNN.json into this folder (numbered from 1 in case order);
-    // empty: no file is written.
+    // empty: no file is written. Each file is complete under its name
+    // (AtomicFile); the folder is synced once, when the sweep ends, not
+    // after each file.
     std::string saveDir;
     // Not null: sized to the cases, each case records its whole run into
     // its entry.

@@ -27,6 +27,9 @@ class RunTest(unittest.TestCase):
             alone = condotto.read(os.path.join(d, "r.cnd"))
             os.rename(os.path.join(d, "kept.json"), os.path.join(d, "r.json"))
             r = condotto.run(gas="scarico", **SHORT, file=os.path.join(d, "py.cnd"))
+            # The same bytes as condotto-run's file, on the writer thread or not.
+            with open(os.path.join(d, "r.cnd"), "rb") as a, open(os.path.join(d, "py.cnd"), "rb") as b:
+                self.assertEqual(a.read(), b.read())
             # Its inputs beside the file under its name, as condotto-run writes them.
             with open(os.path.join(d, "r.json")) as a, open(os.path.join(d, "py.json")) as b:
                 self.assertEqual(json.load(a), json.load(b))

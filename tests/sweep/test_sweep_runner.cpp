@@ -19,6 +19,7 @@
 
 #include "numeric/errors.h"
 #include "run/input_set.h"
+#include "run/run_simulation.h"
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
 #include "tests/support/fixtures.h"
@@ -108,6 +109,46 @@ TEST(Sweep, SavesEachCasesResultFileAndInputs) {
         EXPECT_EQ(rows[i].summary.inputs, cases[i]);  // the case as given, not the file chosen
     }
     EXPECT_EQ(caseFileStem(0), "caso_00001");
+}
+
+// A sweep writes each saved result file on a writer thread when every case
+// has a second CPU for it, on the case's own thread otherwise; either way
+// the bytes of the case run alone on one thread, and no temporary file is
+// left.
+TEST(Sweep, SavedFilesAreTheBytesOfTheCaseRunAloneWithOrWithoutTheWriterThread) {
+    const struct {
+        int threads, cpus;
+        bool writerThread;
+    } policy[] = {{1, 1, false}, {1, 2, true}, {2, 3, false}, {2, 4, true}, {4, 15, true}, {15, 15, false}};
+    for (const auto& p : policy) {
+        SCOPED_TRACE(std::to_string(p.threads) + " thread, " + std::to_string(p.cpus) + " CPU");
+        EXPECT_EQ(sweepWriterThread(p.threads, p.cpus), p.writerThread);
+    }
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    fixtures::TempDir dir;
+    const std::vector<RunInputs> cases = {shortCase(300), shortCase(330, 3.0), shortCase(360)};
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        SweepOptions options;
+        options.threads = threads;
+        options.saveDir = (dir.path / std::to_string(threads)).string();
+        std::filesystem::create_directory(options.saveDir);
+        for (const SweepRow& row : runSweep(cases, options)) EXPECT_EQ(row.summary.error, "");
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            RunInputs alone = cases[i];
+            alone.resultFile = dir.file("alone.cnd");
+            ASSERT_TRUE(runSimulation(alone));
+            const std::string saved = bytesOf(std::filesystem::path(options.saveDir) / (caseFileStem(i) + ".cnd"));
+            EXPECT_GT(saved.size(), 0u);
+            EXPECT_TRUE(saved == bytesOf(alone.resultFile)) << caseFileStem(i);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(options.saveDir),
+                                std::filesystem::directory_iterator()),
+                  2 * static_cast<long>(cases.size()));
+    }
 }
 
 TEST(SummaryCsv, OneRowPerCaseFailedOnesWithTheirError) {

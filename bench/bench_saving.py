@@ -10,7 +10,8 @@ be shared: medians of interleaved rounds, not minima of runs in a row).
 
 Goals: condotto.run(file=...) <= 1.05 x condotto-run (both writing the default
 run's result file and its inputs); sweep cases/s at -j N with --salva >=
-0.9 N x the cases/s of -j 1, N = the CPUs of the process by default."""
+0.9 N x the cases/s of one single-threaded run (-j 1 pinned to one CPU, so
+that no writer thread helps it), N = the CPUs of the process by default."""
 
 import argparse
 import os
@@ -54,18 +55,23 @@ def measure(build, work, cases, jobs):
     py = float(subprocess.run([sys.executable, "-c", PY_TIMER, os.path.join(build, "python"), file, "5"],
                               check=True, capture_output=True, text=True).stdout)
 
-    def sweep(j, n):
+    def sweep(j, n, cpu=None):
         # n cases: pressures from 1.5 atm in steps of 0.01 atm, every one a full default run.
         last = 1.5 + (n - 1) / 100
         out = os.path.join(work, f"casi-{j}")
+        pin = ["taskset", "-c", str(cpu)] if cpu is not None else []
         t = time.perf_counter()
-        subprocess.run([os.path.join(bin_dir, "condotto-sweep"), "--pressione", f"1.5:{last:.2f}:0.01", "-j", str(j),
-                        "--salva", out, "--sovrascrivi", "--riepilogo", os.path.join(work, "riepilogo.csv")],
-                       check=True, capture_output=True)
+        subprocess.run(pin + [os.path.join(bin_dir, "condotto-sweep"), "--pressione", f"1.5:{last:.2f}:0.01", "-j",
+                              str(j), "--salva", out, "--sovrascrivi", "--riepilogo",
+                              os.path.join(work, "riepilogo.csv")], check=True, capture_output=True)
         return n / (time.perf_counter() - t)
 
+    # One single-threaded run: -j 1 on one CPU (no CPU for a writer thread).
+    cpus = sorted(os.sched_getaffinity(0))
     return {"condotto-run [ms]": cli * 1000, "condotto.run(file) [ms]": py * 1000,
-            "sweep -j 1 --salva [casi/s]": sweep(1, cases), f"sweep -j {jobs} --salva [casi/s]": sweep(jobs, cases * jobs)}
+            "sweep -j 1, 1 CPU [casi/s]": sweep(1, cases, cpus[len(cpus) // 2]),
+            "sweep -j 1 --salva [casi/s]": sweep(1, cases),
+            f"sweep -j {jobs} --salva [casi/s]": sweep(jobs, cases * jobs)}
 
 
 def main():
@@ -93,7 +99,7 @@ def main():
                 line += f"   (nuovo / questo: {medians[builds[0]][k] / m[k]:.3f})"
             print(line)
         print(f"  condotto.run(file) / condotto-run   {m[keys[1]] / m[keys[0]]:.3f} (obiettivo <= 1.05)")
-        print(f"  sweep -j {args.jobs} / (-j 1 x {args.jobs})        {m[keys[3]] / (args.jobs * m[keys[2]]):.3f} "
+        print(f"  sweep -j {args.jobs} / ({args.jobs} x -j 1 su 1 CPU)  {m[keys[4]] / (args.jobs * m[keys[2]]):.3f} "
               f"(obiettivo >= 0.9)")
 
 

@@ -51,8 +51,9 @@ struct RunOptions {
     // runSimulation returns false.
     const std::atomic<bool>* stopRequest = nullptr;
     // The result file formatted and written by a second thread from copies
-    // of each step's record (an option for a run that has a core to itself;
-    // off in sweeps). The same bytes and errors as without it.
+    // of each step's record (for a run that has a second CPU for it: the
+    // window, condotto-run, Python, a sweep of fewer cases at once than half
+    // the CPUs). The same bytes and errors as without it.
     bool writerThread = false;
     // false: the result file's folder is not synced after its rename; the
     // caller syncs it once for many files (a sweep that saves its cases).

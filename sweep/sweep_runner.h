@@ -1,8 +1,9 @@
 // The parallel runner of a sweep: a pool of threads, each taking the next
 // case not yet started and running it on its own (on its thread, with its
-// own observers, and a writer thread for its saved file when the CPUs allow;
-// the cases share nothing mutable but the counter of the next case). A case that fails keeps its row with the error; a stop request ends
-// the sweep after the cases already running. The cases may be streamed: each
+// own observers, and a writer thread for its saved file when the CPUs
+// allow; the cases share nothing mutable but the counter of the next case).
+// A case that fails keeps its row with the error; a stop request ends the
+// sweep after the cases already running. The cases may be streamed: each
 // made from its index when it starts and its row handed on in case order as
 // soon as the rows before it are done, so that a sweep of millions of cases
 // holds only the rows that wait for an earlier case.

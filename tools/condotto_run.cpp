@@ -80,6 +80,25 @@ std::optional<std::vector<TablePoint>> shapeOption(const std::string& text) {
     return points;
 }
 
+// Sets the input of key from the text of its option; an empty value reads
+// as 0 (and is then refused by its range). False, with the message printed,
+// for text that is not a number.
+bool setFromText(RunInputs& inputs, const InputKey& key, const char* option, const std::string& text) {
+    const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
+    if (!v) {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run",
+                                       "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
+                                       "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
+                              {option, text})
+                         .c_str());
+        return false;
+    }
+    setInputValue(inputs, key, *v);
+    return true;
+}
+
 // Each cycle's peaks at both sensors, for a repeated valve schedule:
 // "picchi per ciclo, sensore 1: 1.4993 1.4712 ...; sensore 2: ...".
 std::string cyclePeaksText(const RunSummary& summary) {
@@ -258,37 +277,12 @@ static int toolMain(int argc, char** argv) {
     }
     for (std::size_t i = 0; i < std::size(inputOptions); ++i) {
         if (fromSet && app.count(inputOptions[i].option) == 0) continue;
-        const std::string& text = texts[i];
-        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
-        const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
-        if (!v) {
-            std::fprintf(stderr, "condotto-run: %s\n",
-                         fillText(coreText("condotto-run",
-                                           "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
-                                           "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
-                                  {inputOptions[i].option, text})
-                             .c_str());
+        if (!setFromText(inputs, *findInputKey(inputOptions[i].key), inputOptions[i].option, texts[i]))
             return exitRefused;
-        }
-        setInputValue(inputs, *findInputKey(inputOptions[i].key), *v);
     }
-    for (std::size_t i = 0; i < modelKeys.size(); ++i) {
-        const InputKey& key = modelKeys[i];
-        if (app.count(key.option) == 0) continue;
-        const std::string& text = modelTexts[i];
-        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
-        const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
-        if (!v) {
-            std::fprintf(stderr, "condotto-run: %s\n",
-                         fillText(coreText("condotto-run",
-                                           "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
-                                           "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
-                                  {key.option, text})
-                             .c_str());
+    for (std::size_t i = 0; i < modelKeys.size(); ++i)
+        if (app.count(modelKeys[i].option) > 0 && !setFromText(inputs, modelKeys[i], modelKeys[i].option, modelTexts[i]))
             return exitRefused;
-        }
-        setInputValue(inputs, key, *v);
-    }
     if (app.count("--forma") > 0) {
         const std::optional<std::vector<TablePoint>> shape = shapeOption(shapeText);
         if (!shape) {

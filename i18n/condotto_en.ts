@@ -1868,6 +1868,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
         <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
     </message>
+    <message>
+        <source>%1 (predefinito %2)</source>
+        <translation>%1 (default %2)</translation>
+    </message>
+    <message>
+        <source>PUNTI</source>
+        <translation>POINTS</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>

@@ -80,6 +80,22 @@ std::optional<std::vector<TablePoint>> shapeOption(const std::string& text) {
     return points;
 }
 
+// A unit as a placeholder of the help: "mm" -> "MM", "µs" -> "US" (ASCII,
+// so that the help's columns line up).
+std::string asciiUpper(std::string_view unit) {
+    std::string out;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        if (unit.substr(i, 2) == "\u00b5") {  // the micro sign, two bytes in UTF-8
+            out += 'U';
+            ++i;
+            continue;
+        }
+        const char c = unit[i];
+        out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
 // Sets the input of key from the text of its option; an empty value reads
 // as 0 (and is then refused by its range). False, with the message printed,
 // for text that is not a number.
@@ -220,8 +236,10 @@ static int toolMain(int argc, char** argv) {
                                       : std::string(value, static_cast<std::size_t>(end - value));
         const std::string unit = *key.unit ? std::string("[") + key.unit + "]" : std::string();
         app.add_option(key.option, modelTexts[i],
-                       fillText(coreText("condotto-run", "%1 %2 (predefinito %3)"), {inputLabel(key), unit, shown}))
-            ->type_name(key.whole ? "N" : *key.unit ? key.unit : coreText("condotto-run", "NUMERO"))
+                       unit.empty() ? fillText(coreText("condotto-run", "%1 (predefinito %2)"), {inputLabel(key), shown})
+                                    : fillText(coreText("condotto-run", "%1 %2 (predefinito %3)"),
+                                               {inputLabel(key), unit, shown}))
+            ->type_name(key.whole ? std::string("N") : *key.unit ? asciiUpper(key.unit) : coreText("condotto-run", "NUMERO"))
             ->group(coreText("condotto-run", "Modello"));
     }
     std::string shapeText, liftText;
@@ -229,7 +247,7 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-run", "forma del condotto: punti posizione:diametro in mm dalla valvola fino "
                                             "alla lunghezza, separati da virgole; due punti alla stessa posizione "
                                             "fanno un gradino (predefinito: un solo diametro)"))
-        ->type_name("X:D,...")
+        ->type_name(coreText("condotto-run", "PUNTI"))
         ->group(coreText("condotto-run", "Modello"));
     app.add_option("--alzata", liftText,
                    coreText("condotto-run", "curva di alzata della valvola da un file CSV: tempo in ms e apertura da "

@@ -2681,6 +2681,26 @@ t = %2 ms (step %3)</translation>
         <source>condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe restituite sono quelle dei primi %1 casi.</source>
         <translation>condotto.sweep stopped by Ctrl-C: %1 cases of %2 computed; the rows returned are those of the first %1 cases.</translation>
     </message>
+    <message>
+        <source>%1%2: il valore %3 non è ammesso: %4.</source>
+        <translation>%1%2: the value %3 is not accepted: %4.</translation>
+    </message>
+    <message>
+        <source>troppi livelli annidati</source>
+        <translation>too many nested levels</translation>
+    </message>
+    <message>
+        <source>le chiavi di un dizionario sono testi</source>
+        <translation>the keys of a dict are strings</translation>
+    </message>
+    <message>
+        <source>scrivere un numero finito</source>
+        <translation>write a finite number</translation>
+    </message>
+    <message>
+        <source>scrivere numeri, elenchi di coppie [a, b] o un dizionario come nell&apos;insieme di ingressi</source>
+        <translation>write numbers, lists of pairs [a, b] or a dict as in the input set</translation>
+    </message>
 </context>
 <context>
     <name>sistema</name>

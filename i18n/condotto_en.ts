@@ -198,6 +198,18 @@
         <source>%1 verifica su %2 NON superata</source>
         <translation>%1 check of %2 FAILED</translation>
     </message>
+    <message>
+        <source>S%1 %2 atm</source>
+        <translation>S%1 %2 atm</translation>
+    </message>
+    <message>
+        <source> (ultima variazione %1 %)</source>
+        <translation> (last change %1 %)</translation>
+    </message>
+    <message>
+        <source>picchi per ciclo: %1</source>
+        <translation>peaks per cycle: %1</translation>
+    </message>
 </context>
 <context>
     <name>ComparePanel</name>

@@ -167,8 +167,12 @@ RunInputs inputsOf(const py::handle& d, const std::string& where) {
         const bool text = py::isinstance<py::str>(k);
         // None for a table: none given (as inputsDict gives it back).
         if (!ik && text && v.is_none() && (key == "shape" || key == "valve.lift")) {
-            if (key == "shape") in.model.shape.clear();
-            else in.model.valve.lift.clear(), in.model.valve.liftFile.clear();
+            if (key == "shape") {
+                in.model.shape.clear();
+            } else {
+                in.model.valve.lift.clear();
+                in.model.valve.liftFile.clear();
+            }
             continue;
         }
         const bool table = py::isinstance<py::dict>(v) || py::isinstance<py::list>(v) || py::isinstance<py::tuple>(v) ||

@@ -177,10 +177,11 @@ RunInputs inputsOf(const py::handle& d, const std::string& where) {
         }
         const bool table = py::isinstance<py::dict>(v) || py::isinstance<py::list>(v) || py::isinstance<py::tuple>(v) ||
                            (py::hasattr(v, "tolist") && !numberOf(v));
-        if (!ik && text && (table || key.find('.') != std::string::npos || key == "shape" || key == "valve")) {
+        if (text && (table || (!ik && (key.find('.') != std::string::npos || key == "shape" || key == "valve")))) {
             // A table or an object, read as the input set reads it (a
             // dotted key "valve.lift" as {"valve": {"lift": ...}}), a
-            // lift_file from the working folder.
+            // lift_file from the working folder; a list for a key of the
+            // table whose set also takes a table in its place.
             const std::size_t dot = key.find('.');
             std::string json = "{";
             appendJson(json, py::str(key.substr(0, dot)), key, where, 0);

@@ -97,6 +97,7 @@ class ModelInputsTest(unittest.TestCase):
             (dict(valve=None), ["valve", "None"]),
             (dict(cycles=3), ["period_ms"]),
             ({"valve.bogus": 1}, ["valve.bogus"]),
+            (dict(friction=[0.01]), ["friction", "[0.01]", "numero"]),
         ]
         for given, parts in cases:
             with self.subTest(given=given):

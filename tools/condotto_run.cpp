@@ -28,6 +28,7 @@
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
 #include "run/stream_path.h"
+#include "tools/cli_inputs.h"
 #include "tools/cli_italian.h"
 #include "tools/guarded_main.h"
 
@@ -276,7 +277,16 @@ static int toolMain(int argc, char** argv) {
                  coreText("condotto-run", "scrive il file dei risultati nello stesso thread del calcolo (predefinito: "
                                           "in un secondo thread, mentre il calcolo prosegue)"));
 
+    bool keyTable = false;
+    app.add_flag("--tabella-ingressi", keyTable,
+                 coreText("condotto-run", "stampa la tabella di tutti gli ingressi (chiave, opzione, nome, unità, "
+                                          "predefinito, valori ammessi) in markdown ed esce"));
+
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
+    if (keyTable) {
+        std::fputs(inputKeysMarkdown().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? exitDone : exitFailed;
+    }
 
     // Every value is checked before anything is created: a refused input
     // leaves the result file as it was. An empty value reads as 0 and is

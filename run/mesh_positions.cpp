@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int positionWidth = 10;  // F10.2
+constexpr std::size_t positionWidth = MeshPositions::positionLength;  // F10.2
 
 constexpr char digitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -134,10 +134,10 @@ void MeshPositions::form(int nMesh, double dx) {
     for (std::size_t i = 0; i < count && fits_; ++i) {
         char* const line = lines_.data() + i * stride;
         const char* const left = writePosition(field, s, 0.0);
-        if (left - field == positionWidth) std::memcpy(line, field, positionWidth);
+        if (static_cast<std::size_t>(left - field) == positionWidth) std::memcpy(line, field, positionWidth);
         else fits_ = false;
         const char* const right = writePosition(field, s, dx);
-        if (right - field == positionWidth) std::memcpy(line + pRightAt - 1 - positionWidth, field, positionWidth);
+        if (static_cast<std::size_t>(right - field) == positionWidth) std::memcpy(line + rightAt, field, positionWidth);
         else fits_ = false;
         std::memcpy(line + meshLineLength - 2, "\r\n", 2);
         s += dx;

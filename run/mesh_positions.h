@@ -32,19 +32,21 @@ public:
     // the first record allocates nothing.
     void reserve(int nMesh);
 
+    // Offsets in a mesh line of the right position (the left one begins the
+    // line; both positionLength characters), the F5.3 pLeft, the F5.3 pRight
+    // and the F5.1 waveTravel field.
+    static constexpr std::size_t positionLength = 10;
+    static constexpr std::size_t rightAt = 17, pLeftAt = 11, pRightAt = 28, waveTravelAt = 34;
+
     // The line templates of a duct of nMesh meshes of length dx [m], formed
     // at the first call and again whenever nMesh or dx differ from the last
     // call's: stride characters per mesh, mesh i at (i - 1) stride, each the
     // mesh line of meshLineLength characters (left position, blank, 5
     // blanks, blank, right position, blank, 5 blanks, blank, 5 blanks, CR LF)
-    // with the short fields at pLeftAt, pRightAt and waveTravelAt. Null when a position text is
-    // wider than its 10 characters (a position of 10 km or more): the lines
-    // are then written whole, the positions with writePosition.
+    // with the short fields blank. Null when a position text is wider than
+    // its 10 characters (a position of 10 km or more): the lines are then
+    // written whole, the positions with writePosition.
     const char* lines(int nMesh, double dx);
-
-    // Offsets in a mesh line of the F5.3 pLeft, the F5.3 pRight and the F5.1
-    // waveTravel field.
-    static constexpr std::size_t pLeftAt = 11, pRightAt = 28, waveTravelAt = 34;
 
 private:
     void form(int nMesh, double dx);

@@ -21,8 +21,8 @@ template <class Mesh>
 char* writeMeshLine(char* out, const char* line, double s, double dx, const Mesh& m) {
     char* q = out;
     if (line) {
-        std::memcpy(q, line, 10);
-        q += 10;
+        std::memcpy(q, line, MeshPositions::positionLength);
+        q += MeshPositions::positionLength;
     } else {
         q = writePosition(q, s, 0.0);
     }
@@ -30,8 +30,8 @@ char* writeMeshLine(char* out, const char* line, double s, double dx, const Mesh
     q = writeFixed<3>(q, m.pLeft, 5);
     *q++ = ' ';
     if (line) {
-        std::memcpy(q, line + MeshPositions::pRightAt - 11, 10);
-        q += 10;
+        std::memcpy(q, line + MeshPositions::rightAt, MeshPositions::positionLength);
+        q += MeshPositions::positionLength;
     } else {
         q = writePosition(q, s, dx);
     }

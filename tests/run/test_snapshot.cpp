@@ -143,7 +143,9 @@ TEST(Snapshot, WritePositionRoundsTheExactExtendedValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(std::string(out, writePosition(out, c.s, c.add)), c.expected);
-        if (c.s > 0.0) EXPECT_EQ(reference((static_cast<long double>(c.s) + c.add) * 1000.0L), c.expected);
+        if (c.s > 0.0) {
+            EXPECT_EQ(reference((static_cast<long double>(c.s) + c.add) * 1000.0L), c.expected);
+        }
     }
     EXPECT_THROW(writePosition(out, 1.0, std::numeric_limits<double>::infinity()), FloatError);
 }

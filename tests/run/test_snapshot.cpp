@@ -181,7 +181,8 @@ std::string recordBytes(const std::vector<Record>& records, bool cached) {
 }
 
 Record record(int nMesh, double dx, std::uint64_t seed) {
-    Record r{.head = {.valveArea = 3.4e-4, .pLeft1 = 1.2, .valveMass = 1e-6, .throatMach = 0.7, .nMesh = nMesh, .dx = dx},
+    Record r{.head = {.valveArea = 3.4e-4, .pLeft1 = 1.2, .valveMass = 1e-6, .throatMach = 0.7, .nMesh = nMesh,
+                      .dx = dx},
              .meshes = {}};
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> ratio(0.8, 2.0), travel(0.009, 0.014);

@@ -63,6 +63,16 @@ void BM_WriteSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSnapshot);
 
+// The same snapshot with every line written whole, its positions formed on
+// each line (writeSnapshot without a MeshPositions).
+void BM_WriteSnapshotLineByLine(benchmark::State& state) {
+    const auto duct = defaultDuct();
+    ResultFile file("/dev/null");
+    for (auto _ : state) writeSnapshot(*duct, file);
+    file.close();
+}
+BENCHMARK(BM_WriteSnapshotLineByLine);
+
 void BM_ReadDefaultFile(benchmark::State& state) {
     const auto duct = defaultDuct();
     const std::string path = temporaryPath("condotto-bench-read");

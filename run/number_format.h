@@ -85,14 +85,15 @@ inline constexpr auto shortHeads1 = shortHeads(1);
 
 } // namespace number_format_detail
 
-// value = m 2^-k exactly, with m the 53-bit significand (its leading bit
-// set) and k = 1075 - biased exponent; value 10^d rounded half away from
-// zero is then the integer n = floor((m 10^d + 2^(k-1)) / 2^k), exact in 64
-// bits for k = 43..63: m 10^d < 2^53 1000 < 2^63 and 2^(k-1) <= 2^62. Above
-// k = 63 (value < 2^-11) the product stays below 2^63 2^-64 = 1/2 and
-// n = 0; below k = 43 (value >= 1024, also every negative value, NaN and
-// infinity, whose biased exponent with the sign bit reads as 2047 or more)
-// the direct path does not apply.
+// A positive value = m 2^-k exactly, with m the 53-bit significand (its
+// leading bit set) and k = 1075 - biased exponent; value 10^d rounded to the
+// nearest integer, a half upwards (away from zero), is then
+// n = floor((m 10^d + 2^(k-1)) / 2^k), exact in 64 bits for k = 43..63:
+// m 10^d < 2^53 1000 < 2^63 and 2^(k-1) <= 2^62. Above k = 63 (value
+// < 2^-11, subnormals and zero too) the product stays below 2^63 2^-64 = 1/2
+// and n = 0; below k = 43 (value >= 1024; also infinity and NaN, biased
+// exponent 2047, and every negative value, whose sign bit makes it read 2048
+// or more) the direct path does not apply.
 template <int Decimals>
 inline bool writeShortFixed(char* out, double value) {
     static_assert(Decimals == 1 || Decimals == 3);

@@ -242,6 +242,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         const int i2 = sensorMesh(inputs.x2, duct->dx);
 
         if (file && options.writerThread) ring.emplace(*file, duct->nMesh);
+        else if (file) meshPositions.reserve(duct->nMesh);
 
         started = true;
         for (RunObserver* o : observers) o->onStart(inputs, *duct);

@@ -434,6 +434,8 @@ TEST(NumberFormat, ShortFieldTiesRoundAwayFromZero) {
         char out[8] = "#######";
         const bool direct = writeShort(out, c.value, c.decimals);
         EXPECT_EQ(direct, std::strlen(c.expected) == 5);
-        if (direct) EXPECT_EQ(std::string(out, 5), c.expected);
+        if (direct) {
+            EXPECT_EQ(std::string(out, 5), c.expected);
+        }
     }
 }

@@ -1,6 +1,7 @@
-// The result file: formatting and writing one snapshot of the default duct,
-// reading back a whole file of the default run, and whole runs that replace
-// their result file with and without the writer thread.
+// The result file: formatting and writing one snapshot of the default duct
+// as a run does (the positions copied), reading back a whole file of the
+// default run, and whole runs that replace their result file with and
+// without the writer thread.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "duct/condotto.h"
+#include "run/mesh_positions.h"
 #include "run/result_file.h"
 #include "run/result_reader.h"
 #include "run/run_simulation.h"
@@ -52,12 +54,24 @@ void BM_WriteSnapshot(benchmark::State& state) {
     const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(probe));
     std::filesystem::remove(probe);
 
+    // As a run writes it: the position texts formed at the first record.
     ResultFile file("/dev/null");
-    for (auto _ : state) writeSnapshot(*duct, file);
+    MeshPositions positions;
+    for (auto _ : state) writeSnapshot(*duct, positions, file);
     file.close();
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_WriteSnapshot);
+
+// The same snapshot with every line written whole, its positions formed on
+// each line (writeSnapshot without a MeshPositions).
+void BM_WriteSnapshotLineByLine(benchmark::State& state) {
+    const auto duct = defaultDuct();
+    ResultFile file("/dev/null");
+    for (auto _ : state) writeSnapshot(*duct, file);
+    file.close();
+}
+BENCHMARK(BM_WriteSnapshotLineByLine);
 
 void BM_ReadDefaultFile(benchmark::State& state) {
     const auto duct = defaultDuct();

@@ -26,6 +26,7 @@ RecordRing::RecordRing(ResultFile& file, int nMesh) : file_(file), meshCapacity_
     lines_.resize(slotCount_);
     heads_.resize(slotCount_);
     meshes_.resize(slotCount_ * static_cast<std::size_t>(meshCapacity_));
+    positions_.reserve(meshCapacity_);
     thread_ = std::thread([this] { run(); });
 }
 
@@ -73,7 +74,7 @@ void RecordRing::finish() noexcept {
 void RecordRing::writeRecord(std::size_t slot) {
     const TimeLineValues& t = lines_[slot];
     writeTimeLine(file_, t.time, t.step, t.plenumPressure, t.plenumTemperature, t.sensor1, t.sensor2);
-    writeSnapshot(heads_[slot], meshes_.data() + slot * static_cast<std::size_t>(meshCapacity_), file_);
+    writeSnapshot(heads_[slot], meshes_.data() + slot * static_cast<std::size_t>(meshCapacity_), positions_, file_);
     file_.endRecord();
 }
 

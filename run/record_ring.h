@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "run/mesh_positions.h"
 #include "run/result_file.h"
 
 class Tcondotto;
@@ -75,6 +76,7 @@ private:
     std::vector<TimeLineValues> lines_;
     std::vector<SnapshotHead> heads_;
     std::vector<SnapshotMesh> meshes_;  // meshCapacity_ per slot
+    MeshPositions positions_;           // the position texts of the duct, for the ring's thread
 
     std::mutex mutex_;
     std::condition_variable pending_;  // to the ring's thread: records to write, or finish

@@ -17,6 +17,7 @@
 #include "duct/condotto.h"
 #include "duct/time_step.h"
 #include "numeric/errors.h"
+#include "run/mesh_positions.h"
 #include "run/plenum.h"
 #include "run/record_ring.h"
 #include "run/result_file.h"
@@ -203,6 +204,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     // With the writer thread, the records are formatted and written there
     // from copies of their values.
     std::optional<RecordRing> ring;
+    MeshPositions meshPositions;  // without the ring: the mesh lines' position texts, formed at the first record
 
     const std::span<RunObserver* const> observers = options.observers;
     ObserverSink sink(observers);
@@ -240,6 +242,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         const int i2 = sensorMesh(inputs.x2, duct->dx);
 
         if (file && options.writerThread) ring.emplace(*file, duct->nMesh);
+        else if (file) meshPositions.reserve(duct->nMesh);
 
         started = true;
         for (RunObserver* o : observers) o->onStart(inputs, *duct);
@@ -264,7 +267,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                            *duct);
             } else if (file) {
                 writeTimeLine(*file, k * dt, k, plenum.pressure, plenum.temperature, s1, s2);
-                writeSnapshot(*duct, *file);
+                writeSnapshot(*duct, meshPositions, *file);
                 file->endRecord();
             }
 

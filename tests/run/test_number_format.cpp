@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "numeric/errors.h"
 #include "run/number_format.h"
@@ -313,6 +314,128 @@ TEST(NumberFormat, ScientificTiesRoundAwayFromZero) {
             if (j == 0 && sixteen < 1800000000000000) {  // 10 times it is a double too, one decade up
                 EXPECT_EQ(scientificText(10.0 * v), scientificFrom(false, sixteen / 10 + 1, 16));
             }
+        }
+    }
+}
+
+namespace {
+
+// What the direct path of F 5.d must give for v: the text of the general
+// form when v is +0 or positive and that text fills the field, else nothing.
+struct ShortExpectation { bool direct; std::string text; };
+ShortExpectation expectedShort(double v, int decimals) {
+    if (!std::isfinite(v)) return {false, ""};
+    const std::string general = fixedText(v, 5, decimals);
+    return {!std::signbit(v) && general.size() == 5, general};
+}
+
+bool writeShort(char* out, double v, int decimals) {
+    return decimals == 1 ? writeShortFixed<1>(out, v) : writeShortFixed<3>(out, v);
+}
+
+// The values a short field is tried on: for every n below 10^4 + 10 (every
+// text of the field and the first ones past it) the double nearest to
+// n 10^-d and to the decimal half point (n + 1/2) 10^-d, with two ulps on
+// either side; every exact tie (2c + 1) 2^-(d+1) up to the same limit with
+// one ulp on either side; and random values across the field, beyond it and
+// of any bit pattern.
+std::vector<double> shortFieldValues(int decimals) {
+    std::vector<double> values;
+    auto withNeighbours = [&values](double v, int ulps) {
+        values.push_back(v);
+        double below = v, above = v;
+        for (int k = 0; k < ulps; ++k) {
+            below = std::nextafter(below, -1.0);
+            above = std::nextafter(above, 1e300);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    };
+    for (int n = 0; n < 10010; ++n) {
+        for (const char* half : {"", "5"}) {
+            const std::string text = std::to_string(n) + half + "e-" + std::to_string(decimals + (*half ? 1 : 0));
+            double v = 0.0;
+            std::from_chars(text.data(), text.data() + text.size(), v);
+            withNeighbours(v, 2);
+        }
+    }
+    const double limit = decimals == 1 ? 1001.0 : 10.01;
+    for (double c = 1.0; std::ldexp(c, -(decimals + 1)) < limit; c += 2.0)
+        withNeighbours(std::ldexp(c, -(decimals + 1)), 1);
+    std::mt19937_64 random(decimals);
+    std::uniform_real_distribution<double> field(0.0, 1.2 * limit);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(field(random));
+        const std::uint64_t b = bits(random);
+        double v = 0.0;
+        std::memcpy(&v, &b, sizeof v);
+        values.push_back(v);
+    }
+    const double special[] = {0.0, -0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                              0x1p-11, std::nextafter(0x1p-11, 0.0), 1024.0, std::nextafter(1024.0, 0.0),
+                              std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    values.insert(values.end(), std::begin(special), std::end(special));
+    return values;
+}
+
+} // namespace
+
+// The direct path of the mesh lines' short fields against the general form
+// (and the general form there against std::to_chars): the same 5
+// characters wherever it applies, and it applies wherever the text fits.
+TEST(NumberFormat, ShortFieldsMatchTheGeneralForm) {
+    for (const int d : {1, 3}) {
+        SCOPED_TRACE("decimals " + std::to_string(d));
+        int failures = 0;
+        for (const double v : shortFieldValues(d)) {
+            if (failures >= 10) break;
+            const ShortExpectation expected = expectedShort(v, d);
+            char out[8] = "#######";
+            const bool direct = writeShort(out, v, d);
+            if (direct != expected.direct || (direct && std::string_view(out, 5) != expected.text)) {
+                ++failures;
+                ADD_FAILURE() << "value " << std::hexfloat << v << ": direct " << direct << " "
+                              << std::string_view(out, 5) << ", general " << expected.text;
+            }
+            if (std::isfinite(v) && std::fabs(v) < 2000.0) {
+                const std::string reference = referenceFixed(v, d);
+                if (expected.text != std::string(reference.size() < 5 ? 5 - reference.size() : 0, ' ') + reference) {
+                    ++failures;
+                    ADD_FAILURE() << "value " << std::hexfloat << v << ": " << expected.text << " instead of "
+                                  << reference;
+                }
+            }
+        }
+    }
+}
+
+// Ties within the mesh lines' fields, where a tie rule that differs from
+// away-from-zero, or one decided on the product rounded to a double, shows.
+TEST(NumberFormat, ShortFieldTiesRoundAwayFromZero) {
+    struct Case { const char* what; double value; int decimals; const char* expected; };
+    const Case cases[] = {
+        {"1/16 = 0.0625 is a tie", 0.0625, 3, "0.063"},
+        {"9 + 15/16 = 9.9375 is a tie", 9.9375, 3, "9.938"},
+        {"2.6755 is 2.67549999999999998934, whose product by 1000 is the double 2675.5", 2.6755, 3, "2.675"},
+        {"just above the tie 1.0625", std::nextafter(1.0625, 2.0), 3, "1.063"},
+        {"just below the tie 1.0625", std::nextafter(1.0625, 0.0), 3, "1.062"},
+        {"12.25 mm is a tie", 12.25, 1, " 12.3"},
+        {"12.75 mm is a tie", 12.75, 1, " 12.8"},
+        {"just below the tie 12.25 mm", std::nextafter(12.25, 0.0), 1, " 12.2"},
+        {"999.95 is 999.950000000000045475, above the tie", 999.95, 1, "1000.0"},
+        {"9.9995 is 9.99949999999999938893, below the tie", 9.9995, 3, "9.999"},
+        {"the double above 9.9995 rounds up into a sixth character", std::nextafter(9.9995, 10.0), 3, "10.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fixedText(c.value, 5, c.decimals), c.expected);
+        char out[8] = "#######";
+        const bool direct = writeShort(out, c.value, c.decimals);
+        EXPECT_EQ(direct, std::strlen(c.expected) == 5);
+        if (direct) {
+            EXPECT_EQ(std::string(out, 5), c.expected);
         }
     }
 }

@@ -4,28 +4,38 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "duct/condotto.h"
+#include "numeric/errors.h"
+#include "run/mesh_positions.h"
 #include "run/number_format.h"
 #include "run/result_file.h"
 #include "tests/support/fixtures.h"
 
 namespace {
 
-// The mesh lines that writeSnapshot writes for duct, without their CR LF.
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The mesh lines that writeSnapshot writes for duct as a run does (the
+// positions from a MeshPositions), without their CR LF.
 std::vector<std::string> meshLines(const Tcondotto& duct) {
     fixtures::TempDir dir;
     const std::string path = dir.file("snapshot.cnd");
     {
         ResultFile out(path);
-        writeSnapshot(duct, out);
+        MeshPositions positions;
+        writeSnapshot(duct, positions, out);
         out.close();
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = contents(path);
     std::vector<std::string> lines;
     for (std::size_t at = 0, next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2)
         lines.push_back(text.substr(at, next - at));
@@ -115,4 +125,107 @@ TEST(Snapshot, EveryPositionAsTheExtendedValueRounds) {
         }
     }
     EXPECT_GT(lines, 30000);
+}
+
+// Positions whose product by 100 in extended precision rounds onto a half:
+// only the sign of the exact rest tells the side of the tie.
+TEST(Snapshot, WritePositionRoundsTheExactExtendedValue) {
+    struct Case { const char* what; double s, add; const char* expected; };
+    const Case cases[] = {
+        {"0.78500000000000000002385 mm, above the tie", 0x1.9b90ea9e6eeb7p-11, 0x1.2e3b40a0e9b4fp-70, "      0.79"},
+        {"0.20499999999999999999837 mm, below the tie", 0x1.adea897635e74p-13, 0x1.4cccccccccccdp-68, "      0.20"},
+        {"78.125 mm, a tie", 0.078125, 0.0, "     78.13"},
+        {"-78.125 mm, a tie", -0.078125, 0.0, "    -78.13"},
+        {"a negative value that rounds to zero has no sign", -1e-9, 0.0, "      0.00"},
+        {"10 km does not fit the field", 9999.99999, 0.00001, "10000000.00"},
+    };
+    char out[fixedMaxLength(10, 2)];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(std::string(out, writePosition(out, c.s, c.add)), c.expected);
+        if (c.s > 0.0) {
+            EXPECT_EQ(reference((static_cast<long double>(c.s) + c.add) * 1000.0L), c.expected);
+        }
+    }
+    EXPECT_THROW(writePosition(out, 1.0, std::numeric_limits<double>::infinity()), FloatError);
+}
+
+namespace {
+
+struct Record {
+    SnapshotHead head;
+    std::vector<SnapshotMesh> meshes;
+};
+
+// The bytes of the records written one after the other, with the positions
+// from one MeshPositions or formed line by line; a FloatError ends the
+// writing and is marked at the end of the bytes.
+std::string recordBytes(const std::vector<Record>& records, bool cached) {
+    fixtures::TempDir dir;
+    const std::string path = dir.file("records.cnd");
+    std::string error;
+    {
+        ResultFile out(path);
+        MeshPositions positions;
+        try {
+            for (const Record& r : records) {
+                if (cached) writeSnapshot(r.head, r.meshes.data(), positions, out);
+                else writeSnapshot(r.head, r.meshes.data(), out);
+            }
+        } catch (const FloatError&) {
+            error = "<FloatError>";
+        }
+        out.close();
+    }
+    return contents(path) + error;
+}
+
+Record record(int nMesh, double dx, std::uint64_t seed) {
+    Record r{.head = {.valveArea = 3.4e-4, .pLeft1 = 1.2, .valveMass = 1e-6, .throatMach = 0.7, .nMesh = nMesh,
+                      .dx = dx},
+             .meshes = {}};
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> ratio(0.8, 2.0), travel(0.009, 0.014);
+    for (int i = 0; i < nMesh; ++i) r.meshes.push_back({ratio(random), ratio(random), travel(random)});
+    return r;
+}
+
+} // namespace
+
+// The mesh lines with the positions copied from their templates and the
+// short fields through the direct path are the bytes of the lines written
+// whole: over records of one duct, ducts that change, values that do not
+// fit the direct path and positions that do not fit their field.
+TEST(Snapshot, CopiedPositionsWriteTheSameBytes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Record odd = record(40, 0.0125, 3);
+    const SnapshotMesh unusual[] = {
+        {-0.0, 0.0, 0.0},               // no sign on a zero
+        {-0.5, 9.9996, -0.001},         // negative, a wider text, negative travel
+        {12.3456, 0.0625, 0.99996},     // ratio of 10 or more, a tie, 1000.0 mm
+        {1e300, 5e-324, 0.01225},       // a huge value, the smallest subnormal, a tie in mm
+        {9.9994, 0.0004999, 0.00004},   // the last short texts below a carry
+    };
+    for (std::size_t k = 0; k < std::size(unusual); ++k) odd.meshes[3 * k + 1] = unusual[k];
+    Record notANumber = record(166, 5.0 / 166.0, 9);
+    notANumber.meshes[7].pRight = std::numeric_limits<double>::quiet_NaN();
+    Record infiniteTravel = record(166, 5.0 / 166.0, 10);
+    infiniteTravel.meshes[165].waveTravel = inf;
+
+    struct Case { const char* what; std::vector<Record> records; };
+    const Case cases[] = {
+        {"records of the default duct", {record(166, 5.0 / 166.0, 1), record(166, 5.0 / 166.0, 2)}},
+        {"the duct changes between records",
+         {record(166, 5.0 / 166.0, 1), odd, record(40, 0.0126, 4), record(600, 0.0126, 5), record(600, 0.03, 5)}},
+        {"positions of 10 km and more", {record(400, 30.0, 6), record(400, 30.0, 7), record(3, 0.03, 8)}},
+        {"a NaN in a mesh line", {record(166, 5.0 / 166.0, 1), notANumber}},
+        {"an infinite wave travel in the last line", {infiniteTravel}},
+        {"no meshes", {record(0, 0.03, 1), record(2, 0.03, 1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string whole = recordBytes(c.records, false);
+        EXPECT_EQ(recordBytes(c.records, true), whole);
+        EXPECT_GT(whole.size(), 100u);
+    }
 }

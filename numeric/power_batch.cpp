@@ -100,6 +100,7 @@ using DI = hn::RebindToSigned<D>;
 using V = hn::Vec<D>;
 using VU = hn::Vec<DU>;
 using M = hn::Mask<D>;
+constexpr unsigned kAllLanes = (1u << hn::MaxLanes(D())) - 1u;
 
 struct Log {
     V hi, r, lo;
@@ -159,9 +160,17 @@ HWY_INLINE Log logLanes(V x) {
     return {hn::Add(k128, khi), r, hn::Add(poly, klo), hn::And(positive, notOne)};
 }
 
-// x^y on the lanes of ok; 1 on the lanes of one (y = 0, or x = 1 with a
-// finite y), which the result holds.
-HWY_INLINE V expLanes(V x, V y, const Log& l, M& ok, M& one) {
+// The bits of the mask (lane l in bit l).
+HWY_INLINE unsigned maskBits(M m) {
+    std::uint8_t bits[8] = {};
+    hn::StoreMaskBits(D(), m, bits);
+    return bits[0];
+}
+
+// x^y, with the lanes it covers in the bits of covered: those of the vector
+// path and those where the power is 1 (y = 0, or x = 1 with a finite y). The
+// bits are taken at once, so that no mask stays live across a second call.
+HWY_INLINE V expLanes(V x, V y, const Log& l, unsigned& covered) {
     using namespace fast_exp_log;
     const D d;
     const DU du;
@@ -200,16 +209,10 @@ HWY_INLINE V expLanes(V x, V y, const Log& l, M& ok, M& one) {
     const V scale = hn::BitCast(d, hn::Add(bits, hn::ShiftLeft<45>(ki)));
     const V result = hn::Add(scale, hn::Mul(scale, hn::Add(tail, q)));
 
-    ok = hn::AndNot(large, hn::And(hn::And(l.ok, nonIntegral), inRange));
-    one = hn::Or(yZero, hn::And(xOne, yFinite));
+    const M ok = hn::AndNot(large, hn::And(hn::And(l.ok, nonIntegral), inRange));
+    const M one = hn::Or(yZero, hn::And(xOne, yFinite));
+    covered = maskBits(hn::Or(ok, one));
     return hn::IfThenElse(one, hn::Set(d, 1.0), result);
-}
-
-// The bits of the mask (lane l in bit l).
-HWY_INLINE unsigned maskBits(M m) {
-    std::uint8_t bits[8] = {};
-    hn::StoreMaskBits(D(), m, bits);
-    return bits[0];
 }
 
 // Up to a vector of lanes from p; the lanes past `lanes` read as pad.
@@ -237,15 +240,14 @@ std::size_t batch(const double* x, const double* y, double* r, std::size_t n) {
         // Lanes past n read as x = 1, y = 0 (covered, not stored).
         const V xv = loadLanes(x + i, lanes, 1.0);
         const V yv = loadLanes(y + i, lanes, 0.0);
-        M ok, one;
-        const V v = expLanes(xv, yv, logLanes(xv), ok, one);
-        const M covered = hn::Or(ok, one);
-        if (hn::AllTrue(d, covered)) [[likely]] {
+        unsigned covered;
+        const V v = expLanes(xv, yv, logLanes(xv), covered);
+        if (covered == kAllLanes) [[likely]] {
             storeLanes(v, r + i, lanes);
         } else {
             HWY_ALIGN double tmp[N];
             hn::Store(v, d, tmp);
-            finish(r + i, x + i, y + i, tmp, maskBits(covered), lanes, faults);
+            finish(r + i, x + i, y + i, tmp, covered, lanes, faults);
         }
     }
     return faults;
@@ -262,19 +264,18 @@ std::size_t pairBatch(const double* x, const double* y1, const double* y2, doubl
         const V y1v = loadLanes(y1 + i, lanes, 0.0);
         const V y2v = loadLanes(y2 + i, lanes, 0.0);
         const Log l = logLanes(xv);
-        M ok1, one1, ok2, one2;
-        const V v1 = expLanes(xv, y1v, l, ok1, one1);
-        const V v2 = expLanes(xv, y2v, l, ok2, one2);
-        const M covered1 = hn::Or(ok1, one1), covered2 = hn::Or(ok2, one2);
-        if (hn::AllTrue(d, hn::And(covered1, covered2))) [[likely]] {
+        unsigned covered1, covered2;
+        const V v1 = expLanes(xv, y1v, l, covered1);
+        const V v2 = expLanes(xv, y2v, l, covered2);
+        if ((covered1 & covered2) == kAllLanes) [[likely]] {
             storeLanes(v1, r1 + i, lanes);
             storeLanes(v2, r2 + i, lanes);
         } else {
             HWY_ALIGN double tmp[N];
             hn::Store(v1, d, tmp);
-            finish(r1 + i, x + i, y1 + i, tmp, maskBits(covered1), lanes, faults);
+            finish(r1 + i, x + i, y1 + i, tmp, covered1, lanes, faults);
             hn::Store(v2, d, tmp);
-            finish(r2 + i, x + i, y2 + i, tmp, maskBits(covered2), lanes, faults);
+            finish(r2 + i, x + i, y2 + i, tmp, covered2, lanes, faults);
         }
     }
     return faults;

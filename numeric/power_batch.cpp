@@ -231,6 +231,9 @@ HWY_INLINE void storeLanes(V v, double* p, std::size_t lanes) {
         hn::BlendedStore(v, hn::FirstN(d, lanes), d, p);
 }
 
+// The lanes of this target's vectors.
+std::size_t laneCount() { return hn::Lanes(D()); }
+
 std::size_t batch(const double* x, const double* y, double* r, std::size_t n) {
     const D d;
     constexpr std::size_t N = hn::MaxLanes(D());
@@ -323,8 +326,11 @@ using BatchFunction = std::size_t (*)(const double*, const double*, double*, std
 using PairBatchFunction = std::size_t (*)(const double*, const double*, const double*, double*, double*,
                                           std::size_t);
 
+std::size_t oneLane() { return 1; }
+
 struct Kernel {
     std::int64_t target;  // Highway's target bit; 0: the scalar loop
+    std::size_t (*lanes)();
     BatchFunction batch;
     PairBatchFunction pairBatch;
 };
@@ -333,16 +339,16 @@ struct Kernel {
 // has the target -1, which no CPU supports.
 const Kernel& kernelOf(PowerKernel kernel) {
     static const Kernel kernels[] = {
-        {0, scalarBatch, scalarPairBatch},
+        {0, oneLane, scalarBatch, scalarPairBatch},
 #if HWY_TARGETS & HWY_AVX2
-        {HWY_AVX2, N_AVX2::batch, N_AVX2::pairBatch},
+        {HWY_AVX2, N_AVX2::laneCount, N_AVX2::batch, N_AVX2::pairBatch},
 #else
-        {-1, scalarBatch, scalarPairBatch},
+        {-1, oneLane, scalarBatch, scalarPairBatch},
 #endif
 #if HWY_TARGETS & HWY_AVX3
-        {HWY_AVX3, N_AVX3::batch, N_AVX3::pairBatch},
+        {HWY_AVX3, N_AVX3::laneCount, N_AVX3::batch, N_AVX3::pairBatch},
 #else
-        {-1, scalarBatch, scalarPairBatch},
+        {-1, oneLane, scalarBatch, scalarPairBatch},
 #endif
     };
     return kernels[static_cast<int>(kernel)];
@@ -391,6 +397,8 @@ bool powerKernelAvailable(PowerKernel kernel) {
     static const std::int64_t supported = hwy::SupportedTargets();
     return (supported & target) != 0;
 }
+
+std::size_t powerKernelLanes(PowerKernel kernel) { return kernelOf(kernel).lanes(); }
 
 PowerKernel bestPowerKernel() { return availableAtMost(PowerKernel::avx512); }
 

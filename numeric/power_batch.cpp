@@ -3,8 +3,8 @@
 // and AVX-512 (8 lanes; F, VL, DQ, BW). Highway re-includes this file once
 // per target (foreach_target.h); the code inside HWY_NAMESPACE is that one
 // source, the rest (the scalar loop, the choice of the kernel) is compiled
-// once. Below AVX2 the scalar loop runs: a 2-lane kernel buys little over
-// the inline scalar power.
+// once. Below AVX2 the scalar loop runs (the 128-bit targets are not
+// built: a 2-lane kernel would need a name of its own for CONDOTTO_KERNEL).
 //
 // Every operation of the scalar power (fast_exp_log.h: powLogOfBits,
 // powOfLog, scaleNear) appears here once, in the same order, as one plain

@@ -25,6 +25,12 @@ struct Lanes {
     }
 };
 
+// "avx2, 4 lanes".
+std::string label(PowerKernel kernel) {
+    const std::size_t lanes = powerKernelLanes(kernel);
+    return std::string(powerKernelName(kernel)) + ", " + std::to_string(lanes) + (lanes == 1 ? " lane" : " lanes");
+}
+
 void BM_PowerBatch(benchmark::State& state) {
     const auto kernel = static_cast<PowerKernel>(state.range(0));
     if (!powerKernelAvailable(kernel)) {
@@ -36,7 +42,7 @@ void BM_PowerBatch(benchmark::State& state) {
         benchmark::DoNotOptimize(powerBatchWith(kernel, l.x.data(), l.y.data(), l.r.data(), l.x.size()));
         benchmark::ClobberMemory();
     }
-    state.SetLabel(std::string(powerKernelName(kernel)) + ", " + std::to_string(powerKernelLanes(kernel)) + " lanes");
+    state.SetLabel(label(kernel));
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 BENCHMARK(BM_PowerBatch)->ArgsProduct({{0, 1, 2}, {166, 600}});
@@ -53,7 +59,7 @@ void BM_PowerPairBatch(benchmark::State& state) {
                                                     l.r2.data(), l.x.size()));
         benchmark::ClobberMemory();
     }
-    state.SetLabel(std::string(powerKernelName(kernel)) + ", " + std::to_string(powerKernelLanes(kernel)) + " lanes");
+    state.SetLabel(label(kernel));
     state.SetItemsProcessed(2 * state.iterations() * state.range(1));
 }
 BENCHMARK(BM_PowerPairBatch)->ArgsProduct({{0, 1, 2}, {166, 600}});

@@ -1,8 +1,10 @@
 // The batch kernels against the scalar power, on the solver's ratios and
-// exponents (a mesh count's worth of lanes per call).
+// exponents (a mesh count's worth of lanes per call). The label names the
+// kernel and the lanes of the code it runs.
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "numeric/checked_math.h"
@@ -23,6 +25,12 @@ struct Lanes {
     }
 };
 
+// "avx2, 4 lanes".
+std::string label(PowerKernel kernel) {
+    const std::size_t lanes = powerKernelLanes(kernel);
+    return std::string(powerKernelName(kernel)) + ", " + std::to_string(lanes) + (lanes == 1 ? " lane" : " lanes");
+}
+
 void BM_PowerBatch(benchmark::State& state) {
     const auto kernel = static_cast<PowerKernel>(state.range(0));
     if (!powerKernelAvailable(kernel)) {
@@ -34,7 +42,7 @@ void BM_PowerBatch(benchmark::State& state) {
         benchmark::DoNotOptimize(powerBatchWith(kernel, l.x.data(), l.y.data(), l.r.data(), l.x.size()));
         benchmark::ClobberMemory();
     }
-    state.SetLabel(powerKernelName(kernel));
+    state.SetLabel(label(kernel));
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 BENCHMARK(BM_PowerBatch)->ArgsProduct({{0, 1, 2}, {166, 600}});
@@ -51,7 +59,7 @@ void BM_PowerPairBatch(benchmark::State& state) {
                                                     l.r2.data(), l.x.size()));
         benchmark::ClobberMemory();
     }
-    state.SetLabel(powerKernelName(kernel));
+    state.SetLabel(label(kernel));
     state.SetItemsProcessed(2 * state.iterations() * state.range(1));
 }
 BENCHMARK(BM_PowerPairBatch)->ArgsProduct({{0, 1, 2}, {166, 600}});

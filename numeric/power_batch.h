@@ -13,8 +13,10 @@
 // and the caller recomputes whatever used it on the scalar path, where the
 // fault raises with its own message.
 //
-// Kernels: AVX-512 (F and DQ), AVX2, and the scalar loop; the best one the CPU
-// has is chosen at the first use, unless the environment variable
+// Kernels: AVX-512 (8 lanes; F, VL, DQ and BW), AVX2 (4 lanes; with FMA,
+// BMI2 and F16C present, though no FMA is used), both compiled from one
+// source over Highway's portable vectors, and the scalar loop; the best one
+// the CPU has is chosen at the first use, unless the environment variable
 // CONDOTTO_KERNEL (scalar, avx2, avx512) asks for another one.
 #pragma once
 
@@ -27,6 +29,10 @@ const char* powerKernelName(PowerKernel kernel);
 
 // Whether this CPU can run the kernel (scalar: always).
 bool powerKernelAvailable(PowerKernel kernel);
+
+// The lanes of the kernel's vectors as compiled, also where the CPU cannot
+// run it (the scalar loop, and a width this build has no code for: 1).
+std::size_t powerKernelLanes(PowerKernel kernel);
 
 // The most capable kernel this CPU can run.
 PowerKernel bestPowerKernel();

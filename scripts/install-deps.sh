@@ -16,6 +16,8 @@ packages=(
   qt6-translations-l10n
   # core libraries: command line, input sets
   libcli11-dev nlohmann-json3-dev
+  # the power kernels at every vector width, written once (Highway)
+  libhwy-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Python module for Debian's own /usr/bin/python3, and its sweeps on Dask

@@ -154,4 +154,15 @@ TEST(PowerKernelChoice, SetRefusesWhatTheCpuLacksAndNamesRoundTrip) {
     setPowerKernel(before);
 }
 
+// Each name runs the code compiled for its own width (a swapped dispatch
+// would still match the scalar power bit for bit, and fault only on a CPU
+// without the wider unit).
+TEST(PowerKernelChoice, EachKernelRunsItsOwnWidth) {
+    EXPECT_EQ(powerKernelLanes(PowerKernel::scalar), 1u);
+#if defined(__x86_64__)
+    EXPECT_EQ(powerKernelLanes(PowerKernel::avx2), 4u);
+    EXPECT_EQ(powerKernelLanes(PowerKernel::avx512), 8u);
+#endif
+}
+
 } // namespace

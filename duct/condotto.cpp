@@ -94,7 +94,7 @@ Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, do
     Tboundary& valve = bound[0];
     valve.endARef = 340.0;
     valve.throatVelocity = 0.0;
-    valve.endXRef = 1.0;
-    valve.throatX = 1.0;
+    valve.endXRef = restEndXRef(ambientPressure_);
+    valve.throatX = restThroatX(ambientPressure_);
     valve.throatMach = 0.0;
 }

@@ -15,7 +15,8 @@ void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double
     if (v.area < closedValveArea)
         closedValveEnd(mesh, boundary);
     else
-        valveEnd(mesh, boundary, v.plenumPressure, v.plenumTemperature, v.plenumPurity, v.area, dt, v.cdIn, v.cdOut);
+        valveEnd(mesh, boundary, v.plenumPressure, v.plenumTemperature, v.plenumPurity, v.area, dt, v.cdIn, v.cdOut,
+                 v.restPressure);
 }
 
 void nativeStep(const OpenEnd& o, Tmesh& mesh, Tboundary& boundary, double dt) { openEnd(mesh, boundary, dt, o); }

@@ -22,6 +22,9 @@ struct ValveToPlenum {
     // plenum. 1: the area as given.
     double cdIn = 1.0;         // [-]
     double cdOut = 1.0;        // [-]
+    // The pressure ratio of the duct at rest (the ambient): after a step of
+    // no flow the valve's iterations start again from a duct at rest there.
+    double restPressure = 1.0;  // [-]
 };
 
 // The open end to still ambient air (open_end.h), at the pressure ratio

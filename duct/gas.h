@@ -74,6 +74,13 @@ inline ReferenceState referenceState(double t, double x, double gamma, double ga
 // which is exactly 1 at p = 1.
 inline double restWaveRatio(double p, double g7) { return pressureRatio((amplitudeRatio(p, g7) + 1.0) / 2.0, g7); }
 
+// Where the valve end's iterations start from a duct at rest at the
+// pressure ratio p (after the duct's construction and after a rest reset):
+// the wave sent into mesh 1 equal to the one arriving, X_r = (p^(1/7) + 1)/2,
+// and the throat at the duct's pressure, X_t = p^(1/7); both 1 at p = 1.
+inline double restEndXRef(double p) { return (amplitudeRatio(p, 7.0) + 1.0) / 2.0; }
+inline double restThroatX(double p) { return amplitudeRatio(p, 7.0); }
+
 // Ambient air at P = 1 and 293 K:
 //   aRef = sqrt(1.4 287 293) = 343.1142666809411 m/s,  rhoRef = 101325/(287 293) kg/m3
 inline const double ambientARef = std::sqrt(1.4 * 287.0 * 293.0);

@@ -60,7 +60,8 @@ void closedValveEnd(Tmesh& mesh, Tboundary& boundary) {
 }
 
 void valveEnd(Tmesh& mesh, Tboundary& boundary, double plenumPressure, double plenumTemperature,
-              double plenumPurity, double valveArea, double dt, double cdIn, double cdOut) {
+              double plenumPurity, double valveArea, double dt, double cdIn, double cdOut,
+              double restPressure) {
     // Effective flow areas Cd A [m2] of the two directions (A itself at Cd = 1).
     const double inArea = cdIn * valveArea, outArea = cdOut * valveArea;
     // One solve in the direction tried first, and one in the other direction
@@ -82,8 +83,8 @@ void valveEnd(Tmesh& mesh, Tboundary& boundary, double plenumPressure, double pl
     if (std::fabs(mesh.pLeft - plenumPressure) < restTolerance) {
         mesh.pRefLeft = mesh.pIncLeft;
         s = ValveStep{};
-        boundary.endXRef = 1.0;
-        boundary.throatX = 1.0;
+        boundary.endXRef = restEndXRef(restPressure);
+        boundary.throatX = restThroatX(restPressure);
         boundary.endARef = 500.0;  // [m/s]
         boundary.throatVelocity = 0.0;
         boundary.throatMach = 0.0;

@@ -253,7 +253,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
             const DischargeCoefficients cd =
                 withCd ? dischargeCoefficients(model, schedule.openFraction(area)) : DischargeCoefficients{};
             const EndTransfer valve =
-                timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area, cd.in, cd.out},
+                timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area, cd.in, cd.out,
+                                       model.ambientPressure},
                          atmosphere, dt)
                     .left;
             const double dM = valve.mass, dMa = valve.airMass, dE = valve.energy;

@@ -75,7 +75,8 @@ inline ReferenceState referenceState(double t, double x, double gamma, double ga
 inline double restWaveRatio(double p, double g7) { return pressureRatio((amplitudeRatio(p, g7) + 1.0) / 2.0, g7); }
 
 // Where the valve end's iterations start from a duct at rest at the
-// pressure ratio p (after the duct's construction and after a rest reset):
+// pressure ratio p (X_r after the duct's construction, both after a rest
+// reset):
 // the wave sent into mesh 1 equal to the one arriving, X_r = (p^(1/7) + 1)/2,
 // and the throat at the duct's pressure, X_t = p^(1/7); both 1 at p = 1.
 inline double restEndXRef(double p) { return (amplitudeRatio(p, 7.0) + 1.0) / 2.0; }

@@ -105,9 +105,12 @@ std::string cyclePeaksText(const RunSummary& summary) {
 
 // The message of a refused input with its option beside the field's name:
 // "volume del plenum (--volume): valore letto 0 l; ...".
-std::string withOption(const InputError& e) {
+std::string withOption(const InputError& e, const RunModel& model) {
     const std::string message = e.what();
-    const char* option = optionOfKey(e.key());
+    // A discharge coefficient's table is refused under its constant's key.
+    const bool table = (e.key() == "cd_in" && !model.cdInTable.empty()) ||
+                       (e.key() == "cd_out" && !model.cdOutTable.empty());
+    const char* option = table ? cdTableOption(e.key()) : optionOfKey(e.key());
     if (option == nullptr) return message;
     const std::size_t colon = message.find(':');
     if (colon == std::string::npos) return std::string(option) + ": " + message;
@@ -379,7 +382,7 @@ static int toolMain(int argc, char** argv) {
     try {
         checkInputs(inputs);
     } catch (const InputError& e) {
-        std::fprintf(stderr, "condotto-run: %s\n", withOption(e).c_str());
+        std::fprintf(stderr, "condotto-run: %s\n", withOption(e, inputs.model).c_str());
         return exitRefused;
     }
 

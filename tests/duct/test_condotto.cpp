@@ -102,7 +102,7 @@ TEST(DuctConstruction, AmbientAirAtRest) {
 // A duct built in another atmosphere: air at rest at 1.2 atm and 350 K.
 // The ideal-gas law gives the mass 101325 1.2 V/(287 350) (1.2104530 kg/m3);
 // every pair of waves superposes to the ambient, and the valve's iterations
-// start from the same duct at rest.
+// start from the wave of the same duct at rest.
 TEST(DuctConstruction, AirAtRestAtTheAmbient) {
     GeometryTable diameters, positions;
     diameters[1] = diameters[2] = 0.025;
@@ -126,5 +126,5 @@ TEST(DuctConstruction, AirAtRestAtTheAmbient) {
         EXPECT_NEAR(2.0 * std::pow(m.pIncLeft, 1.0 / 7.0) - 1.0, xa, 1e-15);
     }
     EXPECT_NEAR(duct.bound[0].endXRef, (xa + 1.0) / 2.0, 1e-15);
-    EXPECT_NEAR(duct.bound[0].throatX, xa, 1e-15);
+    EXPECT_EQ(duct.bound[0].throatX, 1.0);
 }

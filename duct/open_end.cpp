@@ -42,8 +42,10 @@ CrossingGas ambientAir(const OpenEnd& ambient) {
 
 void openEnd(Tmesh& mesh, Tboundary& boundary, double dt, const OpenEnd& ambient) {
     const double pInc = mesh.pIncRight;
-    // The wave of ambient air at rest; 1 at P_a = 1.
-    const double rest = restWaveRatio(ambient.pressure, 7.0);
+    // The wave of ambient air at rest; 1 at P_a = 1 (taken so, without its
+    // two powers of 1).
+    const bool standard = ambient.pressure == 1.0;
+    const double rest = standard ? 1.0 : restWaveRatio(ambient.pressure, 7.0);
     if (pInc == rest) {
         mesh.pRefRight = rest;
         boundary.dMass = 0.0;
@@ -62,7 +64,7 @@ void openEnd(Tmesh& mesh, Tboundary& boundary, double dt, const OpenEnd& ambient
 
     // Xi = Pi^(1/g7),  Xr = Xa + 1 - Xi,  Xs = Xr + Xi - 1 (= Xa = P_a^(1/g7))
     const double xi = amplitudeRatio(pInc, gas.g7);
-    const double xa = amplitudeRatio(ambient.pressure, gas.g7);
+    const double xa = standard ? 1.0 : amplitudeRatio(ambient.pressure, gas.g7);
     const double xr = (xa + 1.0) - xi;
     const double xs = xr + xi - 1.0;
     mesh.pRight = pressureRatio(xs, gas.g7);

@@ -570,6 +570,10 @@
         <source>valori predefiniti</source>
         <translation>defaults</translation>
     </message>
+    <message>
+        <source>tabella dall&apos;insieme di ingressi</source>
+        <translation>table from the input set</translation>
+    </message>
 </context>
 <context>
     <name>PictureTool</name>

@@ -81,7 +81,7 @@ public:
     // comes from a Newton iteration that stops at a residual of 1e-8 in an
     // energy balance of order g5 X^2 = 5, about 2e-9 of the flow (1.8e-9
     // measured at 0.5 atm), so 1e-7 once a back-flow step is choked. Front
-    // speed: 0.2 % on the default run, within 1.6 % from 1.5 to 20 atm and
+    // speed: 0.36 % on the default run, within 1.6 % from 1.5 to 20 atm and
     // for exhaust gas over 18 m; 3 % leaves room for friction while a front
     // a tenth too slow or fast still fails. A check with no step to measure
     // (samples 0) passes and says so in its note.

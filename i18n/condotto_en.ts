@@ -198,6 +198,18 @@
         <source>%1 verifica su %2 NON superata</source>
         <translation>%1 check of %2 FAILED</translation>
     </message>
+    <message>
+        <source>S%1 %2 atm</source>
+        <translation>S%1 %2 atm</translation>
+    </message>
+    <message>
+        <source> (ultima variazione %1 %)</source>
+        <translation> (last change %1 %)</translation>
+    </message>
+    <message>
+        <source>picchi per ciclo: %1</source>
+        <translation>peaks per cycle: %1</translation>
+    </message>
 </context>
 <context>
     <name>ComparePanel</name>
@@ -1226,10 +1238,6 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>The grid gives %1 cases, more than the %2 allowed.</translation>
     </message>
     <message>
-        <source>Colonna sconosciuta &quot;%1&quot; nella riga %2 del file dei casi: le colonne sono le chiavi degli ingressi (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</source>
-        <translation>Unknown column &quot;%1&quot; in line %2 of the case file: the columns are the input keys (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas).</translation>
-    </message>
-    <message>
         <source>La colonna &quot;%1&quot; è ripetuta nella riga %2 del file dei casi.</source>
         <translation>The column &quot;%1&quot; is repeated in line %2 of the case file.</translation>
     </message>
@@ -1268,6 +1276,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>La cartella &quot;%1&quot; contiene già i risultati di un calcolo (%2): usare --sovrascrivi per sostituirli o scegliere un&apos;altra cartella.</source>
         <translation>The folder &quot;%1&quot; already holds the results of a run (%2): use --sovrascrivi to replace them or choose another folder.</translation>
+    </message>
+    <message>
+        <source>Colonna sconosciuta &quot;%1&quot; nella riga %2 del file dei casi: le colonne sono le chiavi degli ingressi (%3).</source>
+        <translation>Unknown column &quot;%1&quot; in line %2 of the case file: the columns are the keys of the inputs (%3).</translation>
     </message>
 </context>
 <context>
@@ -1391,6 +1403,34 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>la riga di comando non è valida. Usare --help per l&apos;elenco delle opzioni.</source>
         <translation>the command line is not valid. Use --help for the list of options.</translation>
+    </message>
+    <message>
+        <source>secondo il modello</source>
+        <translation>from the model</translation>
+    </message>
+    <message>
+        <source>chiave</source>
+        <translation>key</translation>
+    </message>
+    <message>
+        <source>opzione</source>
+        <translation>option</translation>
+    </message>
+    <message>
+        <source>ingresso</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>unità</source>
+        <translation>unit</translation>
+    </message>
+    <message>
+        <source>predefinito</source>
+        <translation>default</translation>
+    </message>
+    <message>
+        <source>valori ammessi</source>
+        <translation>accepted values</translation>
     </message>
 </context>
 <context>
@@ -1880,40 +1920,24 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>%1: &quot;%2&quot; non è una lista di punti apertura:coefficiente, per esempio 0:0.6,0.5:0.75,1:0.8.</source>
         <translation>%1: &quot;%2&quot; is not a list of points fraction:coefficient, for example 0:0.6,0.5:0.75,1:0.8.</translation>
     </message>
+    <message>
+        <source>%1 (predefinito %2)</source>
+        <translation>%1 (default %2)</translation>
+    </message>
+    <message>
+        <source>PUNTI</source>
+        <translation>POINTS</translation>
+    </message>
+    <message>
+        <source>stampa la tabella di tutti gli ingressi (chiave, opzione, nome, unità, predefinito, valori ammessi) in markdown ed esce</source>
+        <translation>prints the table of every input (key, option, name, unit, default, accepted values) in markdown and exits</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
     <message>
-        <source>volume del plenum [litri]</source>
-        <translation>plenum volume [litres]</translation>
-    </message>
-    <message>
-        <source>lunghezza del condotto [mm]</source>
-        <translation>duct length [mm]</translation>
-    </message>
-    <message>
-        <source>diametro del condotto [mm]</source>
-        <translation>duct diameter [mm]</translation>
-    </message>
-    <message>
-        <source>pressione iniziale nel plenum [atm]</source>
-        <translation>initial plenum pressure [atm]</translation>
-    </message>
-    <message>
-        <source>posizione primo sensore [mm]</source>
-        <translation>first sensor position [mm]</translation>
-    </message>
-    <message>
-        <source>posizione secondo sensore [mm]</source>
-        <translation>second sensor position [mm]</translation>
-    </message>
-    <message>
         <source>Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco (1000,2000,5000) o un intervallo inizio:fine:passo (1:5:0.5, valori arrotondati ai decimali scritti); i casi sono il prodotto degli ingressi nell&apos;ordine di questo aiuto, l&apos;ultimo che varia più in fretta. Scrive una riga di riepilogo per caso.</source>
         <translation>Runs many computations in parallel: every input is a value (25), a list (1000,2000,5000) or a range start:end:step (1:5:0.5, values rounded to the decimals written); the cases are the product of the inputs in the order of this help, the last one varying fastest. Writes one summary row per case.</translation>
-    </message>
-    <message>
-        <source>%1: valore, elenco o intervallo (predefinito %2)</source>
-        <translation>%1: value, list or range (default %2)</translation>
     </message>
     <message>
         <source>composizione del gas: aria, scarico o aria,scarico (predefinito aria)</source>
@@ -1922,10 +1946,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>insieme di ingressi (JSON) da cui partono i valori che la riga di comando non dà</source>
         <translation>input set (JSON) that gives the values the command line does not give</translation>
-    </message>
-    <message>
-        <source>file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)</source>
-        <translation>CSV file of the cases, one per row, with the input keys as columns (volume_l, length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas optional)</translation>
     </message>
     <message>
         <source>file CSV del riepilogo, una riga per caso (predefinito: sull&apos;uscita standard)</source>
@@ -1994,6 +2014,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
         <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
+    </message>
+    <message>
+        <source>%1%2: valore, elenco o intervallo (predefinito %3)</source>
+        <translation>%1%2: value, list or range (default %3)</translation>
+    </message>
+    <message>
+        <source>VALORI</source>
+        <translation>VALUES</translation>
+    </message>
+    <message>
+        <source>file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (quelle delle opzioni qui sopra e gas, ciascuna facoltativa)</source>
+        <translation>CSV file of the cases, one a row, with the keys of the inputs as columns (those of the options above and gas, each optional)</translation>
     </message>
 </context>
 <context>
@@ -2716,6 +2748,26 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>condotto.sweep interrotto da Ctrl-C: %1 casi su %2 calcolati; le righe restituite sono quelle dei primi %1 casi.</source>
         <translation>condotto.sweep stopped by Ctrl-C: %1 cases of %2 computed; the rows returned are those of the first %1 cases.</translation>
+    </message>
+    <message>
+        <source>%1%2: il valore %3 non è ammesso: %4.</source>
+        <translation>%1%2: the value %3 is not accepted: %4.</translation>
+    </message>
+    <message>
+        <source>troppi livelli annidati</source>
+        <translation>too many nested levels</translation>
+    </message>
+    <message>
+        <source>le chiavi di un dizionario sono testi</source>
+        <translation>the keys of a dict are strings</translation>
+    </message>
+    <message>
+        <source>scrivere un numero finito</source>
+        <translation>write a finite number</translation>
+    </message>
+    <message>
+        <source>scrivere numeri, elenchi di coppie [a, b] o un dizionario come nell&apos;insieme di ingressi</source>
+        <translation>write numbers, lists of pairs [a, b] or a dict as in the input set</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -42,11 +43,12 @@ py::array_t<T> toArray(std::vector<T>&& v, std::vector<py::ssize_t> shape) {
 // The text a user typed, as Python shows it: True, b'2', 'abc'.
 std::string reprOf(const py::handle& v) { return py::cast<std::string>(py::repr(v)); }
 
-// The input-set keys a dict may hold: "gas, volume_l, length_mm, ...".
+// The keys a dict may hold: "gas, volume_l, ..., steps, ..., valve.open_ms,
+// ..., shape, valve".
 std::string knownKeys() {
     std::string keys = "gas";
-    for (const InputKey& k : inputKeys) keys += std::string(", ") + k.key;
-    return keys;
+    for (const InputKey& k : allInputKeys) keys += std::string(", ") + k.key;
+    return keys + ", shape, valve";
 }
 
 // v as a number, or nothing. Python's bool is an int and bytes convert
@@ -67,7 +69,80 @@ std::optional<double> numberOf(const py::handle& v) {
     return value;
 }
 
-// A dict of input-set keys (and "gas") on top of the defaults; no result file.
+// "cases[0]: " before a message, or nothing.
+std::string prefixOf(const std::string& where) { return where.empty() ? std::string() : where + ": "; }
+
+// A value given for a table or an object of the input set (a shape, the
+// valve's dict, a lift curve) as JSON text, to be read as an input set
+// reads it: lists and tuples (numpy arrays through tolist()) as arrays,
+// dicts with text keys as objects, texts, numbers as the shortest decimal
+// of their double, bools as true/false (which the set then refuses as no
+// number). Refused here, naming the key: None, a number that is not finite
+// (JSON has none), anything else.
+void appendJson(std::string& out, const py::handle& v, const std::string& key, const std::string& where, int depth) {
+    const auto refuse = [&](const std::string& why) {
+        throw InputError(fillText(coreText("python", "%1%2: il valore %3 non è ammesso: %4."),
+                                  {prefixOf(where), key, reprOf(v), why}),
+                         key);
+    };
+    if (depth > maxInputSetDepth) refuse(coreText("python", "troppi livelli annidati"));
+    if (py::hasattr(v, "tolist") && !py::isinstance<py::str>(v)) {
+        appendJson(out, v.attr("tolist")(), key, where, depth);
+        return;
+    }
+    if (PyBool_Check(v.ptr())) {
+        out += v.ptr() == Py_True ? "true" : "false";
+    } else if (py::isinstance<py::str>(v)) {
+        const std::string text = py::cast<std::string>(v);
+        out += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += code;
+                continue;
+            }
+            out += c;
+        }
+        out += '"';
+    } else if (py::isinstance<py::dict>(v)) {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, inner] : py::reinterpret_borrow<py::dict>(v)) {
+            if (!py::isinstance<py::str>(k)) refuse(coreText("python", "le chiavi di un dizionario sono testi"));
+            if (!first) out += ',';
+            first = false;
+            appendJson(out, k, key, where, depth + 1);
+            out += ':';
+            appendJson(out, inner, key + "." + py::cast<std::string>(k), where, depth + 1);
+        }
+        out += '}';
+    } else if (py::isinstance<py::list>(v) || py::isinstance<py::tuple>(v)) {
+        out += '[';
+        bool first = true;
+        for (const py::handle item : py::reinterpret_borrow<py::sequence>(v)) {
+            if (!first) out += ',';
+            first = false;
+            appendJson(out, item, key, where, depth + 1);
+        }
+        out += ']';
+    } else if (const std::optional<double> number = numberOf(v)) {
+        if (!std::isfinite(*number)) refuse(coreText("python", "scrivere un numero finito"));
+        char text[32];
+        out.append(text, std::to_chars(text, text + sizeof text, *number).ptr);
+    } else {
+        refuse(coreText("python", "scrivere numeri, elenchi di coppie [a, b] o un dizionario come nell'insieme di "
+                                  "ingressi"));
+    }
+}
+
+// A dict of input keys (and "gas") on top of the defaults; no result file.
+// The scalar keys of the table take a number each, the valve's also by
+// their dotted key ("valve.open_ms", as the case files and the summary
+// write them); "shape", "valve" and any other key of the input set take
+// what the set holds there (a list of pairs, a dict), read as the set
+// reads it.
 RunInputs inputsOf(const py::handle& d, const std::string& where) {
     if (!py::isinstance<py::dict>(d))
         throw InputError(fillText(coreText("python", "%1: il valore %2 non è un dizionario di ingressi: scrivere "
@@ -83,24 +158,60 @@ RunInputs inputsOf(const py::handle& d, const std::string& where) {
             if (!flag)
                 throw InputError(fillText(coreText("python", "%1gas: il valore %2 non è ammesso: scrivere \"aria\" "
                                                              "oppure \"scarico\"."),
-                                          {where.empty() ? "" : where + ": ", reprOf(v)}),
+                                          {prefixOf(where), reprOf(v)}),
                                  "gas");
             in.gasFlag = *flag;
             continue;
         }
         const InputKey* ik = py::isinstance<py::str>(k) ? findInputKey(key) : nullptr;
+        const bool text = py::isinstance<py::str>(k);
+        // None for a table: none given (as inputsDict gives it back).
+        if (!ik && text && v.is_none() && (key == "shape" || key == "valve.lift")) {
+            if (key == "shape") {
+                in.model.shape.clear();
+            } else {
+                in.model.valve.lift.clear();
+                in.model.valve.liftFile.clear();
+            }
+            continue;
+        }
+        const bool table = py::isinstance<py::dict>(v) || py::isinstance<py::list>(v) || py::isinstance<py::tuple>(v) ||
+                           (py::hasattr(v, "tolist") && !numberOf(v));
+        if (text && (table || (!ik && (key.find('.') != std::string::npos || key == "shape" || key == "valve")))) {
+            // A table or an object, read as the input set reads it (a
+            // dotted key "valve.lift" as {"valve": {"lift": ...}}), a
+            // lift_file from the working folder; a list for a key of the
+            // table whose set also takes a table in its place.
+            const std::size_t dot = key.find('.');
+            std::string json = "{";
+            appendJson(json, py::str(key.substr(0, dot)), key, where, 0);
+            json += ':';
+            if (dot != std::string::npos) {
+                json += '{';
+                appendJson(json, py::str(key.substr(dot + 1)), key, where, 0);
+                json += ':';
+            }
+            appendJson(json, v, key, where, 1);
+            json += dot != std::string::npos ? "}}" : "}";
+            try {
+                in = parseInputSet(json, in);
+            } catch (const InputError& e) {
+                throw InputError(prefixOf(where) + e.what(), e.key());
+            }
+            continue;
+        }
         if (!ik)
             throw InputError(fillText(coreText("python", "%1l'ingresso %2 non esiste: le chiavi ammesse sono %3."),
-                                      {where.empty() ? "" : where + ": ", py::isinstance<py::str>(k) ? "\"" + key + "\"" : key,
+                                      {prefixOf(where), py::isinstance<py::str>(k) ? "\"" + key + "\"" : key,
                                        knownKeys()}),
                              key);
         const std::optional<double> value = numberOf(v);
         if (!value) {
             char example[32];
-            *std::to_chars(example, example + sizeof example - 1, inputValue(RunInputs{}, *ik)).ptr = '\0';
+            *std::to_chars(example, example + sizeof example - 1, keyValue(RunInputs{}, *ik)).ptr = '\0';
             throw InputError(fillText(coreText("python", "%1%2 (%3): il valore %4 non è un numero: scrivere un "
                                                          "numero in %5, per esempio %6."),
-                                      {where.empty() ? "" : where + ": ", key, inputLabel(*ik), reprOf(v), ik->unit,
+                                      {prefixOf(where), key, inputLabel(*ik), reprOf(v), *ik->unit ? ik->unit : "-",
                                        example}),
                              key);
         }
@@ -143,15 +254,32 @@ int threadsOf(const py::handle& v) {
                      "threads");
 }
 
-// An input the history does not know (a result file holds only the length)
-// is None, the gas too.
+// A table in the units of its key: [(a, b), ...].
+py::list tableList(const std::vector<TablePoint>& table, double firstToKey, double secondToKey) {
+    py::list points;
+    for (const TablePoint& p : table) points.append(py::make_tuple(p[0] * firstToKey, p[1] * secondToKey));
+    return points;
+}
+
+// Every input by key: the scalar keys of the table (the valve's dotted, as
+// the sweep table writes them), "shape" [(x_mm, d_mm), ...] and
+// "valve.lift" [(t_ms, fraction), ...] (None when not given). An input the
+// history does not know (a result file holds only the length) is None, the
+// gas too, and so is every model input of such a history.
 py::dict inputsDict(const RunInputs& in) {
     py::dict d;
     d["gas"] = in.gasFlag == 0 || in.gasFlag == 1 ? py::object(py::str(gasName(in.gasFlag))) : py::none();
-    for (const InputKey& key : inputKeys) {
+    const bool modelKnown = std::isfinite(in.volume);
+    for (const InputKey& key : allInputKeys) {
         const double v = keyValue(in, key);
-        d[key.key] = std::isnan(v) ? py::none() : py::object(py::float_(v));
+        const bool known = !std::isnan(v) && (modelKnown || key.field != nullptr);
+        d[key.key] = known ? py::object(py::float_(v)) : py::none();
     }
+    d["shape"] = modelKnown && !in.model.shape.empty() ? py::object(tableList(in.model.shape, 1000.0, 1000.0))
+                                                       : py::none();
+    d["valve.lift"] = modelKnown && !in.model.valve.lift.empty()
+                          ? py::object(tableList(in.model.valve.lift, 1000.0, 1.0))
+                          : py::none();
     return d;
 }
 
@@ -184,6 +312,11 @@ py::dict summaryDict(const RunSummary& s) {
         d[(p + "minimum_time").c_str()] = valueOrNone(x.minimumTime);
         d[(p + "arrival_time").c_str()] = valueOrNone(x.arrivalTime);
     }
+    // Each cycle's peak at each sensor for a repeated valve: [[sensor 1's],
+    // [sensor 2's]], empty lists for a single pulse.
+    py::list cycles;
+    for (const std::vector<double>& peaks : s.cyclePeaks) cycles.append(py::cast(peaks));
+    d["cycle_peaks"] = cycles;
     d["stopped"] = s.stopped;
     d["error"] = s.error;
     return d;
@@ -235,6 +368,13 @@ py::tuple run(const py::dict& inputsArg, const std::string& file) {
         throw InputError(std::string("file: ") + e.what(), "file");
     }
     inputs.resultFile = file;
+    // A refused input names its key before the check's message:
+    // "friction: Coefficiente d'attrito alla parete: valore letto -1; ...".
+    try {
+        checkInputs(inputs);
+    } catch (const InputError& e) {
+        throw InputError(e.key().empty() ? std::string(e.what()) : e.key() + ": " + e.what(), e.key());
+    }
     RunHistory history;
     SummaryRecorder summary;
     {
@@ -390,7 +530,21 @@ PYBIND11_MODULE(_condotto, m) {
     m.def("default_threads", &defaultThreads);
     m.attr("input_keys") = [] {
         py::list keys;
-        for (const InputKey& k : inputKeys) keys.append(k.key);
+        for (const InputKey& k : allInputKeys) keys.append(k.key);
         return keys;
     }();
+    // The key table as Python sees it: key -> (caption, unit, default in the
+    // key's unit, command-line option); a 0 default of a "by the model" key
+    // is None.
+    m.def("input_table", [] {
+        py::dict table;
+        const RunInputs defaults;
+        for (const InputKey& k : allInputKeys) {
+            const double v = keyValue(defaults, k);
+            table[k.key] = py::make_tuple(inputLabel(k), k.unit, k.zeroDefault && v == 0.0 ? py::object(py::none())
+                                                                                           : py::object(py::float_(v)),
+                                          k.option ? py::object(py::str(k.option)) : py::object(py::none()));
+        }
+        return table;
+    });
 }

@@ -51,19 +51,9 @@ double shortestScaled(double v, double toKey) {
 } // namespace
 
 double keyValue(const RunInputs& inputs, const InputKey& key) {
-    const double si = siValue(inputs, key);
-    const double value = inputValue(inputs, key);
-    if (!std::isfinite(value)) return value;
     // The fewest significant digits whose decimal, read back and divided by
     // the key's factor as setInputValue does, is the stored SI value.
-    for (int digits = 1; digits <= 17; ++digits) {
-        char text[40];
-        const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-        double candidate = 0;
-        std::from_chars(text, r.ptr, candidate);
-        if (candidate / key.toSi == si) return candidate;
-    }
-    return value;
+    return shortestScaled(siValue(inputs, key), key.toSi);
 }
 
 namespace {

@@ -356,7 +356,7 @@ void checkTimeStep(const RunInputs& inputs) {
     refuse(inputs, key,
            fillText(coreText("ingressi", "ammessi i valori minori di %1 µs, il tempo in cui un'onda attraversa una "
                                          "mesh di %2 mm nel gas a riposo"),
-                    {valueText(std::floor(limit * 1e8) / 100.0), valueText(dx * 1000.0)}));
+                    {valueText(std::floor(limit * 1e8) / 100.0), valueText(std::round(dx * 1e5) / 100.0)}));
 }
 
 // The duct's shape: (x, d) points from the valve end (x = 0) to the duct's

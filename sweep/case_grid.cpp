@@ -97,6 +97,13 @@ void appendRange(std::string_view text, std::string_view option, std::vector<dou
         out.push_back((f + static_cast<double>(i) * s) / scale);
 }
 
+// The keys a case file may have as columns: "volume_l, ..., valve.open_ms, ..., gas".
+std::string caseColumnNames() {
+    std::string names;
+    for (const InputKey& key : allInputKeys) (names += key.key) += ", ";
+    return names + "gas";
+}
+
 // The column of a sweep table's own output, skipped.
 const InputKey ignoredColumn{};
 
@@ -183,9 +190,8 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
         }
         if (!key && name != "gas")
             throw InputError(fillText(coreText("casi", "Colonna sconosciuta \"%1\" nella riga %2 del file dei "
-                                                       "casi: le colonne sono le chiavi degli ingressi (volume_l, "
-                                                       "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas)."),
-                                      {visibleCellText(name), headerLine}));
+                                                       "casi: le colonne sono le chiavi degli ingressi (%3)."),
+                                      {visibleCellText(name), headerLine, caseColumnNames()}));
         const bool repeated = key ? std::find(columns.begin(), columns.end(), key) != columns.end() : gasSeen;
         if (repeated)
             throw InputError(fillText(coreText("casi", "La colonna \"%1\" è ripetuta nella riga %2 del file dei casi."),

@@ -19,7 +19,7 @@ constexpr std::size_t maxAxisValues = 1000000;
 // The gases of a sweep: "aria", "scarico" or a list of them: gas flags.
 std::vector<int> parseGasValues(std::string_view text, std::string_view option);
 
-// One input's values: an entry of inputKeys and its values in the key's unit.
+// One input's values: an entry of allInputKeys and its values in the key's unit.
 struct GridAxis {
     const InputKey* key = nullptr;
     std::vector<double> values;
@@ -41,7 +41,8 @@ constexpr std::size_t maxCases = 10000000;
 // The cases of a CSV file (run/csv_table: comma-separated with points, or
 // semicolon-separated with decimal commas as a spreadsheet in an Italian
 // locale writes it; RFC 4180 quotes): a header row of input-set keys
-// (volume_l, length_mm, ... and gas, each optional, in any order), then one
+// (any scalar key of allInputKeys, the valve's dotted: volume_l, ...,
+// steps, valve.open_ms, ..., and gas, each optional, in any order), then one
 // case a row; an input without a column, or with an empty cell, keeps its
 // value in base; blank lines are skipped. Numbers follow condotto's one
 // number syntax (run/number_syntax). InputError naming the line and the

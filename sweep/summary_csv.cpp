@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "numeric/errors.h"
@@ -69,25 +70,54 @@ std::string summaryFailure(const char*, const std::string& path, int error) {
 
 } // namespace
 
+void SummaryColumns::note(const RunInputs& inputs) {
+    static const RunInputs defaults;
+    for (std::size_t i = 0; i < modelKeys.size(); ++i)
+        if (!shown_[i]) {
+            // By the bits of the SI value: -0 or NaN also differ from the default.
+            const double v = siValue(inputs, modelKeys[i]), d = siValue(defaults, modelKeys[i]);
+            shown_[i] = std::memcmp(&v, &d, sizeof v) != 0;
+        }
+}
+
+void SummaryColumns::noteGrid(const RunInputs& base, std::span<const GridAxis> axes) {
+    note(base);
+    for (const GridAxis& axis : axes)
+        for (double v : axis.values) {
+            RunInputs one = base;
+            setInputValue(one, *axis.key, v);
+            note(one);
+        }
+}
+
+std::vector<const InputKey*> SummaryColumns::modelColumns() const {
+    std::vector<const InputKey*> keys;
+    for (std::size_t i = 0; i < modelKeys.size(); ++i)
+        if (shown_[i]) keys.push_back(&modelKeys[i]);
+    return keys;
+}
+
 bool isSummaryOutputColumn(std::string_view name) {
     return name == caseColumn || std::find(std::begin(outputColumns), std::end(outputColumns), name) != std::end(outputColumns);
 }
 
-std::string summaryCsvHeader(CsvDialect d) {
+std::string summaryCsvHeader(CsvDialect d, const SummaryColumns& columns) {
     std::string h = caseColumn;
     h += d.separator;
     h += "gas";
     for (const InputKey& key : inputKeys) (h += d.separator) += key.key;
+    for (const InputKey* key : columns.modelColumns()) (h += d.separator) += key->key;
     for (const char* c : outputColumns) (h += d.separator) += c;
     h += "\r\n";
     return h;
 }
 
-std::string summaryCsvRow(const SweepRow& row, CsvDialect d) {
+std::string summaryCsvRow(const SweepRow& row, CsvDialect d, const SummaryColumns& columns) {
     const RunSummary& s = row.summary;
     std::string out = std::to_string(row.index + 1);
     text(out, gasName(s.inputs.gasFlag), d);
     for (const InputKey& key : inputKeys) number(out, keyValue(s.inputs, key), d);
+    for (const InputKey* key : columns.modelColumns()) number(out, keyValue(s.inputs, *key), d);
     integer(out, s.records, d);
     integer(out, s.meshes, d);
     for (long long w : s.warnings) integer(out, w, d);
@@ -108,11 +138,12 @@ std::string summaryCsvRow(const SweepRow& row, CsvDialect d) {
     return out;
 }
 
-SummaryCsvWriter::SummaryCsvWriter(const std::string& path, CsvDialect dialect)
-    : file_(path, summaryFailure), dialect_(dialect), chunk_(summaryCsvHeader(dialect)) {}
+SummaryCsvWriter::SummaryCsvWriter(const std::string& path, CsvDialect dialect, SummaryColumns columns)
+    : file_(path, summaryFailure), dialect_(dialect), columns_(std::move(columns)),
+      chunk_(summaryCsvHeader(dialect, columns_)) {}
 
 void SummaryCsvWriter::add(const SweepRow& row) {
-    chunk_ += summaryCsvRow(row, dialect_);
+    chunk_ += summaryCsvRow(row, dialect_, columns_);
     if (chunk_.size() > (1u << 16)) {
         file_.write(chunk_);
         chunk_.clear();
@@ -126,7 +157,9 @@ void SummaryCsvWriter::commit() {
 }
 
 void writeSummaryCsv(const std::vector<SweepRow>& rows, const std::string& path, CsvDialect d) {
-    SummaryCsvWriter writer(path, d);
+    SummaryColumns columns;
+    for (const SweepRow& row : rows) columns.note(row.summary.inputs);
+    SummaryCsvWriter writer(path, d, std::move(columns));
     for (const SweepRow& row : rows) writer.add(row);
     writer.commit();
 }

@@ -28,6 +28,7 @@
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
 #include "run/stream_path.h"
+#include "tools/cli_inputs.h"
 #include "tools/cli_italian.h"
 #include "tools/guarded_main.h"
 
@@ -86,6 +87,41 @@ std::optional<std::vector<TablePoint>> shapeOption(const std::string& text, doub
         start = end + 1;
     }
     return points;
+}
+
+// A unit as a placeholder of the help: "mm" -> "MM", "µs" -> "US" (ASCII,
+// so that the help's columns line up).
+std::string asciiUpper(std::string_view unit) {
+    std::string out;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        if (unit.substr(i, 2) == "\u00b5") {  // the micro sign, two bytes in UTF-8
+            out += 'U';
+            ++i;
+            continue;
+        }
+        const char c = unit[i];
+        out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
+// Sets the input of key from the text of its option; an empty value reads
+// as 0 (and is then refused by its range). False, with the message printed,
+// for text that is not a number.
+bool setFromText(RunInputs& inputs, const InputKey& key, const char* option, const std::string& text) {
+    const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
+    if (!v) {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run",
+                                       "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
+                                       "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
+                              {option, text})
+                         .c_str());
+        return false;
+    }
+    setInputValue(inputs, key, *v);
+    return true;
 }
 
 // Each cycle's peaks at both sensors, for a repeated valve schedule:
@@ -212,8 +248,10 @@ static int toolMain(int argc, char** argv) {
                                       : std::string(value, static_cast<std::size_t>(end - value));
         const std::string unit = *key.unit ? std::string("[") + key.unit + "]" : std::string();
         app.add_option(key.option, modelTexts[i],
-                       fillText(coreText("condotto-run", "%1 %2 (predefinito %3)"), {inputLabel(key), unit, shown}))
-            ->type_name(key.whole ? "N" : *key.unit ? key.unit : coreText("condotto-run", "NUMERO"))
+                       unit.empty() ? fillText(coreText("condotto-run", "%1 (predefinito %2)"), {inputLabel(key), shown})
+                                    : fillText(coreText("condotto-run", "%1 %2 (predefinito %3)"),
+                                               {inputLabel(key), unit, shown}))
+            ->type_name(key.whole ? std::string("N") : *key.unit ? asciiUpper(key.unit) : coreText("condotto-run", "NUMERO"))
             ->group(coreText("condotto-run", "Modello"));
     }
     std::string shapeText, liftText;
@@ -221,7 +259,7 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-run", "forma del condotto: punti posizione:diametro in mm dalla valvola fino "
                                             "alla lunghezza, separati da virgole; due punti alla stessa posizione "
                                             "fanno un gradino (predefinito: un solo diametro)"))
-        ->type_name("X:D,...")
+        ->type_name(coreText("condotto-run", "PUNTI"))
         ->group(coreText("condotto-run", "Modello"));
     app.add_option("--alzata", liftText,
                    coreText("condotto-run", "curva di alzata della valvola da un file CSV: tempo in ms e apertura da "
@@ -260,7 +298,16 @@ static int toolMain(int argc, char** argv) {
                  coreText("condotto-run", "scrive il file dei risultati nello stesso thread del calcolo (predefinito: "
                                           "in un secondo thread, mentre il calcolo prosegue)"));
 
+    bool keyTable = false;
+    app.add_flag("--tabella-ingressi", keyTable,
+                 coreText("condotto-run", "stampa la tabella di tutti gli ingressi (chiave, opzione, nome, unità, "
+                                          "predefinito, valori ammessi) in markdown ed esce"));
+
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
+    if (keyTable) {
+        std::fputs(inputKeysMarkdown().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? exitDone : exitFailed;
+    }
 
     // Every value is checked before anything is created: a refused input
     // leaves the result file as it was. An empty value reads as 0 and is
@@ -279,37 +326,12 @@ static int toolMain(int argc, char** argv) {
     }
     for (std::size_t i = 0; i < std::size(inputOptions); ++i) {
         if (fromSet && app.count(inputOptions[i].option) == 0) continue;
-        const std::string& text = texts[i];
-        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
-        const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
-        if (!v) {
-            std::fprintf(stderr, "condotto-run: %s\n",
-                         fillText(coreText("condotto-run",
-                                           "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
-                                           "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
-                                  {inputOptions[i].option, text})
-                             .c_str());
+        if (!setFromText(inputs, *findInputKey(inputOptions[i].key), inputOptions[i].option, texts[i]))
             return exitRefused;
-        }
-        setInputValue(inputs, *findInputKey(inputOptions[i].key), *v);
     }
-    for (std::size_t i = 0; i < modelKeys.size(); ++i) {
-        const InputKey& key = modelKeys[i];
-        if (app.count(key.option) == 0) continue;
-        const std::string& text = modelTexts[i];
-        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
-        const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
-        if (!v) {
-            std::fprintf(stderr, "condotto-run: %s\n",
-                         fillText(coreText("condotto-run",
-                                           "%1: il valore \"%2\" non è un numero valido. Scrivere un numero con il "
-                                           "punto come separatore decimale, per esempio 0.912 oppure 1.5E-3."),
-                                  {key.option, text})
-                             .c_str());
+    for (std::size_t i = 0; i < modelKeys.size(); ++i)
+        if (app.count(modelKeys[i].option) > 0 && !setFromText(inputs, modelKeys[i], modelKeys[i].option, modelTexts[i]))
             return exitRefused;
-        }
-        setInputValue(inputs, key, *v);
-    }
     for (int i = 0; i < 2; ++i) {
         const char* key = i == 0 ? "cd_in" : "cd_out";
         std::vector<TablePoint>& table = i == 0 ? inputs.model.cdInTable : inputs.model.cdOutTable;

@@ -33,6 +33,7 @@
 #include "sweep/case_grid.h"
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
+#include "tools/cli_inputs.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
 #include "tools/guarded_main.h"
@@ -49,13 +50,11 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void onSignal(int) { stopRequest.store(true); }
 
-// One input of the grid: its options (the Italian name and the input-set
-// key), the key, its help and its text as given.
+// One input of the grid: its key, its options ("--attrito,--friction": the
+// Italian name and the input-set key) and its text as given.
 struct GridOption {
-    const char* names;
-    const char* key;
-    const char* type;
-    const char* help;
+    const InputKey* key;
+    std::string names;
     std::string text;
 };
 
@@ -176,18 +175,11 @@ private:
 
 static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
-    GridOption grid[] = {
-        {"--volume,--volume_l", "volume_l", CORE_TEXT_NOOP("condotto-run", "LITRI"),
-         CORE_TEXT_NOOP("condotto-sweep", "volume del plenum [litri]"), ""},
-        {"--lunghezza,--length_mm", "length_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "lunghezza del condotto [mm]"),
-         ""},
-        {"--diametro,--diameter_mm", "diameter_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "diametro del condotto [mm]"),
-         ""},
-        {"--pressione,--pressure_atm", "pressure_atm", "ATM",
-         CORE_TEXT_NOOP("condotto-sweep", "pressione iniziale nel plenum [atm]"), ""},
-        {"--sensore1,--x1_mm", "x1_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "posizione primo sensore [mm]"), ""},
-        {"--sensore2,--x2_mm", "x2_mm", "MM", CORE_TEXT_NOOP("condotto-sweep", "posizione secondo sensore [mm]"), ""},
-    };
+    // Every scalar key of the table, in its order: the window's six, then
+    // the model's.
+    std::vector<GridOption> grid;
+    for (const InputKey& key : allInputKeys)
+        grid.push_back({&key, key.option ? std::string(key.option) + ",--" + key.key : std::string("--") + key.key, ""});
     std::string gasText;
     std::string casesFile, inputsFile, summaryFile, saveDir, dialectName = "rfc";
     bool overwrite = false;
@@ -200,15 +192,15 @@ static int toolMain(int argc, char** argv) {
                           "l'ultimo che varia più in fretta. Scrive una riga di riepilogo per caso."),
                  "condotto-sweep");
     italianHelp(app, "condotto-sweep");
-    const RunInputs defaults;
     for (GridOption& g : grid) {
-        const InputKey* key = findInputKey(g.key);
-        char value[32];
-        *std::to_chars(value, value + sizeof value - 1, key ? inputValue(defaults, *key) : 0.0).ptr = '\0';
-        app.add_option(g.names, g.text,
-                       fillText(coreText("condotto-sweep", "%1: valore, elenco o intervallo (predefinito %2)"),
-                                {coreText("condotto-sweep", g.help), value}))
-            ->type_name(coreText("condotto-run", g.type));
+        const InputKey& key = *g.key;
+        const std::string unit = *key.unit ? std::string(" [") + key.unit + "]" : std::string();
+        CLI::Option* option =
+            app.add_option(g.names, g.text,
+                           fillText(coreText("condotto-sweep", "%1%2: valore, elenco o intervallo (predefinito %3)"),
+                                    {inputLabel(key), unit, keyDefaultText(key)}))
+                ->type_name(key.whole ? "N" : coreText("condotto-sweep", "VALORI"));
+        if (key.group) option->group(coreText("condotto-run", "Modello"));
     }
     app.add_option("--gas", gasText,
                    coreText("condotto-sweep", "composizione del gas: aria, scarico o aria,scarico (predefinito aria)"))
@@ -219,8 +211,8 @@ static int toolMain(int argc, char** argv) {
         ->type_name("FILE.json");
     app.add_option("--casi", casesFile,
                    coreText("condotto-sweep",
-                            "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (volume_l, "
-                            "length_mm, diameter_mm, pressure_atm, x1_mm, x2_mm, gas facoltativa)"))
+                            "file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (quelle "
+                            "delle opzioni qui sopra e gas, ciascuna facoltativa)"))
         ->type_name("FILE.csv");
     app.add_option("-j,--processi", threadsText,
                    fillText(coreText("condotto-sweep", "calcoli in parallelo, da 1 a %1 (predefinito, o 0: uno per CPU che "
@@ -261,17 +253,20 @@ static int toolMain(int argc, char** argv) {
     std::vector<GridAxis> axes;
     std::vector<int> gases;
     std::size_t total = 0;
+    // The model's keys that some case sets apart from the default: the
+    // table's input columns beside the six.
+    SummaryColumns columns;
     try {
         if (!inputsFile.empty()) base = readInputSet(inputsFile, base);
         base.resultFile.clear();
         for (const GridOption& g : grid) {
             if (g.text.empty()) continue;
-            const std::string option = std::string(g.names).substr(0, std::string(g.names).find(','));
-            axes.push_back({findInputKey(g.key), parseAxisValues(g.text, option)});
+            axes.push_back({g.key, parseAxisValues(g.text, g.names.substr(0, g.names.find(',')))});
         }
         if (!gasText.empty()) gases = parseGasValues(gasText, "--gas");
         if (casesFile.empty()) {
             total = gridCaseCount(axes, gases);
+            columns.noteGrid(base, axes);
         } else {
             // With a case file the options give single values for the columns it does not have.
             for (const GridAxis& a : axes) {
@@ -285,6 +280,7 @@ static int toolMain(int argc, char** argv) {
                 throw InputError(coreText("condotto-sweep", "Con --casi l'opzione --gas ammette un solo gas."));
             if (!gases.empty()) base.gasFlag = gases[0];
             cases = readCaseCsv(casesFile, base);
+            for (const RunInputs& c : cases) columns.note(c);
             total = cases.size();
         }
     } catch (const std::exception&) {
@@ -332,12 +328,12 @@ static int toolMain(int argc, char** argv) {
     std::optional<SummaryCsvWriter> writer;
     std::size_t failed = 0;
     try {
-        if (!summaryFile.empty()) writer.emplace(summaryFile, *dialect);
+        if (!summaryFile.empty()) writer.emplace(summaryFile, *dialect, columns);
     } catch (const std::exception&) {
         std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
         return 1;
     }
-    std::string header = summaryFile.empty() ? summaryCsvHeader(*dialect) : std::string();
+    std::string header = summaryFile.empty() ? summaryCsvHeader(*dialect, columns) : std::string();
     bool outputFailed = false;
     const std::size_t done = runSweepStreaming(source, options, [&](SweepRow&& row) {
         if (!row.summary.error.empty()) ++failed;
@@ -345,7 +341,7 @@ static int toolMain(int argc, char** argv) {
             writer->add(row);
             return;
         }
-        const std::string text = header + summaryCsvRow(row, *dialect);
+        const std::string text = header + summaryCsvRow(row, *dialect, columns);
         header.clear();
         outputFailed = outputFailed || std::fwrite(text.data(), 1, text.size(), stdout) != text.size();
     });

@@ -8,7 +8,33 @@
 namespace {
 const QColor passColor(0, 128, 0);
 const QColor failColor(200, 0, 0);
+constexpr std::size_t shownCycles = 5;  // of more cycles: the first two and the last three
 } // namespace
+
+// The checker and the summary recorder as the one observer of a run.
+class ChecksPanel::RunObservers final : public RunObserver {
+public:
+    RunObservers(RunObserver& a, RunObserver& b) : a_(a), b_(b) {}
+    void onStart(const RunInputs& inputs, const Tcondotto& duct) override {
+        a_.onStart(inputs, duct);
+        b_.onStart(inputs, duct);
+    }
+    void onStep(const StepView& view) override {
+        a_.onStep(view);
+        b_.onStep(view);
+    }
+    void onWarning(int step, WarningKind kind, int mesh) override {
+        a_.onWarning(step, kind, mesh);
+        b_.onWarning(step, kind, mesh);
+    }
+    void onEnd(int records) override {
+        a_.onEnd(records);
+        b_.onEnd(records);
+    }
+
+private:
+    RunObserver &a_, &b_;
+};
 
 ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("ChecksPanel1");
@@ -20,14 +46,48 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cyclePeaks = new QLabel(this);
+    cyclePeaks->setObjectName("CyclePeaks");
+    cyclePeaks->setWordWrap(true);
+    cyclePeaks->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
     layout->addWidget(table);
+    layout->addWidget(cyclePeaks);
 }
 
+ChecksPanel::~ChecksPanel() = default;
+
 RunObserver* ChecksPanel::startRun() {
+    observers_.reset();
     checker_ = std::make_unique<PhysicsChecker>();
-    return checker_.get();
+    recorder_ = std::make_unique<SummaryRecorder>();
+    observers_ = std::make_unique<RunObservers>(*checker_, *recorder_);
+    return observers_.get();
+}
+
+QString ChecksPanel::cyclePeaksText(const RunSummary& s) {
+    QStringList sensors;
+    for (std::size_t i = 0; i < s.cyclePeaks.size(); ++i) {
+        const std::vector<double>& peaks = s.cyclePeaks[i];
+        if (peaks.empty()) continue;
+        QStringList shown;
+        for (std::size_t c = 0; c < peaks.size(); ++c) {
+            if (peaks.size() > shownCycles && c == 2) {
+                shown << QString::fromUtf8("…");
+                c = peaks.size() - 4;
+                continue;
+            }
+            shown << QString::number(peaks[c], 'f', 3);
+        }
+        QString text = tr("S%1 %2 atm").arg(i + 1).arg(shown.join(QString::fromUtf8(" → ")));
+        if (peaks.size() > 1) {
+            const double last = peaks[peaks.size() - 1], before = peaks[peaks.size() - 2];
+            text += tr(" (ultima variazione %1 %)").arg(QString::number(100.0 * (last - before) / before, 'f', 2));
+        }
+        sensors << text;
+    }
+    return sensors.isEmpty() ? QString() : tr("picchi per ciclo: %1").arg(sensors.join("; "));
 }
 
 void ChecksPanel::runEnded() {
@@ -53,6 +113,18 @@ void ChecksPanel::runEnded() {
     }
     table->resizeColumnsToContents();
     summary->setText(summaryText(failed, static_cast<int>(results_.size())));
+    // Every cycle's peak with its digits on hovering.
+    const QString peaks = recorder_ ? cyclePeaksText(recorder_->summary) : QString();
+    QStringList all;
+    if (recorder_)
+        for (std::size_t i = 0; i < recorder_->summary.cyclePeaks.size(); ++i) {
+            QStringList values;
+            for (double p : recorder_->summary.cyclePeaks[i]) values << QString::number(p, 'f', 6);
+            if (!values.isEmpty()) all << tr("S%1 %2 atm").arg(i + 1).arg(values.join(", "));
+        }
+    cyclePeaks->setText(peaks);
+    cyclePeaks->setToolTip(all.join("\n"));
+    cyclePeaks->setVisible(!peaks.isEmpty());
 }
 
 // Two texts for one and for many: Italian and English agree the noun and
@@ -64,6 +136,10 @@ QString ChecksPanel::summaryText(int failed, int total) {
 }
 
 void ChecksPanel::clearForFile() {
+    observers_.reset();
+    recorder_.reset();
+    cyclePeaks->clear();
+    cyclePeaks->hide();
     checker_.reset();
     results_.clear();
     table->setRowCount(0);

@@ -2,10 +2,13 @@
 // and energy balances of the whole system, the choked inflow, the shock
 // speed; analysis/physics_checks), each with its value, its tolerance and a
 // pass/fail mark; each cell shows its whole text as a tooltip. The checker
-// observes every run of the window.
+// observes every run of the window. Under the table, for a repeated valve,
+// each cycle's peak at each sensor, so that a user sees whether the run
+// has reached a periodic state.
 #pragma once
 
 #include "analysis/physics_checks.h"
+#include "run/run_summary.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -20,6 +23,7 @@ class ChecksPanel : public QWidget {
 
 public:
     explicit ChecksPanel(QWidget* parent = nullptr);
+    ~ChecksPanel() override;
 
     // A new checker for the run about to start; it lives until the next.
     RunObserver* startRun();
@@ -32,10 +36,18 @@ public:
     // The line above the table: "tutte le 4 verifiche superate", "1 verifica
     // su 4 NON superata", "2 verifiche su 4 NON superate".
     static QString summaryText(int failed, int total);
+    // Each cycle's peaks of a run's sensors: "picchi per ciclo: S1 1.500 →
+    // 1.471 → 1.460 atm (ultima variazione -0.75 %); S2 ..."; of many
+    // cycles the first two and the last three. Empty for a single pulse.
+    static QString cyclePeaksText(const RunSummary& summary);
     QTableWidget* table;
     QLabel* summary;
+    QLabel* cyclePeaks;  // hidden without a repeated valve
 
 private:
+    class RunObservers;
     std::unique_ptr<PhysicsChecker> checker_;
+    std::unique_ptr<SummaryRecorder> recorder_;
+    std::unique_ptr<RunObservers> observers_;
     std::vector<CheckResult> results_;
 };

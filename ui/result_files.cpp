@@ -184,12 +184,19 @@ QString ResultFiles::showInputsOf(RunHistory& history) {
         return tr("insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato")
             .arg(QString::fromUtf8(error.what()));
     }
-    // A set that builds another duct belongs to another run.
-    if (meshCountOf(inputs.length) != history.nMesh)
+    // A set that builds another duct belongs to another run: its meshes as
+    // the duct's construction counts them with the set's own mesh length.
+    int meshes = -1;
+    try {
+        meshes = meshCountOf(inputs.length, inputs.model.meshLength);
+    } catch (const std::exception&) {
+        // A length or mesh length that builds no duct: no fit.
+    }
+    if (meshes != history.nMesh)
         return tr("l'insieme di ingressi %1 dà %2 mesh, il risultato ne ha %3: i campi non sono gli ingressi di "
                   "questo risultato")
             .arg(path)
-            .arg(meshCountOf(inputs.length))
+            .arg(meshes)
             .arg(history.nMesh);
     if (!sensorsFollow(history, inputs))
         return tr("i sensori del risultato non leggono alle posizioni dell'insieme di ingressi %1: i campi non sono "

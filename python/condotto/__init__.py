@@ -9,27 +9,33 @@
 
 The inputs are the keys of the input sets, in the units of their names:
 gas ("aria" or "scarico"), volume_l, length_mm, diameter_mm, pressure_atm,
-x1_mm, x2_mm. Pressures are ratios to 101325 Pa, times in seconds, positions
-in millimetres.
+x1_mm, x2_mm, and the model's: steps, dt_us, mesh_mm, friction, ... (every
+key of input_keys; input_table() gives each one's caption, unit, default and
+option). The valve is a dict as in the input sets,
+valve={"open_ms": 1, "hold_ms": 2, "close_ms": 1, "peak_area_mm2": 300} or
+valve={"lift": [(t_ms, fraction), ...]} or valve={"lift_file": "lift.csv"};
+its scalars also by their dotted keys ("valve.open_ms", as the sweep table's
+columns and the summaries name them: condotto.run(**{"valve.open_ms": 1})).
+The duct's shape is shape=[(x_mm, d_mm), ...]. Pressures are ratios to
+101325 Pa, times in seconds, positions in millimetres.
 """
 
-from ._condotto import CondottoError, InputError, IoError, input_keys
+from ._condotto import CondottoError, InputError, IoError, input_keys, input_table
 from . import _condotto as _core
 from .result import Result
 from ._sweep import sweep
 
-__all__ = ["run", "read", "sweep", "Result", "CondottoError", "InputError", "IoError", "input_keys"]
+__all__ = ["run", "read", "sweep", "Result", "CondottoError", "InputError", "IoError", "input_keys", "input_table"]
 
 
-def run(gas="aria", volume_l=0.912, length_mm=5000, diameter_mm=25, pressure_atm=2, x1_mm=100, x2_mm=3000,
-        file=None):
+def run(*, file=None, **inputs):
     """One run: a Result with the arrays of the whole run and its summary.
 
+    inputs: any key of input_keys (a number in the key's unit), gas, shape
+    and valve (see the module's help); a key left out takes its default.
     file: also write the result file under this name (None: no file).
     Errors of the inputs or of the computation raise InputError, IoError or
-    CondottoError with the Italian message."""
-    inputs = {"gas": gas, "volume_l": volume_l, "length_mm": length_mm, "diameter_mm": diameter_mm,
-              "pressure_atm": pressure_atm, "x1_mm": x1_mm, "x2_mm": x2_mm}
+    CondottoError with the Italian message, naming the key."""
     summary, history = _core.run(inputs, "" if file is None else str(file))
     return Result(history, summary)
 

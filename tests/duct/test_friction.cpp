@@ -14,21 +14,12 @@ namespace {
 constexpr double dt = 1.0 / 36000.0;  // [s]
 constexpr double dx = 1.0 / 33.0;     // 1 m in 33 meshes [m]
 
-// A mesh of air at the reference state (293 K, P = 1), diameter 0.05 m, with
-// the given four wave fields.
-Tmesh airMesh(double pRefLeft = 1, double pIncRight = 1, double pIncLeft = 1, double pRefRight = 1) {
-    Tmesh m = fixtures::airMesh(0.05);
-    m.pRefLeft = pRefLeft;
-    m.pIncRight = pIncRight;
-    m.pIncLeft = pIncLeft;
-    m.pRefRight = pRefRight;
-    return m;
-}
+using fixtures::wideAirMesh;  // air at the reference state, 0.05 m, given wave fields
 
 } // namespace
 
 TEST(FrictionCorrection, LossAndHeatOnTheTransportedPair) {
-    Tmesh m = airMesh(1.1, 1, 1, 1.05);
+    Tmesh m = wideAirMesh(1.1, 1, 1, 1.05);
     double a = 1, b = 1;
     waveTransport(m, dx, dt, a, b);  // case 4: A = 1.00438746020, B = 1.00219018058
 
@@ -66,7 +57,7 @@ TEST(FrictionCorrection, ShortcutBelowOneEMinusEleven) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tmesh m = airMesh();
+        Tmesh m = wideAirMesh();
         m.frictionHeat = 5.0;  // left by the previous step [J]
         frictionCorrection(m, a, c.b, 0.006, dt);
         if (c.shortcut) {
@@ -82,7 +73,7 @@ TEST(FrictionCorrection, ShortcutBelowOneEMinusEleven) {
 }
 
 TEST(FrictionCorrection, LossAbovePressureRaisesAndWritesNothing) {
-    Tmesh m = airMesh();
+    Tmesh m = wideAirMesh();
     m.pIncRight = 0.5;
     m.pIncLeft = 0.25;
     m.frictionHeat = 5.0;

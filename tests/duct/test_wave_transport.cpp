@@ -15,16 +15,7 @@ namespace {
 constexpr double dt = 1.0 / 36000.0;  // [s]
 constexpr double dx = 1.0 / 33.0;     // 1 m in 33 meshes [m]
 
-// A mesh of air at the reference state (293 K, P = 1), diameter 0.05 m, with
-// the given four wave fields.
-Tmesh airMesh(double pRefLeft = 1, double pIncRight = 1, double pIncLeft = 1, double pRefRight = 1) {
-    Tmesh m = fixtures::airMesh(0.05);
-    m.pRefLeft = pRefLeft;
-    m.pIncRight = pIncRight;
-    m.pIncLeft = pIncLeft;
-    m.pRefRight = pRefRight;
-    return m;
-}
+using fixtures::wideAirMesh;  // air at the reference state, 0.05 m, given wave fields
 
 int beeps = 0;
 void countBeep() { ++beeps; }
@@ -69,7 +60,7 @@ TEST(WaveTransport, FourCasesByExactEquality) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tmesh m = airMesh(c.pRefLeft, c.pIncRight, c.pIncLeft, c.pRefRight);
+        Tmesh m = wideAirMesh(c.pRefLeft, c.pIncRight, c.pIncLeft, c.pRefRight);
         double a = nan, b = nan;
         waveTransport(m, dx, dt, a, b);
         EXPECT_NEAR(a, c.a, 1e-11);
@@ -95,7 +86,7 @@ TEST(WaveTransport, WaveTravelOfTheFasterCharacteristic) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tmesh m = airMesh(c.pRefLeft, 1, 1, c.pRefRight);
+        Tmesh m = wideAirMesh(c.pRefLeft, 1, 1, c.pRefRight);
         double a = 1, b = 1;
         waveTransport(m, dx, dt, a, b);
         EXPECT_NEAR(m.waveTravel, c.travel, 1e-10);  // [m]
@@ -105,7 +96,7 @@ TEST(WaveTransport, WaveTravelOfTheFasterCharacteristic) {
 TEST(WaveTransport, BeepsForLongStepAndSonicFlow) {
     // Entering waves 1.3^7 and 1: Mach estimate 5 * 0.3/1.3 = 1.15, travel 0.0267 m.
     const double sonic = std::pow(1.3, 7.0);
-    Tmesh rest = airMesh();
+    Tmesh rest = wideAirMesh();
     double a = 1, b = 1;
     waveTransport(rest, dx, dt, a, b);
     const double restTravel = rest.waveTravel;
@@ -121,7 +112,7 @@ TEST(WaveTransport, BeepsForLongStepAndSonicFlow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HookGuard guard(countBeep);
-        Tmesh m = airMesh(c.pRefLeft, 1, 1, 1);
+        Tmesh m = wideAirMesh(c.pRefLeft, 1, 1, 1);
         double ra = 1, rb = 1;
         waveTransport(m, c.dx, dt, ra, rb);
         EXPECT_EQ(beeps, c.beeps);
@@ -139,11 +130,11 @@ TEST(WaveTransport, FailedMeshKeepsStoredValuesAndCarriesWorkingPair) {
     };
     const Case cases[] = {
         // (-0.5)^(1/7) is an invalid operation at the first conversion.
-        {"negative wave ratio", airMesh(-0.5, 1, 1, 1), dx, countBeep, false},
+        {"negative wave ratio", wideAirMesh(-0.5, 1, 1, 1), dx, countBeep, false},
         // k = aRef dt/dx divides by zero after waveTravel is stored (and one beep).
-        {"zero mesh length", airMesh(1.1, 1, 1, 1.05), 0.0, countBeep, true},
+        {"zero mesh length", wideAirMesh(1.1, 1, 1, 1.05), 0.0, countBeep, true},
         // An error that is not a floating-point one, raised by the warning.
-        {"warning that throws", airMesh(1.1, 1, 1, 1.05), 0.009, throwingBeep, true},
+        {"warning that throws", wideAirMesh(1.1, 1, 1, 1.05), 0.009, throwingBeep, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,6 +24,17 @@ inline Tmesh airMesh(double d = 0.025, double aRef = ambientARef) {
     return m;
 }
 
+// Air at the reference state (293 K, P = 1) in a mesh of 0.05 m, with the
+// given four wave fields, as the transport and friction tests start from.
+inline Tmesh wideAirMesh(double pRefLeft = 1, double pIncRight = 1, double pIncLeft = 1, double pRefRight = 1) {
+    Tmesh m = airMesh(0.05);
+    m.pRefLeft = pRefLeft;
+    m.pIncRight = pIncRight;
+    m.pIncLeft = pIncLeft;
+    m.pRefRight = pRefRight;
+    return m;
+}
+
 // Pure exhaust gas at rest at temperature t [K] and the reference pressure,
 // with the constants of the mixture law.
 inline Tmesh exhaustMesh(double t = 773.0, double d = 0.025) {

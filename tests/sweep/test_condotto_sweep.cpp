@@ -128,6 +128,63 @@ TEST(CondottoSweep, TheTableReadsBackAsCasesAndHasASpreadsheetDialect) {
     EXPECT_EQ(runTool(dir, grid + " --dialetto csv").status, 2);
 }
 
+// Any key of the table is an axis, by its option or by its key, and a
+// column of a case file; a model key some case sets apart from its default
+// becomes an input column of the table, which reads back as cases.
+TEST(CondottoSweep, GridsAndCaseFilesOverTheModelsKeys) {
+    TempDir dir;
+    const Outcome grid =
+        runTool(dir, std::string(shortDuct) + " --passi 200 --attrito 0,0.01 --valve.open_ms 1,2.5 --riepilogo r.csv");
+    ASSERT_EQ(grid.status, 0) << grid.err;
+    const std::vector<std::string> rows = lines(slurp(dir.path / "r.csv"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].rfind("case,gas,volume_l,length_mm,diameter_mm,pressure_atm,x1_mm,x2_mm,steps,friction,"
+                            "valve.open_ms,records,",
+                            0),
+              0u)
+        << rows[0];
+    EXPECT_EQ(rows[2].rfind("2,aria,0.912,300,25,2,50,200,200,0,2.5,200,", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[3].rfind("3,aria,0.912,300,25,2,50,200,200,0.01,1,200,", 0), 0u) << rows[3];
+    EXPECT_NE(rows[1].substr(rows[1].find(",200,10,")), rows[2].substr(rows[2].find(",200,10,")));  // the valve acts
+    ASSERT_EQ(runTool(dir, "--casi r.csv --riepilogo s.csv").status, 0);
+    EXPECT_EQ(slurp(dir.path / "s.csv"), slurp(dir.path / "r.csv"));
+    // The same cases written by hand, the keys in another order, the
+    // options by their input-set keys.
+    std::ofstream(dir.path / "casi.csv") << "valve.open_ms,friction\n1,0\n2.5,0\n1,0.01\n2.5,0.01\n";
+    const Outcome cases = runTool(dir, "--casi casi.csv --steps 200 --x1_mm 50 --x2_mm 200 --length_mm 300");
+    ASSERT_EQ(cases.status, 0) << cases.err;
+    EXPECT_EQ(cases.out, slurp(dir.path / "r.csv"));
+
+    // A value out of a model key's range fails its case with the key's message.
+    const Outcome refused = runTool(dir, std::string(shortDuct) + " --passi 20 --friction 0.006,0.5");
+    EXPECT_EQ(refused.status, 3) << refused.err;
+    EXPECT_NE(refused.out.find("attrito alla parete: valore letto 0.5"), std::string::npos) << refused.out;
+    // An unknown column names the keys a case file may have.
+    std::ofstream(dir.path / "bad.csv") << "attrito\n0.01\n";
+    const Outcome bad = runTool(dir, "--casi bad.csv");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("x2_mm, steps, dt_us"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("valve.open_ms"), std::string::npos) << bad.err;
+}
+
+// --help lists every key of the table by its option and by its key, with
+// its unit, in both languages.
+TEST(CondottoSweep, HelpListsEveryKeyOfTheTable) {
+    TempDir dir;
+    for (const char* locale : {"LANG=C", "LANG=en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const Outcome help = fixtures::runProgram(dir, "condotto-sweep", "--help", std::string("LC_ALL= ") + locale);
+        ASSERT_EQ(help.status, 0) << help.err;
+        for (const InputKey& key : allInputKeys) {
+            const std::string names = (key.option ? std::string(key.option) + "," : std::string()) + "--" + key.key;
+            const std::size_t at = help.out.find(names);
+            ASSERT_NE(at, std::string::npos) << key.key << "\n" << help.out;
+            if (*key.unit)
+                EXPECT_NE(help.out.find(std::string("[") + key.unit + "]", at), std::string::npos) << key.key;
+        }
+    }
+}
+
 // The outputs are checked before the first case: a summary whose folder is
 // missing, and a save folder that holds an earlier sweep's results (unless
 // --sovrascrivi), refuse at once and leave everything as it was.

@@ -7,6 +7,7 @@
 #include "ui/chart_layer.h"
 #include "ui/checks_panel.h"
 #include "ui/history_views.h"
+#include "ui/model_panel.h"
 #include "ui/replay_bar.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ private slots:
     void initTestCase();
     void checksAfterADefaultRun();
     void summaryAgreesWithTheCount();
+    void cyclePeaksOfARepeatedValve();
     void tracesGrowDuringTheReplay();
     void fullTracesWhenTheReplayEnds();
 
@@ -84,6 +86,7 @@ void TestChecksReplay::checksAfterADefaultRun() {
     }
     for (const CheckResult& c : w->Checks1->results()) QVERIFY2(c.passed && c.samples > 0, c.name.c_str());
     QVERIFY(w->Checks1->summary->text().contains("4"));
+    QVERIFY(w->Checks1->cyclePeaks->isHidden());  // one pulse: no cycles
 }
 
 void TestChecksReplay::summaryAgreesWithTheCount() {
@@ -96,6 +99,52 @@ void TestChecksReplay::summaryAgreesWithTheCount() {
         {4, 4, "4 verifiche su 4 NON superate"},
     };
     for (const Case& c : cases) QCOMPARE(ChecksPanel::summaryText(c.failed, c.total), QString::fromUtf8(c.text));
+}
+
+// Each cycle's peaks under the checks: of many cycles the first two and
+// the last three, with the last change, so that a periodic state shows.
+void TestChecksReplay::cyclePeaksOfARepeatedValve() {
+    struct Case {
+        std::vector<double> s1, s2;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, {}, ""},
+        {{1.5}, {1.2}, "picchi per ciclo: S1 1.500 atm; S2 1.200 atm"},
+        {{1.5, 1.47, 1.4553}, {1.2, 1.2, 1.2},
+         "picchi per ciclo: S1 1.500 \u2192 1.470 \u2192 1.455 atm (ultima variazione -1.00 %); "
+         "S2 1.200 \u2192 1.200 \u2192 1.200 atm (ultima variazione 0.00 %)"},
+        {{1.6, 1.5, 1.45, 1.44, 1.43, 1.42, 1.42}, {},
+         "picchi per ciclo: S1 1.600 \u2192 1.500 \u2192 \u2026 \u2192 1.430 \u2192 1.420 \u2192 1.420 atm "
+         "(ultima variazione 0.00 %)"},
+    };
+    for (const Case& c : cases) {
+        RunSummary s;
+        s.cyclePeaks = {c.s1, c.s2};
+        QCOMPARE(ChecksPanel::cyclePeaksText(s), QString::fromUtf8(c.text));
+    }
+
+    // A window's run of three cycles shows them after the run.
+    errors_.clear();
+    auto w = std::make_unique<TDulvaneMainW>();
+    w->setErrorDisplay([this](const QString& message) { errors_ << message; });
+    w->Edit3->setText("600");
+    w->Edit5->setText("50");
+    w->Edit6->setText("400");
+    RunInputs repeated;
+    repeated.model.valve.openTime = repeated.model.valve.closeTime = 0.001;
+    repeated.model.period = 0.01;
+    repeated.model.cycles = 3;
+    w->Model1->show(repeated);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->calcola1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->computing(), runTimeout);
+    QCOMPARE(errors_, QStringList());
+    const QString text = w->Checks1->cyclePeaks->text();
+    QVERIFY2(text.startsWith("picchi per ciclo: S1 ") && text.count(QString::fromUtf8("\u2192")) == 4, qPrintable(text));
+    QVERIFY(!w->Checks1->cyclePeaks->isHidden());
+    QCOMPARE(w->Checks1->cyclePeaks->toolTip().count(", "), 4);  // all three values of each sensor
 }
 
 void TestChecksReplay::tracesGrowDuringTheReplay() {

@@ -3,6 +3,7 @@
 // both, input sets saved and loaded (the same inputs give the same result
 // file), and the last inputs remembered in a temporary settings location.
 #include "ui/SorrinMain.h"
+#include "ui/model_panel.h"
 
 #include "run/input_set.h"
 #include "ui/radio_group.h"
@@ -218,6 +219,8 @@ void TestResultFiles::openedResultBringsItsInputs() {
     otherDuct.length = 2.0;
     RunInputs otherSensor = own;
     otherSensor.x2 = 0.5;
+    RunInputs otherMesh = own;  // the same duct cut into meshes of 15 mm
+    otherMesh.model.meshLength = 0.015;
 
     const struct {
         const char* what;
@@ -232,6 +235,7 @@ void TestResultFiles::openedResultBringsItsInputs() {
         {"a set that is not JSON", "broken", nullptr, "{ volume", false, "insieme di ingressi illeggibile"},
         {"another duct's set", "duct", &otherDuct, nullptr, false, "dà 66 mesh, il risultato ne ha 33"},
         {"another sensor's set", "sensor", &otherSensor, nullptr, false, "i sensori del risultato non leggono"},
+        {"another mesh length's set", "mesh", &otherMesh, nullptr, false, "dà 66 mesh, il risultato ne ha 33"},
     };
     for (const auto& c : cases) {
         const QString result = QString("%1.cnd").arg(c.name);
@@ -260,6 +264,16 @@ void TestResultFiles::openedResultBringsItsInputs() {
         }
         QCOMPARE(w->history()->inputs.resultFile, result.toStdString());
     }
+    // A run of meshes of 25 mm (39 meshes, as the duct counts them) opens with its own set.
+    otherMesh.model.meshLength = 0.025;
+    ran->Model1->show(otherMesh);
+    ran->Files1->setResultFile("fine.cnd");
+    QVERIFY(run(*ran));
+    QCOMPARE(ran->history()->nMesh, 39);
+    auto w = newWindow();
+    QVERIFY(w->openResultFile("fine.cnd"));
+    QVERIFY2(w->StatusLabel->text().contains("ingressi da fine.json"), qPrintable(w->StatusLabel->text()));
+    QCOMPARE(w->history()->inputs.model.meshLength, 0.025);
     QCOMPARE(errors_, QStringList());
 }
 

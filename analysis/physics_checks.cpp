@@ -128,9 +128,11 @@ void PhysicsChecker::onStep(const StepView& view) {
     // Choked flow through the valve against the classical formula.
     const Tboundary& valve = duct.bound[0];
     if (view.valveArea >= closedValveArea && view.valveMass != 0 && valve.throatMach == 1.0) {
-        const double expected = view.valveMass > 0
-                                    ? chokedMassFlow(before_.pressure, before_.temperature, before_.purity, view.valveArea)
-                                    : chokedBackFlow(duct.mesh[1], valve, purity1_, view.valveArea);
+        // The effective flow area of the direction that crossed: Cd A.
+        const double expected =
+            view.valveMass > 0
+                ? chokedMassFlow(before_.pressure, before_.temperature, before_.purity, view.valveCdIn * view.valveArea)
+                : chokedBackFlow(duct.mesh[1], valve, purity1_, view.valveCdOut * view.valveArea);
         chokedMax_ = std::max(chokedMax_, std::abs(std::abs(view.valveMass) / dt_ - expected) / expected);
         ++(view.valveMass > 0 ? chokedInSteps_ : chokedOutSteps_);
     }

@@ -8,7 +8,9 @@
 //    balance holds to rounding; the value is max_k |r_m(k)|.
 // 2. Choked flow through the valve, either way: in every step with a sonic
 //    throat, the mass flow |dM/dt| against the classical formula for the
-//    stagnation state (p_0, T_0) upstream of the throat and the valve area A_v:
+//    stagnation state (p_0, T_0) upstream of the throat and the valve's
+//    effective area A_v = Cd A (Cd of the direction that crossed, 1 unless
+//    the model gives discharge coefficients):
 //      mdot = A_v p_0 sqrt(gamma/(R T_0)) (2/(gamma+1))^((gamma+1)/(2(gamma-1)))   [kg/s]
 //    Into the duct the upstream gas is the plenum at rest, as the step
 //    started from: p_0 = 101325 P_pl, T_0 = T_pl, R and cp by the mixture law

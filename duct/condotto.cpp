@@ -30,14 +30,19 @@ void setGasOfPurity(Tmesh& m, double purity) {
     m.g6 = w.g6;
 }
 
-Tmesh ambientMesh(double diameter, double dx) {
+Tmesh ambientMesh(double diameter, double dx, double pressure, double temperature) {
     Tmesh m{};
     m.diameter = diameter;
     m.area = std::numbers::pi * diameter * diameter / 4.0;  // [m2]
     m.volume = m.area * dx;                                 // [m3]
-    m.pIncLeft = m.pRefLeft = m.pIncRight = m.pRefRight = 1.0;
-    m.pLeft = m.pRight = m.pressure = m.purity = m.xMean = 1.0;
-    m.temperature = m.tRef = ambientTemperature;
+    // At rest at the pressure ratio P: xMean = P^(1/7) and each of the four
+    // waves ((xMean + 1)/2)^7; all 1 at P = 1.
+    m.xMean = amplitudeRatio(pressure, 7.0);
+    m.pIncLeft = m.pRefLeft = m.pIncRight = m.pRefRight = restWaveRatio(pressure, 7.0);
+    m.pLeft = m.pRight = m.pressure = pressure;
+    m.purity = 1.0;
+    m.temperature = temperature;
+    m.tRef = quot(temperature, m.xMean * m.xMean);  // T/xMean^2 [K]
     m.gasR = 287.0;
     m.cp = 1004.5;
     m.cv = 717.5;
@@ -47,16 +52,17 @@ Tmesh ambientMesh(double diameter, double dx) {
     m.g6 = 6.0;
     m.g7 = 7.0;
     m.kinEnergy = 0.0;
-    m.aRef = soundSpeed(m.gamma, m.gasR, m.temperature);       // 343.1142666809411 m/s
-    m.rhoRef = quot(p0, m.gasR * m.tRef);                      // 1.2049446433030884 kg/m3
-    m.mass = checked(p0 * m.volume / (m.gasR * m.temperature));  // [kg]
-    m.density = m.rhoRef;
+    m.aRef = soundSpeed(m.gamma, m.gasR, m.tRef);                          // 343.1142666809411 m/s at 293 K
+    m.rhoRef = quot(p0, m.gasR * m.tRef);                                  // 1.2049446433030884 kg/m3 at 293 K
+    m.mass = checked(p0 * pressure * m.volume / (m.gasR * m.temperature));  // [kg]
+    m.density = checked(m.rhoRef * power(m.xMean, m.g5));                  // rhoRef xMean^5 [kg/m3]
     return m;
 }
 
 Tcondotto::~Tcondotto() = default;
 
-Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx)
+Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx,
+                     double ambientPressure_, double ambientTemperature_)
     : work(std::make_unique<StepWork>()) {
     if (n < 1 || n > maxTablePoints) raiseRange(n, 1, maxTablePoints);
     const double length = positions[n];  // [m]
@@ -82,13 +88,18 @@ Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, do
         }
         // Linear interpolation of the diameter along the segment [m].
         const double d = checked(dLo + quot((xc - xLo) * (dHi - dLo), xHi - xLo));
-        mesh[i] = ambientMesh(d, dx);
+        mesh[i] = ambientMesh(d, dx, ambientPressure_, ambientTemperature_);
     }
 
     Tboundary& valve = bound[0];
     valve.endARef = 340.0;
     valve.throatVelocity = 0.0;
-    valve.endXRef = 1.0;
+    // The wave sent into mesh 1 starts as the one arriving from the duct at
+    // rest. The throat starts at 1 at any ambient: a scan of ambients from
+    // 0.01 to 1000 atm with plenums from 0.001 to 10 times them fails in 5 of
+    // 81 runs so, against 15 with the throat started at the ambient
+    // (plenums far below an ambient of a few atm, at the first step).
+    valve.endXRef = restEndXRef(ambientPressure_);
     valve.throatX = 1.0;
     valve.throatMach = 0.0;
 }

@@ -93,9 +93,12 @@ public:
     // Builds the duct from point k = (position k [m], diameter k [m]),
     // k = 1..n, ascending positions from the valve end; the duct length is
     // position n. The mesh count is the truncated quotient of the length by
-    // targetDx [m]. Raises RangeError (n outside 1..250, more than 600
-    // meshes, a segment search past point 250) or FloatError (no mesh).
-    Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction, double targetDx);
+    // targetDx [m]. Every mesh holds air at rest at the ambient pressure
+    // ratio and temperature [K] (ambientMesh). Raises RangeError (n outside
+    // 1..250, more than 600 meshes, a segment search past point 250) or
+    // FloatError (no mesh).
+    Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction, double targetDx,
+              double ambientPressure = 1.0, double ambientTemperature = 293.0);
     ~Tcondotto();
     Tcondotto(const Tcondotto&) = delete;
     Tcondotto& operator=(const Tcondotto&) = delete;
@@ -115,10 +118,13 @@ public:
     std::unique_ptr<StepWork> work;
 };
 
-// A mesh of diameter d [m] and length dx [m] holding ambient air at rest:
-// all waves 1, 293 K, purity 1, the air constants (g4..g7 = 4, 5, 6, 7),
-// aRef = sqrt(1.4 287 293), rhoRef = 101325/(287 293), mass = 101325 volume/(287 293).
-Tmesh ambientMesh(double diameter, double dx);
+// A mesh of diameter d [m] and length dx [m] holding air at rest at the
+// pressure ratio P and temperature T [K], purity 1, the air constants
+// (g4..g7 = 4, 5, 6, 7): xMean = P^(1/7), all four waves ((xMean + 1)/2)^7,
+// tRef = T/xMean^2, aRef = sqrt(1.4 287 tRef), rhoRef = 101325/(287 tRef),
+// mass = 101325 P volume/(287 T). At P = 1 and 293 K: all waves 1,
+// aRef = sqrt(1.4 287 293), rhoRef = 101325/(287 293).
+Tmesh ambientMesh(double diameter, double dx, double pressure = 1.0, double temperature = 293.0);
 
 // Stores in m the gas of the given purity: gasR, cp, cv and gamma by the
 // mixture law, then g4..g7 from the stored gamma.

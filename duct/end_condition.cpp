@@ -15,10 +15,11 @@ void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double
     if (v.area < closedValveArea)
         closedValveEnd(mesh, boundary);
     else
-        valveEnd(mesh, boundary, v.plenumPressure, v.plenumTemperature, v.plenumPurity, v.area, dt);
+        valveEnd(mesh, boundary, v.plenumPressure, v.plenumTemperature, v.plenumPurity, v.area, dt, v.cdIn, v.cdOut,
+                 v.restPressure);
 }
 
-void nativeStep(const OpenEnd&, Tmesh& mesh, Tboundary& boundary, double dt) { openEnd(mesh, boundary, dt); }
+void nativeStep(const OpenEnd& o, Tmesh& mesh, Tboundary& boundary, double dt) { openEnd(mesh, boundary, dt, o); }
 
 // The mesh seen from its other end: the left and right wave fields exchanged.
 void mirror(Tmesh& m) {

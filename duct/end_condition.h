@@ -17,10 +17,22 @@ struct ValveToPlenum {
     double plenumTemperature;  // [K]
     double plenumPurity;       // air mass fraction of the plenum gas [-]
     double area;               // valve flow area of the step  [m2]
+    // Discharge coefficients of the step: the valve's effective flow area is
+    // cdIn area for flow into the duct, cdOut area for flow back into the
+    // plenum. 1: the area as given.
+    double cdIn = 1.0;         // [-]
+    double cdOut = 1.0;        // [-]
+    // The pressure ratio of the duct at rest (the ambient): after a step of
+    // no flow the valve's iterations start again from a duct at rest there.
+    double restPressure = 1.0;  // [-]
 };
 
-// The open end to still ambient air (open_end.h).
-struct OpenEnd {};
+// The open end to still ambient air (open_end.h), at the pressure ratio
+// pressure (to 101325 Pa) and the temperature [K].
+struct OpenEnd {
+    double pressure = 1.0;     // [-]
+    double temperature = 293.0;  // [K]
+};
 
 using EndCondition = std::variant<ValveToPlenum, OpenEnd>;
 

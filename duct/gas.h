@@ -8,7 +8,8 @@
 #include "numeric/checked_math.h"
 
 constexpr double p0 = 101325.0;           // reference pressure [Pa]
-constexpr double ambientTemperature = 293.0;  // still air around the duct [K]
+constexpr double ambientTemperature = 293.0;  // still air around the duct by default [K]
+constexpr double ambientPressure = 1.0;       // its pressure ratio by default [-]
 
 // Properties of a gas of given purity.
 struct GasProperties {
@@ -66,6 +67,20 @@ inline ReferenceState referenceState(double t, double x, double gamma, double ga
     s.rhoRef = quot(p0, gasR * s.tRef);
     return s;
 }
+
+// Each of the two equal waves of a gas at rest at the pressure ratio p: the
+// superposition Xs = 2 X - 1 is p^(1/g7), so
+//   P_wave = ((p^(1/g7) + 1)/2)^g7,
+// which is exactly 1 at p = 1.
+inline double restWaveRatio(double p, double g7) { return pressureRatio((amplitudeRatio(p, g7) + 1.0) / 2.0, g7); }
+
+// Where the valve end's iterations start from a duct at rest at the
+// pressure ratio p (X_r after the duct's construction, both after a rest
+// reset):
+// the wave sent into mesh 1 equal to the one arriving, X_r = (p^(1/7) + 1)/2,
+// and the throat at the duct's pressure, X_t = p^(1/7); both 1 at p = 1.
+inline double restEndXRef(double p) { return (amplitudeRatio(p, 7.0) + 1.0) / 2.0; }
+inline double restThroatX(double p) { return amplitudeRatio(p, 7.0); }
 
 // Ambient air at P = 1 and 293 K:
 //   aRef = sqrt(1.4 287 293) = 343.1142666809411 m/s,  rhoRef = 101325/(287 293) kg/m3

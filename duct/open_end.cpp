@@ -15,16 +15,39 @@ struct CrossingGas {
     double g7;           // [-]
 };
 
-// Ambient air drawn in from the atmosphere. Its aRef is the literal
-// 343.11426 m/s (sqrt(1.4 287 293) would give 343.11426668 m/s).
-constexpr CrossingGas ambientAir{1004.5, ambientRhoRef, 343.11426, 1.0, ambientTemperature, 5.0, 7.0};
+// The ambient air's sound speed at 293 K: the literal 343.11426 m/s
+// (sqrt(1.4 287 293) would give 343.11426668 m/s).
+constexpr double ambientSoundSpeed293 = 343.11426;
+
+// Ambient air drawn in from the atmosphere at the pressure ratio P_a and the
+// temperature T_a [K], with the reference state of the wave relations (the
+// state after an isentropic change to p0), Xa = P_a^(1/7):
+//   tRef = T_a/Xa^2,  aRef = 343.11426 sqrt(tRef/293),  rhoRef = p0/(287 tRef)
+// so that aRef Xa is the ambient sound speed and rhoRef Xa^5 the ambient
+// density p0 P_a/(287 T_a). At P_a = 1 and 293 K: 343.11426 m/s and
+// 101325/(287 293) kg/m3 exactly (293/293 is 1, and so is its root).
+CrossingGas ambientAir(const OpenEnd& ambient) {
+    const double xa = amplitudeRatio(ambient.pressure, 7.0);
+    const double tRef = quot(ambient.temperature, xa * xa);
+    return CrossingGas{1004.5,
+                       quot(p0, 287.0 * tRef),
+                       ambientSoundSpeed293 * root(tRef / ambientTemperature),
+                       1.0,
+                       ambient.temperature,
+                       5.0,
+                       7.0};
+}
 
 } // namespace
 
-void openEnd(Tmesh& mesh, Tboundary& boundary, double dt) {
+void openEnd(Tmesh& mesh, Tboundary& boundary, double dt, const OpenEnd& ambient) {
     const double pInc = mesh.pIncRight;
-    if (pInc == 1.0) {
-        mesh.pRefRight = 1.0;
+    // The wave of ambient air at rest; 1 at P_a = 1 (taken so, without its
+    // two powers of 1).
+    const bool standard = ambient.pressure == 1.0;
+    const double rest = standard ? 1.0 : restWaveRatio(ambient.pressure, 7.0);
+    if (pInc == rest) {
+        mesh.pRefRight = rest;
         boundary.dMass = 0.0;
         boundary.dEnergy = 0.0;
         boundary.dAirMass = 0.0;
@@ -32,15 +55,17 @@ void openEnd(Tmesh& mesh, Tboundary& boundary, double dt) {
         return;
     }
 
-    // An expansion wave (pInc < 1) draws ambient air in; otherwise the mesh's
-    // own gas flows out. The chosen g7 also converts the arriving wave.
-    const CrossingGas gas = pInc < 1.0 ? ambientAir
-                                       : CrossingGas{mesh.cp, mesh.rhoRef, mesh.aRef, mesh.purity,
-                                                     mesh.temperature, mesh.g5, mesh.g7};
+    // An expansion wave (pInc below the wave at rest) draws ambient air in;
+    // otherwise the mesh's own gas flows out. The chosen g7 also converts
+    // the arriving wave and the ambient pressure.
+    const CrossingGas gas = pInc < rest ? ambientAir(ambient)
+                                        : CrossingGas{mesh.cp, mesh.rhoRef, mesh.aRef, mesh.purity,
+                                                      mesh.temperature, mesh.g5, mesh.g7};
 
-    // Xi = Pi^(1/g7),  Xr = 2 - Xi,  Xs = Xr + Xi - 1 (= 1)
+    // Xi = Pi^(1/g7),  Xr = Xa + 1 - Xi,  Xs = Xr + Xi - 1 (= Xa = P_a^(1/g7))
     const double xi = amplitudeRatio(pInc, gas.g7);
-    const double xr = 2.0 - xi;
+    const double xa = standard ? 1.0 : amplitudeRatio(ambient.pressure, gas.g7);
+    const double xr = (xa + 1.0) - xi;
     const double xs = xr + xi - 1.0;
     mesh.pRight = pressureRatio(xs, gas.g7);
 

@@ -60,19 +60,22 @@ void closedValveEnd(Tmesh& mesh, Tboundary& boundary) {
 }
 
 void valveEnd(Tmesh& mesh, Tboundary& boundary, double plenumPressure, double plenumTemperature,
-              double plenumPurity, double valveArea, double dt) {
+              double plenumPurity, double valveArea, double dt, double cdIn, double cdOut,
+              double restPressure) {
+    // Effective flow areas Cd A [m2] of the two directions (A itself at Cd = 1).
+    const double inArea = cdIn * valveArea, outArea = cdOut * valveArea;
     // One solve in the direction tried first, and one in the other direction
     // when the superposition it wrote contradicts the first. The second
     // starts from the valve-only fields as the first left them, and its
     // outcome stands whatever its pLeft: there is no third attempt.
     ValveStep s{};
     if (inflowFirst(boundary.throatVelocity, mesh.pIncLeft, plenumPressure)) {
-        s = inflowStep(mesh, boundary, plenumPressure, plenumTemperature, plenumPurity, valveArea, dt);
-        if (mesh.pLeft > plenumPressure) s = outflowStep(mesh, boundary, plenumPressure, valveArea, dt);
+        s = inflowStep(mesh, boundary, plenumPressure, plenumTemperature, plenumPurity, inArea, dt);
+        if (mesh.pLeft > plenumPressure) s = outflowStep(mesh, boundary, plenumPressure, outArea, dt);
     } else {
-        s = outflowStep(mesh, boundary, plenumPressure, valveArea, dt);
+        s = outflowStep(mesh, boundary, plenumPressure, outArea, dt);
         if (mesh.pLeft < plenumPressure)
-            s = inflowStep(mesh, boundary, plenumPressure, plenumTemperature, plenumPurity, valveArea, dt);
+            s = inflowStep(mesh, boundary, plenumPressure, plenumTemperature, plenumPurity, inArea, dt);
     }
 
     // Equal pressures on both sides: no flow. The valve end is put at rest
@@ -80,8 +83,8 @@ void valveEnd(Tmesh& mesh, Tboundary& boundary, double plenumPressure, double pl
     if (std::fabs(mesh.pLeft - plenumPressure) < restTolerance) {
         mesh.pRefLeft = mesh.pIncLeft;
         s = ValveStep{};
-        boundary.endXRef = 1.0;
-        boundary.throatX = 1.0;
+        boundary.endXRef = restEndXRef(restPressure);
+        boundary.throatX = restThroatX(restPressure);
         boundary.endARef = 500.0;  // [m/s]
         boundary.throatVelocity = 0.0;
         boundary.throatMach = 0.0;

@@ -22,5 +22,11 @@ void closedValveEnd(Tmesh& mesh, Tboundary& boundary);
 // valveOutflow), falls back once to the other direction when the outcome
 // contradicts the one assumed, puts the valve end at rest when the pressures
 // on both sides come out equal, and forms the transfers of the step.
+// Each solve sees the valve's effective flow area of its own direction:
+// cdIn valveArea for inflow, cdOut valveArea for outflow (the coefficient of
+// the direction actually solved, also after a fall-back). A rest reset
+// starts the next open step's iterations from a duct at rest at the pressure
+// ratio restPressure, the ambient (restEndXRef, restThroatX: 1 at 1).
 void valveEnd(Tmesh& mesh, Tboundary& boundary, double plenumPressure, double plenumTemperature,
-              double plenumPurity, double valveArea, double dt);
+              double plenumPurity, double valveArea, double dt, double cdIn = 1.0, double cdOut = 1.0,
+              double restPressure = 1.0);

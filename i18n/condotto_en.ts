@@ -582,6 +582,10 @@
         <source>valori predefiniti</source>
         <translation>defaults</translation>
     </message>
+    <message>
+        <source>tabella dall&apos;insieme di ingressi</source>
+        <translation>table from the input set</translation>
+    </message>
 </context>
 <context>
     <name>PictureTool</name>
@@ -1909,6 +1913,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
     </message>
     <message>
+        <source>%1 come tabella contro l&apos;apertura della valvola: punti apertura:coefficiente, aperture da 0 a 1 crescenti, separati da virgole, lineare fra i punti (al posto di %2)</source>
+        <translation>%1 as a table against the valve&apos;s open fraction: points fraction:coefficient, fractions from 0 to 1 rising, separated by commas, linear between the points (in place of %2)</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; non è una lista di punti apertura:coefficiente, per esempio 0:0.6,0.5:0.75,1:0.8.</source>
+        <translation>%1: &quot;%2&quot; is not a list of points fraction:coefficient, for example 0:0.6,0.5:0.75,1:0.8.</translation>
+    </message>
+    <message>
         <source>%1 (predefinito %2)</source>
         <translation>%1 (default %2)</translation>
     </message>
@@ -2446,6 +2458,42 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;: %2.</source>
         <translation>Cannot write the input set &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi deve essere un numero o una lista non vuota di coppie [apertura, coefficiente] (letto %2).</source>
+        <translation>The key &quot;%1&quot; of the input set must be a number or a non-empty list of pairs [fraction, coefficient] (read %2).</translation>
+    </message>
+    <message>
+        <source>pressione ambiente</source>
+        <translation>ambient pressure</translation>
+    </message>
+    <message>
+        <source>temperatura ambiente</source>
+        <translation>ambient temperature</translation>
+    </message>
+    <message>
+        <source>coefficiente di efflusso verso il condotto</source>
+        <translation>discharge coefficient into the duct</translation>
+    </message>
+    <message>
+        <source>coefficiente di efflusso verso il plenum</source>
+        <translation>discharge coefficient into the plenum</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: indicare un numero oppure una tabella (apertura, coefficiente), non entrambi.</source>
+        <translation>%1: give a number or a table (fraction, coefficient), not both.</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: apertura %3, coefficiente %4; ammesse aperture da 0 a 1 e coefficienti maggiori di %5 e fino a %6.</source>
+        <translation>%1, point %2: fraction %3, coefficient %4; accepted fractions from 0 to 1 and coefficients above %5 and up to %6.</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: l&apos;apertura %3 non cresce (punto prima %4).</source>
+        <translation>%1, point %2: the fraction %3 does not rise (point before %4).</translation>
     </message>
 </context>
 <context>

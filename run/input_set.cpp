@@ -81,15 +81,22 @@ std::string inputSetJson(const RunInputs& inputs) {
     // of the default model reads as it always did.
     const RunInputs defaults;
     ordered_json valve = ordered_json::object();
+    const RunModel& model = inputs.model;
     for (const InputKey& key : modelKeys) {
-        if (siValue(inputs, key) == siValue(defaults, key)) continue;
         const std::string name = key.key;
+        // A discharge coefficient's table stands under the key of its constant.
+        const std::vector<TablePoint>* cdTable =
+            name == "cd_in" ? &model.cdInTable : name == "cd_out" ? &model.cdOutTable : nullptr;
+        if (cdTable && !cdTable->empty()) {
+            j[name] = tableJson(*cdTable, 1.0, 1.0);
+            continue;
+        }
+        if (siValue(inputs, key) == siValue(defaults, key)) continue;
         if (name.rfind("valve.", 0) == 0)
             valve[name.substr(6)] = numberJson(keyValue(inputs, key));
         else
             j[name] = numberJson(keyValue(inputs, key));
     }
-    const RunModel& model = inputs.model;
     if (!model.valve.liftFile.empty())
         valve["lift_file"] = model.valve.liftFile;
     else if (!model.valve.lift.empty())
@@ -221,6 +228,22 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base, const std:
             inputs.model.shape = tableOf(value, name, 1000.0, 1000.0);
             continue;
         }
+        if ((name == "cd_in" || name == "cd_out") && !value.is_number()) {
+            // A discharge coefficient as a table of [fraction, cd]; it
+            // replaces the constant (a number given replaces the table).
+            std::vector<TablePoint> table = tableOf(value, name, 1.0, 1.0);
+            if (table.empty())
+                throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi deve essere un "
+                                                               "numero o una lista non vuota di coppie [apertura, "
+                                                               "coefficiente] (letto %2)."),
+                                          {name, value.dump()}),
+                                 name);
+            (name == "cd_in" ? inputs.model.cdInTable : inputs.model.cdOutTable) = std::move(table);
+            (name == "cd_in" ? inputs.model.cdIn : inputs.model.cdOut) = 0.0;
+            continue;
+        }
+        if (name == "cd_in") inputs.model.cdInTable.clear();
+        if (name == "cd_out") inputs.model.cdOutTable.clear();
         if (name == "valve") {
             if (!value.is_object())
                 throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi deve essere un "

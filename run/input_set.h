@@ -8,7 +8,8 @@
 // keys of modelKeys ("steps", "dt_us", "friction", ...), "shape" as a list of
 // [x_mm, d_mm] pairs, and "valve" as an object of "open_ms", "hold_ms",
 // "close_ms", "peak_area_mm2" and either "lift" (a list of [t_ms, fraction])
-// or "lift_file" (a CSV of the same two columns).
+// or "lift_file" (a CSV of the same two columns); "cd_in" and "cd_out" as a
+// number or as a list of [fraction, cd] pairs.
 // The result file path is not part of a set.
 #pragma once
 

@@ -79,6 +79,19 @@ const InputKey keyTable[] = {
      "--periodo", "valvola", 0, 1e6, false, false, true},
     {"cycles", CORE_TEXT_NOOP("ingressi", "numero di cicli della valvola"), "", 1.0, nullptr, &RunModel::cycles,
      "--cicli", "valvola", 1, 1e6, true, true, true},
+    // The ambient air: a pressure within the range where the valve's
+    // iterations converge for plenums of a few times it; a temperature of a
+    // gas, as the plenum's. Discharge coefficients above 0 (a valve that
+    // passes nothing is a shut valve) and up to 2: fits to pulsating flow
+    // sometimes come out above 1.
+    {"ambient_pressure_atm", CORE_TEXT_NOOP("ingressi", "pressione ambiente"), "atm", 1.0, nullptr,
+     &RunModel::ambientPressure, "--pressione-ambiente", "gas", 0.001, 1000, true},
+    {"ambient_temperature_k", CORE_TEXT_NOOP("ingressi", "temperatura ambiente"), "K", 1.0, nullptr,
+     &RunModel::ambientTemperature, "--temperatura-ambiente", "gas", 0, 5000},
+    {"cd_in", CORE_TEXT_NOOP("ingressi", "coefficiente di efflusso verso il condotto"), "", 1.0, nullptr,
+     &RunModel::cdIn, "--cd-ingresso", "valvola", 0, 2, false, false, true},
+    {"cd_out", CORE_TEXT_NOOP("ingressi", "coefficiente di efflusso verso il plenum"), "", 1.0, nullptr,
+     &RunModel::cdOut, "--cd-uscita", "valvola", 0, 2, false, false, true},
 };
 
 // The valve's scalars live in the model's ValveInput.
@@ -331,13 +344,14 @@ void checkSensor(const RunInputs& inputs, const InputKey& key) {
 }
 
 // The time step against the stability limit of the duct's initial state:
-// the characteristic of the gas at rest at 293 K crosses a mesh in
-// dx / a, a = sqrt(1.4 287 293) = 343.11 m/s, and the transport warns from
-// that step on (its waveTravel no longer below dx).
+// the characteristic of the gas at rest at the ambient temperature T_a
+// crosses a mesh in dx / a, a = sqrt(1.4 287 T_a) (343.11 m/s at 293 K),
+// and the transport warns from that step on (its waveTravel no longer
+// below dx).
 void checkTimeStep(const RunInputs& inputs) {
     const InputKey& key = *findInputKey("dt_us");
     const double dx = inputs.length / meshCountOf(inputs.length, inputs.model.meshLength);  // [m]
-    const double limit = dx / std::sqrt(1.4 * 287.0 * 293.0);                              // [s]
+    const double limit = dx / std::sqrt(1.4 * 287.0 * inputs.model.ambientTemperature);     // [s]
     if (inputs.model.dt < limit) return;
     refuse(inputs, key,
            fillText(coreText("ingressi", "ammessi i valori minori di %1 µs, il tempo in cui un'onda attraversa una "
@@ -404,6 +418,31 @@ void checkValve(const RunInputs& inputs) {
                                                      "(period_ms)."));
 }
 
+// A discharge coefficient's table: (open fraction, Cd) points with the
+// fractions rising within 0..1 and every Cd as the constant's range allows;
+// not beside the constant.
+void checkDischargeTable(const RunInputs& inputs, const InputKey& key, const std::vector<TablePoint>& table) {
+    if (table.empty()) return;
+    const std::string label = fillText(coreText("ingressi", "%1 (%2)"), {capitalised(inputLabel(key)), key.key});
+    if (inputValue(inputs, key) != 0.0)
+        refuseText(key.key, fillText(coreText("ingressi", "%1: indicare un numero oppure una tabella (apertura, "
+                                                          "coefficiente), non entrambi."),
+                                     {label}));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const double f = table[i][0], cd = table[i][1];
+        const std::string point = std::to_string(i + 1);
+        if (!(std::isfinite(f) && f >= 0.0 && f <= 1.0 && std::isfinite(cd) && cd > key.low && cd <= key.high))
+            refuseText(key.key,
+                       fillText(coreText("ingressi", "%1, punto %2: apertura %3, coefficiente %4; ammesse aperture da "
+                                                     "0 a 1 e coefficienti maggiori di %5 e fino a %6."),
+                                {label, point, valueText(f), valueText(cd), valueText(key.low), valueText(key.high)}));
+        if (i > 0 && !(f > table[i - 1][0]))
+            refuseText(key.key,
+                       fillText(coreText("ingressi", "%1, punto %2: l'apertura %3 non cresce (punto prima %4)."),
+                                {label, point, valueText(f), valueText(table[i - 1][0])}));
+    }
+}
+
 } // namespace
 
 void checkInputs(const RunInputs& inputs) {
@@ -422,4 +461,6 @@ void checkInputs(const RunInputs& inputs) {
     checkTimeStep(inputs);
     checkShape(inputs);
     checkValve(inputs);
+    checkDischargeTable(inputs, *findInputKey("cd_in"), inputs.model.cdInTable);
+    checkDischargeTable(inputs, *findInputKey("cd_out"), inputs.model.cdOutTable);
 }

@@ -108,5 +108,9 @@ double longestDuct();
 //   length from 30 mm to longestDuct();
 //   each sensor with 0 < x <= L and 1 <= Round(x/dx) <= number of meshes,
 //   rounded half to even as the run rounds it;
-//   gasFlag 0 or 1.
+//   gasFlag 0 or 1;
+//   the model's scalars within their rows' ranges, the time step below the
+//   stability limit of the gas at rest at the ambient temperature, and the
+//   tables (shape, lift curve, discharge coefficients: fractions rising
+//   within 0..1, Cd above 0 and up to 2, not beside their constant).
 void checkInputs(const RunInputs& inputs);

@@ -1,6 +1,7 @@
 // The model's constants of a run as inputs: the run length and time step,
-// the plenum temperature, the wall friction, the mesh length, the duct's
-// shape and the valve schedule. Every default is the value the model had
+// the plenum temperature, the ambient air, the wall friction, the mesh
+// length, the duct's shape, the valve schedule and its discharge
+// coefficients. Every default is the value the model had
 // before these became inputs, so a run with the defaults writes the same
 // bytes as ever.
 #pragma once
@@ -41,6 +42,16 @@ struct RunModel {
     ValveInput valve;
     double period = 0;                    // the valve schedule repeats every period [s]; 0: once
     double cycles = 0;                    // how many times; 0: once
+    // The still air at the open end, in which the duct starts at rest.
+    double ambientPressure = 1.0;         // ratio to 101325 Pa            [atm]
+    double ambientTemperature = 293.0;    //                               [K]
+    // Discharge coefficients of the valve, for flow into the duct (in) and
+    // back into the plenum (out): the effective flow area is Cd times the
+    // schedule's area. A constant (0: not given, the area as it is) or a
+    // table of (open fraction 0..1, Cd), linear between its points and held
+    // beyond them; a table given replaces the constant.
+    double cdIn = 0, cdOut = 0;           // [-]
+    std::vector<TablePoint> cdInTable, cdOutTable;
 
     bool operator==(const RunModel&) const = default;
 };

@@ -24,6 +24,8 @@ struct StepView {
     double sensor2 = 0;           // pLeft at the second sensor's mesh [-]
     int sensorMesh1 = 0, sensorMesh2 = 0;  // the sensors' meshes
     double valveArea = 0;         // valve flow area of the step   [m2]
+    double valveCdIn = 1;         // its discharge coefficients: into the duct [-]
+    double valveCdOut = 1;        //   and back into the plenum   [-]
     double valveMass = 0;         // mass into the duct through the valve in the step [kg]
     double valveAirMass = 0;      // air mass of it                [kg]
     double valveEnergy = 0;       // energy of it                  [J]

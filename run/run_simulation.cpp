@@ -17,6 +17,7 @@
 #include "duct/condotto.h"
 #include "duct/time_step.h"
 #include "numeric/errors.h"
+#include "run/discharge_coefficient.h"
 #include "run/mesh_positions.h"
 #include "run/plenum.h"
 #include "run/record_ring.h"
@@ -92,7 +93,7 @@ std::string withLikelyInput(const std::string& message, const RunInputs& inputs)
         return fillText(coreText("calcolo", "%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo "
                                             "rispetto alla lunghezza delle mesh (%3 mm)."),
                         {text, shortNumber(inputs.diameter * 1000.0), shortNumber(dx * 1000.0)});
-    if (inputs.pressure > 10.0)
+    if (inputs.pressure > 10.0 * inputs.model.ambientPressure)
         return fillText(coreText("calcolo", "%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo "
                                             "alta per il metodo di calcolo."),
                         {text, shortNumber(inputs.pressure)});
@@ -228,7 +229,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                 diameters[j] = model.shape[j - 1][1];
             }
         }
-        duct = std::make_unique<Tcondotto>(diameters, positions, points, model.friction, model.meshLength);
+        duct = std::make_unique<Tcondotto>(diameters, positions, points, model.friction, model.meshLength,
+                                           model.ambientPressure, model.ambientTemperature);
         sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);
@@ -236,6 +238,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         const ValveSchedule schedule(model, valveEndDiameter(inputs));
         const int steps = stepCountOf(inputs);
         const double dt = model.dt;  // [s]
+        const OpenEnd atmosphere{model.ambientPressure, model.ambientTemperature};
+        const bool withCd = givesDischargeCoefficients(model);
 
         // The meshes whose left end the sensors read (checked: 1..nMesh).
         const int i1 = sensorMesh(inputs.x1, duct->dx);
@@ -249,8 +253,12 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         for (int k = 1; k <= steps; ++k) {
             sink.step = k;
             area = schedule.areaOfStep(k, area);
+            const DischargeCoefficients cd =
+                withCd ? dischargeCoefficients(model, schedule.openFraction(area)) : DischargeCoefficients{};
             const EndTransfer valve =
-                timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area}, OpenEnd{}, dt)
+                timeStep(*duct, ValveToPlenum{plenum.pressure, plenum.temperature, plenum.purity, area, cd.in, cd.out,
+                                       model.ambientPressure},
+                         atmosphere, dt)
                     .left;
             const double dM = valve.mass, dMa = valve.airMass, dE = valve.energy;
             plenumBalance(plenum, dM, dMa, dE);
@@ -279,6 +287,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                                 .sensorMesh1 = i1,
                                 .sensorMesh2 = i2,
                                 .valveArea = area,
+                                .valveCdIn = cd.in,
+                                .valveCdOut = cd.out,
                                 .valveMass = dM,
                                 .valveAirMass = dMa,
                                 .valveEnergy = dE,

@@ -12,17 +12,18 @@ namespace {
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
-// The front threshold 1 + 0.05 (p - 1) of a run at plenum pressure ratio p.
-double frontThreshold(double p) { return 1.0 + 0.05 * (p - 1.0); }
+// The front threshold a + 0.05 (p - a) of a run at plenum pressure ratio p
+// into the ambient a (1 + 0.05 (p - 1) at the default ambient).
+double frontThreshold(double p, double a) { return a + 0.05 * (p - a); }
 
-// value has reached the threshold: >= going up (p >= 1), <= going down.
+// value has reached the threshold: >= going up (p >= a), <= going down.
 bool reachesFront(double value, double threshold, bool downward) {
     return downward ? value <= threshold : value >= threshold;
 }
 
 // A plenum at the ambient pressure sends no front: its threshold is the
 // ambient itself, which every trace holds from the start.
-bool sendsFront(double p) { return p != 1.0; }
+bool sendsFront(double p, double a) { return p != a; }
 
 void noteSensor(SensorSummary& s, double value, double time, double threshold, bool downward, bool front) {
     if (std::isnan(s.peak) || value > s.peak) {
@@ -44,10 +45,10 @@ long long RunSummary::warningCount() const {
     return total;
 }
 
-double frontArrivalTime(const double* times, const double* values, int n, double p) {
-    const double threshold = frontThreshold(p);
-    const bool downward = p < 1.0;
-    if (!sendsFront(p)) return none;
+double frontArrivalTime(const double* times, const double* values, int n, double p, double ambient) {
+    const double threshold = frontThreshold(p, ambient);
+    const bool downward = p < ambient;
+    if (!sendsFront(p, ambient)) return none;
     for (int i = 0; i < n; ++i)
         if (reachesFront(values[i], threshold, downward)) return times[i];
     return none;
@@ -77,9 +78,10 @@ void SummaryRecorder::onStep(const StepView& view) {
     summary.plenumMass = view.plenum->mass;
     summary.plenumPurity = view.plenum->purity;
     summary.valveMass += view.valveMass;
-    const double threshold = frontThreshold(summary.inputs.pressure);
-    const bool downward = summary.inputs.pressure < 1.0;
-    const bool front = sendsFront(summary.inputs.pressure);
+    const double ambient = summary.inputs.model.ambientPressure;
+    const double threshold = frontThreshold(summary.inputs.pressure, ambient);
+    const bool downward = summary.inputs.pressure < ambient;
+    const bool front = sendsFront(summary.inputs.pressure, ambient);
     noteSensor(summary.sensors[0], view.sensor1, view.time, threshold, downward, front);
     noteSensor(summary.sensors[1], view.sensor2, view.time, threshold, downward, front);
     notePeriod(view);

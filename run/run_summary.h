@@ -50,18 +50,19 @@ struct RunSummary {
     long long warningCount() const;
 };
 
-// The first front of a trace that starts at the ambient 1 and settles toward
-// p: the first time it crosses the threshold h = 1 + 0.05 (p - 1), upward
-// when p >= 1 and downward when p < 1 [s]; NaN when it never does. Crossing
-// means reaching: the time of the first entry whose value is >= h (upward)
-// or <= h (downward), with no interpolation between entries. times and
-// values have n entries. A plenum at the ambient (p = 1) sends no front:
-// NaN. Shared by the summaries and the comparison of
+// The first front of a trace that starts at the ambient a (1 by default)
+// and settles toward p: the first time it crosses the threshold
+// h = a + 0.05 (p - a), upward when p >= a and downward when p < a [s]; NaN
+// when it never does. Crossing means reaching: the time of the first entry
+// whose value is >= h (upward) or <= h (downward), with no interpolation
+// between entries. times and values have n entries. A plenum at the ambient
+// (p = a) sends no front: NaN. Shared by the summaries and the comparison of
 // traces.
-double frontArrivalTime(const double* times, const double* values, int n, double p);
+double frontArrivalTime(const double* times, const double* values, int n, double p, double ambient = 1.0);
 
 // Fills a RunSummary as the run goes (the arrival by the same rule as
-// frontArrivalTime, step by step, p the run's plenum pressure input). The
+// frontArrivalTime, step by step, p the run's plenum pressure input and a
+// its ambient pressure). The
 // caller sets error when runSimulation raises, and stopped when it returns
 // false.
 class SummaryRecorder final : public RunObserver {

@@ -13,7 +13,21 @@ ValveSchedule::ValveSchedule(const RunModel& model, double valveDiameter)
       cycles_(model.cycles > 0 ? model.cycles : std::numeric_limits<double>::infinity()),
       peakArea_(model.valve.peakArea > 0 ? model.valve.peakArea
                                          : 0.7 * (std::numbers::pi * valveDiameter * valveDiameter / 4.0)),
-      areaStep_(valveAreaStep(valveDiameter)) {}
+      areaStep_(valveAreaStep(valveDiameter)),
+      fullArea_(peakArea_) {
+    if (!valve_->given()) {
+        // The default schedule's largest area: the end of its opening.
+        double a = 0.0;
+        for (int k = 1; k < 150; ++k) a = valveAreaOfStep(k, a, areaStep_);
+        fullArea_ = a;
+    }
+}
+
+double ValveSchedule::openFraction(double a) const {
+    if (!(fullArea_ > 0.0)) return 0.0;
+    const double f = a / fullArea_;
+    return f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+}
 
 double ValveSchedule::areaOfStep(int k, double previousArea) const {
     const double t = k * dt_;  // [s]

@@ -24,9 +24,15 @@ public:
     // schedule steps from it).
     double areaOfStep(int k, double previousArea) const;
 
+    // The fully open area [m2]: the peak area of a schedule in time; of the
+    // default schedule the largest it reaches (149 dA, or its cap).
+    double fullArea() const { return fullArea_; }
+    // The open fraction of the area a [m2]: a / fullArea(), within 0..1.
+    double openFraction(double a) const;
+
 private:
     double timeArea(double t) const;  // a schedule in time, t within one cycle [s]
 
     const ValveInput* valve_;
-    double dt_, period_, cycles_, peakArea_, areaStep_;
+    double dt_, period_, cycles_, peakArea_, areaStep_, fullArea_;
 };

@@ -62,9 +62,17 @@ const char* optionOfKey(const std::string& key) {
     return nullptr;
 }
 
-// "X:D,X:D,..." [mm] as the points of a duct's shape [m]; nothing for text
-// of another form.
-std::optional<std::vector<TablePoint>> shapeOption(const std::string& text) {
+// The option of a discharge coefficient's table, by the key of its constant.
+const char* cdTableOption(const std::string& key) {
+    if (key == "cd_in") return "--cd-ingresso-tabella";
+    if (key == "cd_out") return "--cd-uscita-tabella";
+    return nullptr;
+}
+
+// "X:D,X:D,..." [mm] as the points of a duct's shape [m] (scale 1000), or
+// "F:CD,..." as the points of a discharge coefficient's table (scale 1);
+// nothing for text of another form.
+std::optional<std::vector<TablePoint>> shapeOption(const std::string& text, double scale = 1000.0) {
     std::vector<TablePoint> points;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -75,7 +83,7 @@ std::optional<std::vector<TablePoint>> shapeOption(const std::string& text) {
         if (colon == std::string::npos) return std::nullopt;
         const std::optional<double> x = parseNumber(point.substr(0, colon)), d = parseNumber(point.substr(colon + 1));
         if (!x || !d) return std::nullopt;
-        points.push_back({*x / 1000.0, *d / 1000.0});
+        points.push_back({*x / scale, *d / scale});
         start = end + 1;
     }
     return points;
@@ -133,9 +141,12 @@ std::string cyclePeaksText(const RunSummary& summary) {
 
 // The message of a refused input with its option beside the field's name:
 // "volume del plenum (--volume): valore letto 0 l; ...".
-std::string withOption(const InputError& e) {
+std::string withOption(const InputError& e, const RunModel& model) {
     const std::string message = e.what();
-    const char* option = optionOfKey(e.key());
+    // A discharge coefficient's table is refused under its constant's key.
+    const bool table = (e.key() == "cd_in" && !model.cdInTable.empty()) ||
+                       (e.key() == "cd_out" && !model.cdOutTable.empty());
+    const char* option = table ? cdTableOption(e.key()) : optionOfKey(e.key());
     if (option == nullptr) return message;
     const std::size_t colon = message.find(':');
     if (colon == std::string::npos) return std::string(option) + ": " + message;
@@ -255,6 +266,16 @@ static int toolMain(int argc, char** argv) {
                                             "0 a 1 (predefinito: la legge della valvola a passi)"))
         ->type_name("FILE.csv")
         ->group(coreText("condotto-run", "Modello"));
+    std::string cdTableTexts[2];
+    for (int i = 0; i < 2; ++i)
+        app.add_option(cdTableOption(i == 0 ? "cd_in" : "cd_out"), cdTableTexts[i],
+                       fillText(coreText("condotto-run", "%1 come tabella contro l'apertura della valvola: punti "
+                                                         "apertura:coefficiente, aperture da 0 a 1 crescenti, separati "
+                                                         "da virgole, lineare fra i punti (al posto di %2)"),
+                                {inputLabel(*findInputKey(i == 0 ? "cd_in" : "cd_out")),
+                                 findInputKey(i == 0 ? "cd_in" : "cd_out")->option}))
+            ->type_name("F:CD,...")
+            ->group(coreText("condotto-run", "Modello"));
     std::string inputSet, csvDir;
     bool verify = false;
     app.add_option("--ingressi", inputSet,
@@ -311,6 +332,30 @@ static int toolMain(int argc, char** argv) {
     for (std::size_t i = 0; i < modelKeys.size(); ++i)
         if (app.count(modelKeys[i].option) > 0 && !setFromText(inputs, modelKeys[i], modelKeys[i].option, modelTexts[i]))
             return exitRefused;
+    for (int i = 0; i < 2; ++i) {
+        const char* key = i == 0 ? "cd_in" : "cd_out";
+        std::vector<TablePoint>& table = i == 0 ? inputs.model.cdInTable : inputs.model.cdOutTable;
+        double& constant = i == 0 ? inputs.model.cdIn : inputs.model.cdOut;
+        const char* option = cdTableOption(key);
+        if (app.count(option) == 0) {
+            // A constant given replaces an input set's table.
+            if (app.count(findInputKey(key)->option) > 0) table.clear();
+            continue;
+        }
+        const std::optional<std::vector<TablePoint>> points = shapeOption(cdTableTexts[i], 1.0);
+        if (!points) {
+            std::fprintf(stderr, "condotto-run: %s\n",
+                         fillText(coreText("condotto-run", "%1: \"%2\" non è una lista di punti "
+                                                           "apertura:coefficiente, per esempio 0:0.6,0.5:0.75,1:0.8."),
+                                  {option, cdTableTexts[i]})
+                             .c_str());
+            return exitRefused;
+        }
+        table = *points;
+        // The table replaces an input set's constant; beside a constant
+        // given on the command line both stand, and the check refuses them.
+        if (app.count(findInputKey(key)->option) == 0) constant = 0.0;
+    }
     if (app.count("--forma") > 0) {
         const std::optional<std::vector<TablePoint>> shape = shapeOption(shapeText);
         if (!shape) {
@@ -359,7 +404,7 @@ static int toolMain(int argc, char** argv) {
     try {
         checkInputs(inputs);
     } catch (const InputError& e) {
-        std::fprintf(stderr, "condotto-run: %s\n", withOption(e).c_str());
+        std::fprintf(stderr, "condotto-run: %s\n", withOption(e, inputs.model).c_str());
         return exitRefused;
     }
 

@@ -235,6 +235,8 @@ QLineEdit* ModelPanel::field(const char* key) const {
 
 void ModelPanel::applyTo(RunInputs& inputs) const {
     for (const auto& [key, edit] : fields_) setInputValue(inputs, *key, readEditValue(*edit));
+    inputs.model.cdInTable = inputs.model.cdIn == 0.0 ? cdInTable_ : std::vector<TablePoint>{};
+    inputs.model.cdOutTable = inputs.model.cdOut == 0.0 ? cdOutTable_ : std::vector<TablePoint>{};
     inputs.model.shape = pointsOf(*shape_, tr("forma del condotto"), 1000.0, 1000.0);
     const QString file = liftFile_->text().trimmed();
     inputs.model.valve.liftFile = file.toStdString();
@@ -247,6 +249,11 @@ void ModelPanel::show(const RunInputs& inputs) {
         const double v = keyValue(inputs, *key);
         edit->setText(key->zeroDefault && v == 0.0 ? QString() : shortestText(v));
     }
+    cdInTable_ = inputs.model.cdInTable;
+    cdOutTable_ = inputs.model.cdOutTable;
+    for (const auto& [key, table] : {std::pair{"cd_in", &cdInTable_}, std::pair{"cd_out", &cdOutTable_}})
+        if (QLineEdit* edit = field(key))
+            edit->setPlaceholderText(table->empty() ? tr("predefinito") : tr("tabella dall'insieme di ingressi"));
     const QSignalBlocker block(shape_);
     fillTable(*shape_, inputs.model.shape, 1000.0, 1000.0);
     fillTable(*lift_, inputs.model.valve.liftFile.empty() ? inputs.model.valve.lift : std::vector<TablePoint>{},

@@ -35,6 +35,10 @@ protected:
 private:
     std::vector<TablePoint> points_;
     std::vector<std::pair<double, QString>> markers_;
+    // The discharge coefficients' tables of the inputs shown (an input
+    // set's): kept for the run and the set saved while their field is left
+    // empty; a number typed there replaces them.
+    std::vector<TablePoint> cdInTable_, cdOutTable_;
 };
 
 class ModelPanel : public QWidget {
@@ -70,4 +74,8 @@ private:
     DuctPicture* picture_ = nullptr;
     double lengthMm_ = 5000, diameterMm_ = 25;
     std::vector<std::pair<double, QString>> markers_;
+    // The discharge coefficients' tables of the inputs shown (an input
+    // set's): kept for the run and the set saved while their field is left
+    // empty; a number typed there replaces them.
+    std::vector<TablePoint> cdInTable_, cdOutTable_;
 };

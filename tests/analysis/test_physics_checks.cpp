@@ -33,19 +33,32 @@ TEST(PhysicsChecks, TheDefaultRunPassesEveryCheck) {
 
 TEST(PhysicsChecks, ChokedInflowMatchesTheClassicalFormula) {
     // Plenum pressures well above the critical ratio (1.893 for air, 1.87
-    // for exhaust gas): the valve runs choked for many steps.
+    // for exhaust gas): the valve runs choked for many steps. With discharge
+    // coefficients the formula takes the effective area Cd A (the flow
+    // through Cd 0.8 is 0.8 of the plain formula's), and in another ambient
+    // it holds as well.
     struct Case {
         const char* what;
         int gasFlag;
         double pressure;
         int leastChokedSteps;
+        double cdIn = 0;
+        std::vector<TablePoint> cdInTable = {};
+        double ambient = 1.0;
     };
-    const Case cases[] = {{"air at 4 atm", 1, 4.0, 100}, {"exhaust gas at 3 atm", 0, 3.0, 50}};
+    const Case cases[] = {{"air at 4 atm", 1, 4.0, 100},
+                          {"exhaust gas at 3 atm", 0, 3.0, 50},
+                          {"air at 4 atm through Cd 0.8", 1, 4.0, 100, 0.8},
+                          {"air at 4 atm, Cd by the open fraction", 1, 4.0, 100, 0, {{0, 0.5}, {0.5, 0.7}, {1, 0.9}}},
+                          {"air at 4.8 atm into 1.2 atm", 1, 4.8, 100, 0, {}, 1.2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunInputs inputs;
         inputs.gasFlag = c.gasFlag;
         inputs.pressure = c.pressure;
+        inputs.model.cdIn = c.cdIn;
+        inputs.model.cdInTable = c.cdInTable;
+        inputs.model.ambientPressure = c.ambient;
         const std::vector<CheckResult> results = checksOf(inputs);
         const CheckResult& choked = results[1];
         EXPECT_EQ(choked.name, "portata in flusso critico");

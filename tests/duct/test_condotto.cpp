@@ -98,3 +98,33 @@ TEST(DuctConstruction, AmbientAirAtRest) {
     EXPECT_EQ(v.throatMach, 0.0);
     EXPECT_EQ(duct->bound[1].endARef, 0.0);
 }
+
+// A duct built in another atmosphere: air at rest at 1.2 atm and 350 K.
+// The ideal-gas law gives the mass 101325 1.2 V/(287 350) (1.2104530 kg/m3);
+// every pair of waves superposes to the ambient, and the valve's iterations
+// start from the wave of the same duct at rest.
+TEST(DuctConstruction, AirAtRestAtTheAmbient) {
+    GeometryTable diameters, positions;
+    diameters[1] = diameters[2] = 0.025;
+    positions[1] = 0.0;
+    positions[2] = 1.0;
+    const Tcondotto duct(diameters, positions, 2, 0.006, 0.03, 1.2, 350.0);
+    const double xa = std::pow(1.2, 1.0 / 7.0);
+    for (int i : {1, 33}) {
+        SCOPED_TRACE(i);
+        const Tmesh& m = duct.mesh[i];
+        EXPECT_NEAR(m.mass / m.volume, 1.210452961672474, 1e-14);  // [kg/m3]
+        EXPECT_NEAR(m.density, 1.210452961672474, 1e-14);
+        EXPECT_EQ(m.temperature, 350.0);
+        EXPECT_NEAR(m.pressure, 1.2, 1e-15);
+        EXPECT_EQ(m.pLeft, 1.2);
+        EXPECT_EQ(m.pRight, 1.2);
+        // a = aRef xMean: the sound speed of air at 350 K, sqrt(1.4 287 350) = 375.0066666 m/s.
+        EXPECT_NEAR(m.aRef * m.xMean, 375.0066666074084, 1e-10);
+        const double wave = std::pow((xa + 1.0) / 2.0, 7.0);
+        for (double w : {m.pIncLeft, m.pRefLeft, m.pIncRight, m.pRefRight}) EXPECT_NEAR(w, wave, 1e-15);
+        EXPECT_NEAR(2.0 * std::pow(m.pIncLeft, 1.0 / 7.0) - 1.0, xa, 1e-15);
+    }
+    EXPECT_NEAR(duct.bound[0].endXRef, (xa + 1.0) / 2.0, 1e-15);
+    EXPECT_EQ(duct.bound[0].throatX, 1.0);
+}

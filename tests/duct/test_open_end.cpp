@@ -90,3 +90,55 @@ TEST(OpenEnd, ReflectedWaveBeyondZeroRaises) {
     Tboundary b{};
     EXPECT_THROW(openEnd(m, b, dt), FloatError);
 }
+
+// The open end in other atmospheres. Air at rest there (ambientMesh) sends
+// nothing; a weak pulse of either sign comes back inverted about the wave of
+// air at rest, Xr - Xrest = -(Xi - Xrest), and the end holds the ambient
+// pressure. Drawn in, the ambient air has the ideal-gas density
+// 101325 P_a/(287 T_a) and travels as the waves of a sound speed
+// a = 343.11426 sqrt(T_a/293) m/s: u = 5 (a/Xa)(Xi - Xr), Xa = P_a^(1/7).
+// Densities and sound speeds computed with Python: 1.2104530 kg/m3 and
+// 375.00666 m/s at 1.2 atm and 350 K; 1.1297561 kg/m3 and 316.93847 m/s at
+// 0.8 atm and 250 K; 1.2049446 kg/m3 and the literal at 1 atm and 293 K.
+TEST(OpenEnd, AtAnyAmbient) {
+    struct Case {
+        double pressure, temperature;  // [-], [K]
+        double density, soundSpeed;    // [kg/m3], [m/s]
+    };
+    const Case cases[] = {
+        {1.2, 350.0, 1.210452961672474, 375.0066593054752},
+        {0.8, 250.0, 1.1297560975609755, 316.93847366354964},
+        {1.0, 293.0, 1.2049446433030884, 343.11426},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressure);
+        const OpenEnd ambient{c.pressure, c.temperature};
+        const double xa = std::pow(c.pressure, 1.0 / 7.0), xRest = (xa + 1.0) / 2.0;
+
+        Tmesh rest = ambientMesh(0.025, 0.03, c.pressure, c.temperature);
+        Tboundary b{};
+        openEnd(rest, b, dt, ambient);
+        EXPECT_EQ(rest.pRefRight, rest.pIncRight);
+        EXPECT_EQ(b.dMass, 0.0);
+        EXPECT_EQ(b.dEnergy, 0.0);
+
+        for (const double delta : {0.004, -0.004}) {
+            SCOPED_TRACE(delta);
+            Tmesh m = ambientMesh(0.025, 0.03, c.pressure, c.temperature);
+            const double xi = xRest + delta;
+            m.pIncRight = std::pow(xi, 7.0);
+            Tboundary e{};
+            openEnd(m, e, dt, ambient);
+            const double xr = std::pow(m.pRefRight, 1.0 / 7.0);
+            EXPECT_NEAR(xr - xRest, -delta, 1e-14);
+            EXPECT_NEAR(m.pRight, c.pressure, 1e-14);
+            const double u = std::copysign(std::sqrt(2.0 * e.kinEnergy), delta);  // out of the duct > 0 [m/s]
+            EXPECT_NEAR(e.dMass / (area * u * dt), c.density, 1e-9 * c.density);
+            if (delta < 0) {
+                EXPECT_NEAR(u * xa / (5.0 * (xi - xr)), c.soundSpeed, 1e-9 * c.soundSpeed);
+                // Ambient air comes in with its enthalpy cp T_a.
+                EXPECT_NEAR(e.dEnergy, (1004.5 * c.temperature + e.kinEnergy) * e.dMass, 1e-12);
+            }
+        }
+    }
+}

@@ -289,3 +289,41 @@ TEST(ValveEnd, FirstOpenStepOfARun) {
     EXPECT_NEAR(bound.kinEnergy, 4.46, 0.005);  // J/kg
     EXPECT_NEAR(bound.endARef, 556.7, 0.05);    // m/s
 }
+
+// Discharge coefficients: each solve sees Cd A of its own direction, so a
+// step with coefficients is the step of the plain valve of that effective
+// area, bit for bit, and the other direction's coefficient plays no part.
+// Inflow: the first open step of a run (choked). Its mass flow is Cd times
+// the classical choked flow of the plenum through A,
+//   mdot = A p0 P sqrt(gamma/(R T)) (2/(gamma + 1))^((gamma+1)/(2(gamma-1)))
+// = 6.74858733e-4 kg/s for A_d 0.7/150, air at 2 atm and 773 K (Python);
+// 0.8 of it is 5.39886986e-4 kg/s. Outflow: a compression arriving at a
+// plenum at 1 atm, through a valve of a tenth of the duct's area.
+TEST(ValveEnd, DischargeCoefficientOfTheDirectionSolved) {
+    struct Case {
+        const char* what;
+        double pPlenum, pIncLeft, area;  // [-], [-], A as a share of the duct's
+        double cdIn, cdOut;
+        double effective;                // the share of A the step must see
+    };
+    const Case cases[] = {
+        {"inflow through Cd 0.8", 2.0, 1.0, 0.7 / 150.0, 0.8, 0.5, 0.8},
+        {"inflow, Cd 1", 2.0, 1.0, 0.7 / 150.0, 1.0, 0.5, 1.0},
+        {"outflow through Cd 0.6", 1.0, 1.5, 0.1, 0.3, 0.6, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValveEndState with = stateWith(c.pIncLeft, c.pIncLeft > c.pPlenum ? -5.0 : 0.0);
+        ValveEndState plain = with;
+        const double a = c.area * ductArea;
+        valveEnd(with.mesh, with.bound, c.pPlenum, 773.0, 1.0, a, dt, c.cdIn, c.cdOut);
+        valveEnd(plain.mesh, plain.bound, c.pPlenum, 773.0, 1.0, c.effective * a, dt);
+        expectSameState(with, plain);
+        if (c.pIncLeft < c.pPlenum) {
+            EXPECT_EQ(with.bound.throatMach, 1.0);
+            EXPECT_NEAR(with.bound.dMass / dt, c.effective * 6.74858732809392e-4, 1e-12);
+        } else {
+            EXPECT_LT(with.bound.dMass, 0.0);
+        }
+    }
+}

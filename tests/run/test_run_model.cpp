@@ -77,6 +77,9 @@ TEST(RunModel, TheDefaultsGivenExplicitlyWriteTheSameBytes) {
     setInputValue(given, *findInputKey("steps"), 2500);
     setInputValue(given, *findInputKey("dt_us"), keyValue(plain, *findInputKey("dt_us")));
     given.model.shape = {{0.0, 0.025}, {5.0, 0.025}};
+    // Discharge coefficients of 1: the area as it is.
+    given.model.cdIn = 1.0;
+    given.model.cdOutTable = {{0.0, 1.0}, {1.0, 1.0}};
     runSimulation(given);
     EXPECT_EQ(given.model.dt, plain.model.dt);
     EXPECT_EQ(fileBytes(dir.path / "a.cnd"), fileBytes(dir.path / "b.cnd"));

@@ -36,7 +36,7 @@ std::size_t firstExtreme(const std::vector<double>& v, bool largest) {
 
 TEST(FrontArrival, FirstEntryThatReachesTheThreshold) {
     const double t[] = {1, 2, 3, 4, 5};
-    struct Case { const char* what; double values[5]; double p, expected; };
+    struct Case { const char* what; double values[5]; double p, expected; double ambient = 1.0; };
     const Case cases[] = {
         {"upward, threshold 1.05 for p = 2", {1.0, 1.04, 1.06, 1.5, 2.0}, 2.0, 3},
         {"the threshold itself counts", {1.0, 1.05, 1.06, 1.5, 2.0}, 2.0, 2},
@@ -45,10 +45,14 @@ TEST(FrontArrival, FirstEntryThatReachesTheThreshold) {
         {"upward front of a low plenum ignored", {1.0, 1.1, 0.98, 0.97, 0.9}, 0.5, 4},
         {"never reached", {1.0, 1.01, 1.02, 1.01, 1.0}, 2.0, std::nan("")},
         {"no front from a plenum at the ambient", {1.0, 1.0, 1.001, 0.999, 1.0}, 1.0, std::nan("")},
+        // Into an ambient a: the threshold a + 0.05 (p - a).
+        {"upward, threshold 1.26 for p = 2.4 into 1.2", {1.2, 1.25, 1.26, 2.0, 2.4}, 2.4, 3, 1.2},
+        {"downward, threshold 1.17 for p = 0.6 into 1.2", {1.2, 1.18, 1.17, 1.0, 0.6}, 0.6, 3, 1.2},
+        {"no front from a plenum at an ambient of 1.2", {1.2, 1.2, 1.3, 1.1, 1.2}, 1.2, std::nan(""), 1.2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const double arrival = frontArrivalTime(t, c.values, 5, c.p);
+        const double arrival = frontArrivalTime(t, c.values, 5, c.p, c.ambient);
         if (std::isnan(c.expected))
             EXPECT_TRUE(std::isnan(arrival));
         else

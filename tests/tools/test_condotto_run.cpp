@@ -208,3 +208,38 @@ TEST(CondottoRun, ARunWithoutARecordLeavesThePreviousFile) {
         EXPECT_FALSE(fs::exists(dir.path / "vero.json"));
     }
 }
+
+// The ambient and the discharge coefficients from the command line: a table
+// of coefficients as fraction:cd points, its faults named with the option
+// typed, in both languages; a run with them passes its physics checks.
+TEST(CondottoRun, AmbientAndDischargeCoefficientOptions) {
+    TempDir dir;
+    struct Case { const char* args; const char* italian; const char* english; };
+    const Case cases[] = {
+        {"--cd-ingresso-tabella 0:0.6,0.5:0.7,0.4:0.8",
+         "(cd_in), punto 3 (--cd-ingresso-tabella): l'apertura 0.4 non cresce (punto prima 0.5).",
+         "(cd_in), point 3 (--cd-ingresso-tabella): the fraction 0.4 does not rise (point before 0.5)."},
+        {"--cd-uscita-tabella 0:0.6,1:x", "--cd-uscita-tabella: \"0:0.6,1:x\" non è una lista di punti",
+         "--cd-uscita-tabella: \"0:0.6,1:x\" is not a list of points fraction:coefficient"},
+        {"--cd-uscita 3", "coefficiente di efflusso verso il plenum (--cd-uscita): valore letto 3;",
+         "discharge coefficient into the plenum (--cd-uscita): value read 3;"},
+        {"--pressione-ambiente 0", "pressione ambiente (--pressione-ambiente): valore letto 0 atm;",
+         "ambient pressure (--pressione-ambiente): value read 0 atm;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome it = fixtures::runProgram(dir, "condotto-run", c.args, "LC_ALL= LC_MESSAGES= LANG=C");
+        const Outcome en = fixtures::runProgram(dir, "condotto-run", c.args, "LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
+        EXPECT_EQ(it.status, 2);
+        EXPECT_EQ(en.status, 2);
+        EXPECT_NE(it.err.find(c.italian), std::string::npos) << it.err;
+        EXPECT_NE(en.err.find(c.english), std::string::npos) << en.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "condotto.cnd"));
+
+    const Outcome o = runTool(dir, "--cd-ingresso-tabella 0:0.6,1:0.8 --cd-uscita 0.7 --pressione-ambiente 1.2 "
+                                   "--pressione 2.4 --temperatura-ambiente 300 --verifica");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.find("NON SUPERATA"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("portata in flusso critico"), std::string::npos) << o.out;
+}

@@ -72,12 +72,22 @@ void TestModelPanel::anInputSetsModelReachesTheFields() {
     in.model.valve.lift = {{0.0, 0.0}, {0.001, 1.0}, {0.002, 0.0}};
     in.model.period = 0.01;
     in.model.cycles = 3;
+    in.model.ambientTemperature = 310;
+    in.model.cdIn = 0.8;
+    in.model.cdOutTable = {{0.0, 0.6}, {1.0, 0.8}};  // a table lives in the set, kept by the window
     writeInputSet(in, "m.json");
     w.Files1->loadInputs("m.json");
     QCOMPARE(w.Model1->field("dt_us")->text(), QString("20"));
     QCOMPARE(w.Model1->field("mesh_mm")->text(), QString("20"));
     QCOMPARE(w.Model1->field("cycles")->text(), QString("3"));
+    QCOMPARE(w.Model1->field("ambient_temperature_k")->text(), QString("310"));
+    QCOMPARE(w.Model1->field("cd_in")->text(), QString("0.8"));
+    QCOMPARE(w.Model1->field("cd_out")->text(), QString());
     QCOMPARE(w.readInputs().model, in.model);
+    // A number typed in the field replaces the set's table.
+    w.Model1->field("cd_out")->setText("0.7");
+    QVERIFY(w.readInputs().model.cdOutTable.empty());
+    QCOMPARE(w.readInputs().model.cdOut, 0.7);
 }
 
 void TestModelPanel::aFieldThatIsNoNumberNamesItself() {

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QPainter>
+#include <QPaintEngine>
+#include <QGraphicsItem>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -102,6 +104,7 @@ TFastLineSeries::TFastLineSeries(TChart& chart, const QString& title, const QCol
 }
 
 TFastLineSeries::~TFastLineSeries() {
+    drawn_.clear();
     for (QLineSeries* piece : pieces_) {
         chart_.chart()->removeSeries(piece);
         delete piece;
@@ -126,7 +129,14 @@ QLineSeries* TFastLineSeries::newPiece() {
 
 void TFastLineSeries::attach(QLineSeries* piece, bool inLegend) {
     QChart* chart = chart_.chart();
+    const QList<QGraphicsItem*> before = chart->childItems();
     chart->addSeries(piece);
+    // The item that draws the piece: the chart's one new child (the legend's
+    // new marker is a child of the legend).
+    QGraphicsItem* item = nullptr;
+    for (QGraphicsItem* child : chart->childItems())
+        if (!before.contains(child)) item = child;
+    drawn_.push_back(item);
     piece->attachAxis(chart_.bottomAxis().axis());
     piece->attachAxis(vertical_);
     if (!inLegend)
@@ -134,6 +144,7 @@ void TFastLineSeries::attach(QLineSeries* piece, bool inLegend) {
 }
 
 void TFastLineSeries::reattach() {
+    drawn_.clear();
     for (std::size_t j = 0; j < pieces_.size(); ++j) {
         chart_.chart()->removeSeries(pieces_[j]);
         attach(pieces_[j], j == 0);
@@ -144,6 +155,7 @@ bool TFastLineSeries::visible() const { return pieces_.front()->isVisible(); }
 
 void TFastLineSeries::dropExtraPieces() {
     while (pieces_.size() > 1) {
+        drawn_.pop_back();
         chart_.chart()->removeSeries(pieces_.back());
         delete pieces_.back();
         pieces_.pop_back();
@@ -528,6 +540,17 @@ void TChart::hover(QPointF viewPoint) {
         hoverText_ = readOut ? readOut(v.x(), v.y()) : QString("%1, %2").arg(v.x()).arg(v.y());
     }
     viewport()->update();
+}
+
+void TChart::drawBackground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawBackground(painter, rect);
+    const QGraphicsItem::CacheMode mode = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster
+                                              ? QGraphicsItem::DeviceCoordinateCache
+                                              : QGraphicsItem::NoCache;
+    for (const auto& s : series_)
+        if (s->layer() == SeriesLayer::under)
+            for (QGraphicsItem* item : s->drawn_)
+                if (item && item->cacheMode() != mode) item->setCacheMode(mode);
 }
 
 void TChart::drawForeground(QPainter* painter, const QRectF& rect) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QChart;
+class QGraphicsItem;
 class QTimer;
 class QLineSeries;
 class QValueAxis;
@@ -143,6 +144,7 @@ private:
     bool hasPending_ = false;
     QRectF pending_;
     std::vector<QLineSeries*> pieces_;  // owned by the QChart
+    std::vector<QGraphicsItem*> drawn_;  // the chart's item of each piece (null: not found)
     int count_ = 0;
 };
 
@@ -241,6 +243,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:

@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QPainter>
+#include <QPaintEngine>
+#include <QPixmapCache>
+#include <QGraphicsItem>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -102,6 +105,7 @@ TFastLineSeries::TFastLineSeries(TChart& chart, const QString& title, const QCol
 }
 
 TFastLineSeries::~TFastLineSeries() {
+    drawn_.clear();
     for (QLineSeries* piece : pieces_) {
         chart_.chart()->removeSeries(piece);
         delete piece;
@@ -117,6 +121,20 @@ QLineSeries* TFastLineSeries::newPiece() {
     pen.setCosmetic(true);
     pen.setWidthF(std::max(1.0, chart_.devicePixelRatioF()));
     piece->setPen(pen);
+    if (layer_ == SeriesLayer::under) {
+        // Any change of what the piece draws: its pixmap is rendered again.
+        TChart* chart = &chart_;
+        auto changed = [chart] { ++chart->underGeneration_; };
+        QObject::connect(piece, &QXYSeries::pointsReplaced, piece, changed);
+        QObject::connect(piece, &QXYSeries::pointAdded, piece, changed);
+        QObject::connect(piece, &QXYSeries::pointRemoved, piece, changed);
+        QObject::connect(piece, &QXYSeries::pointsRemoved, piece, changed);
+        QObject::connect(piece, &QXYSeries::pointReplaced, piece, changed);
+        QObject::connect(piece, &QXYSeries::penChanged, piece, changed);
+        QObject::connect(piece, &QXYSeries::colorChanged, piece, changed);
+        QObject::connect(piece, &QAbstractSeries::visibleChanged, piece, changed);
+        QObject::connect(piece, &QAbstractSeries::opacityChanged, piece, changed);
+    }
     attach(piece, pieces_.empty());
     // Qt Charts draws its series in the order they were added: the run's
     // own traces are put back on top of a new piece of a comparison trace.
@@ -126,7 +144,14 @@ QLineSeries* TFastLineSeries::newPiece() {
 
 void TFastLineSeries::attach(QLineSeries* piece, bool inLegend) {
     QChart* chart = chart_.chart();
+    const QList<QGraphicsItem*> before = chart->childItems();
     chart->addSeries(piece);
+    // The item that draws the piece: the chart's one new child (the legend's
+    // new marker is a child of the legend).
+    QGraphicsItem* item = nullptr;
+    for (QGraphicsItem* child : chart->childItems())
+        if (!before.contains(child)) item = child;
+    drawn_.push_back(item);
     piece->attachAxis(chart_.bottomAxis().axis());
     piece->attachAxis(vertical_);
     if (!inLegend)
@@ -134,6 +159,7 @@ void TFastLineSeries::attach(QLineSeries* piece, bool inLegend) {
 }
 
 void TFastLineSeries::reattach() {
+    drawn_.clear();
     for (std::size_t j = 0; j < pieces_.size(); ++j) {
         chart_.chart()->removeSeries(pieces_[j]);
         attach(pieces_[j], j == 0);
@@ -142,8 +168,15 @@ void TFastLineSeries::reattach() {
 
 bool TFastLineSeries::visible() const { return pieces_.front()->isVisible(); }
 
+bool TFastLineSeries::drawnFromPixmaps() const {
+    return std::all_of(drawn_.begin(), drawn_.end(), [](const QGraphicsItem* item) {
+        return item && item->cacheMode() == QGraphicsItem::DeviceCoordinateCache;
+    });
+}
+
 void TFastLineSeries::dropExtraPieces() {
     while (pieces_.size() > 1) {
+        drawn_.pop_back();
         chart_.chart()->removeSeries(pieces_.back());
         delete pieces_.back();
         pieces_.pop_back();
@@ -252,6 +285,7 @@ constexpr int dragThreshold = 4;  // [px] a press that moves less is a click
 
 TChart::TChart(const QString& title, QWidget* parent)
     : QChartView(new QChart, parent), cursorX_(std::nan("")) {
+    if (defaultPixmapCacheKb_ == 0) defaultPixmapCacheKb_ = QPixmapCache::cacheLimit();
     chart()->setTitle(title);
     // Room for the plot rather than for frames: a chart may be a few
     // hundred pixels high in a small window.
@@ -528,6 +562,51 @@ void TChart::hover(QPointF viewPoint) {
         hoverText_ = readOut ? readOut(v.x(), v.y()) : QString("%1, %2").arg(v.x()).arg(v.y());
     }
     viewport()->update();
+}
+
+// The comparison layer's traces do not change while a replay plays: each
+// frame repaints the whole view (the cursor moves), and drawing every ghost
+// and overlay again (thousands of segments each, a dashed overlay through the
+// path stroker) would cost more than the run's own traces. On the screen and
+// in raster pictures each of their pieces is therefore drawn from a pixmap
+// of its own in device pixels (Qt's item cache), which the piece renders
+// again only when it changes: its points, its pen, the axes' ranges (zoom,
+// pan, a new home) or the plot's size. Vector pictures (SVG, PDF) get the
+// lines themselves, not the pixmaps.
+void TChart::drawBackground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawBackground(painter, rect);
+    const bool raster = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
+    const QGraphicsItem::CacheMode mode = raster ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    // What the pixmaps were rendered for. Qt Charts does not tell the item
+    // cache of every change (after a zoom only part of a pixmap would be
+    // rendered again, the rest left as it was): any change of the axes'
+    // ranges, of the plot's place on the device, of the painter's transform
+    // (a picture) or of a piece drops every pixmap, to be rendered whole.
+    const QValueAxis* x = bottom_->axis();
+    const QValueAxis* y = left_->axis();
+    const UnderView view{x->min(), x->max(), y->min(), y->max(), right_ ? right_->min() : 0.0,
+                         right_ ? right_->max() : 0.0,
+                         viewportTransform().mapRect(chart()->mapRectToScene(chart()->plotArea())),
+                         painter->deviceTransform(), painter->device()->devicePixelRatio(), underGeneration_};
+    const bool stale = !(view == underDrawn_);
+    underDrawn_ = view;
+    int cached = 0;
+    for (const auto& s : series_)
+        if (s->layer() == SeriesLayer::under)
+            for (QGraphicsItem* item : s->drawn_) {
+                if (!item) continue;
+                if (stale) item->setCacheMode(QGraphicsItem::NoCache);
+                if (item->cacheMode() != mode) item->setCacheMode(mode);
+                ++cached;
+            }
+    if (!raster || cached == 0) return;
+    // The pixmaps live in the application's pixmap cache: it must hold them
+    // all (each at most the plot's size, 4 bytes a device pixel) over what
+    // it held before, or they would push each other out and be rendered
+    // again every frame.
+    const double kb = cached * view.plot.width() * view.plot.height() * view.ratio * view.ratio * 4.0 / 1024.0;
+    const int wanted = defaultPixmapCacheKb_ + static_cast<int>(std::min(kb, 1e6));  // [KB], at most about 1 GB
+    if (QPixmapCache::cacheLimit() < wanted) QPixmapCache::setCacheLimit(wanted);
 }
 
 void TChart::drawForeground(QPainter* painter, const QRectF& rect) {

@@ -17,15 +17,18 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include "ui/nice_axis.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 class QChart;
+class QGraphicsItem;
 class QTimer;
 class QLineSeries;
 class QValueAxis;
@@ -81,7 +84,9 @@ private:
 
 // Where a series is drawn among the others: the traces of the run shown
 // over the traces kept or read for comparison (an earlier run, a measured
-// file), whatever the order in which they were added.
+// file), whatever the order in which they were added. The under layer does
+// not change while a replay plays: on the screen it is drawn from pixmaps,
+// rendered again only when it, the axes or the plot change.
 enum class SeriesLayer { over, under };
 
 // One line series of a TChart, attached to its bottom and left axis.
@@ -125,6 +130,10 @@ public:
     QRectF pendingBounds() const { return pending_; }  // x, y: left, top = the minima
     QValueAxis* verticalAxis() const { return vertical_; }
     bool visible() const;
+    // The chart's last paint drew every piece from a pixmap of its own,
+    // rendered again only when the piece, the axes or the plot change (the
+    // under layer, painted on the screen or into a raster picture).
+    bool drawnFromPixmaps() const;
 
 private:
     friend class TChart;
@@ -143,6 +152,7 @@ private:
     bool hasPending_ = false;
     QRectF pending_;
     std::vector<QLineSeries*> pieces_;  // owned by the QChart
+    std::vector<QGraphicsItem*> drawn_;  // the scene item that draws each piece (null: not found)
     int count_ = 0;
 };
 
@@ -241,6 +251,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
@@ -279,4 +290,17 @@ private:
     QString hoverText_;
     QTimer* clickTimer_;  // a click counts once no double-click follows it
     QPointF clickValue_;
+    // The view the under layer's pixmaps were rendered for, and the count of
+    // changes of its pieces.
+    struct UnderView {
+        double x0, x1, y0, y1, r0, r1;  // the axes' ranges
+        QRectF plot;                    // the plot area in the viewport
+        QTransform device;              // the painter's transform to the device
+        double ratio;                   // device pixels per pixel
+        std::uint64_t generation;
+        bool operator==(const UnderView&) const = default;
+    };
+    UnderView underDrawn_{};
+    std::uint64_t underGeneration_ = 0;
+    static inline int defaultPixmapCacheKb_ = 0;  // the application's pixmap cache before any chart
 };

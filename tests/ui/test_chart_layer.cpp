@@ -1,14 +1,20 @@
 // The chart layer: axis minimum and maximum with their refusals, the
-// self-scaling axis, and line series that grow in pieces but read as one.
+// self-scaling axis, line series that grow in pieces but read as one, and
+// the comparison layer drawn from pixmaps with the pixels of a direct
+// drawing.
 #include "ui/chart_layer.h"
+#include "ui/view_pictures.h"
 
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QImage>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <limits>
@@ -27,6 +33,7 @@ private slots:
     void verticalTitlesFitAShortChart();
     void comparisonTracesLieUnderTheRun();
     void fittedHomeFollowsTheSeriesShown();
+    void cachedComparisonLayerDrawsTheSamePixels();
 };
 
 // One set of the minimum or the maximum on an axis that shows 0.5 ... 10.
@@ -301,6 +308,112 @@ void TestChartLayer::fittedHomeFollowsTheSeriesShown() {
     QCOMPARE(chart.leftAxis().axis()->max(), 1.6);
     chart.resetZoom();
     QCOMPARE(chart.leftAxis().axis()->max(), 3.0);
+}
+
+namespace {
+
+// A chart with the run's trace over a grey ghost and a dashed overlay.
+// cached: the ghost and the overlay in the under layer (drawn from
+// pixmaps); otherwise the same traces drawn directly, added first to the
+// over layer so that the run's trace is drawn over them all the same.
+struct LayeredChart {
+    static constexpr QColor runColour{220, 0, 0}, ghostColour{0, 0, 255}, overlayColour{0, 150, 160};
+    TChart chart{"prova"};
+    TFastLineSeries* own;
+    TFastLineSeries* ghost;
+    TFastLineSeries* overlay;
+
+    explicit LayeredChart(bool cached) {
+        chart.resize(520, 300);
+        chart.setLegendVisible(false);
+        chart.setHome(0, 300, 0, 2);
+        const SeriesLayer layer = cached ? SeriesLayer::under : SeriesLayer::over;
+        if (!cached) {
+            ghost = &chart.addSeries("precedente", ghostColour, layer);
+            overlay = &chart.addSeries("misure", overlayColour, layer);
+        }
+        own = &chart.addSeries("primo sensore", runColour);
+        if (cached) {
+            ghost = &chart.addSeries("precedente", ghostColour, layer);
+            overlay = &chart.addSeries("misure", overlayColour, layer);
+        }
+        // The run and its ghost cross: where they meet the run is on top.
+        QList<QPointF> a, b, c;
+        for (int i = 0; i <= 300; ++i) {
+            a.append(QPointF(i, 1.0 + 0.5 * std::sin(i / 30.0)));
+            b.append(QPointF(i, 1.0 + 0.5 * std::sin(i / 30.0 + 1.0)));
+            c.append(QPointF(i, 0.6 + 0.002 * i));
+        }
+        own->replace(a);
+        ghost->replace(b);
+        overlay->replace(c);
+        overlay->line()->setPen(QPen(overlayColour, 1.5, Qt::DashLine));
+        chart.show();
+    }
+};
+
+void wheel(TChart& chart, QPoint at, int notches) {
+    QWheelEvent event(at, chart.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart.viewport(), &event);
+}
+
+void rightDrag(TChart& chart, QPoint from, QPoint to) {
+    QTest::mousePress(chart.viewport(), Qt::RightButton, {}, from);
+    QTest::mouseMove(chart.viewport(), (from + to) / 2);
+    QTest::mouseMove(chart.viewport(), to);
+    QTest::mouseRelease(chart.viewport(), Qt::RightButton, {}, to);
+}
+
+} // namespace
+
+// The ghost and the overlay drawn from their pixmaps show the pixels of the
+// same traces drawn directly, under the run, after each change that must
+// render the pixmaps again: a wheel zoom, a pan, a resize, new points, a
+// new pen, the way home. A vector picture holds their lines, not pixmaps.
+void TestChartLayer::cachedComparisonLayerDrawsTheSamePixels() {
+    LayeredChart cached(true), direct(false);
+    QVERIFY(QTest::qWaitForWindowExposed(&cached.chart));
+    QVERIFY(QTest::qWaitForWindowExposed(&direct.chart));
+    auto same = [&](const char* after) {
+        const QImage a = cached.chart.grab().toImage(), b = direct.chart.grab().toImage();
+        QVERIFY2(cached.ghost->drawnFromPixmaps() && cached.overlay->drawnFromPixmaps(), after);
+        QVERIFY2(!cached.own->drawnFromPixmaps(), after);
+        QVERIFY2(pixelsNear(a, LayeredChart::ghostColour) > 100, after);
+        QVERIFY2(pixelsNear(a, LayeredChart::overlayColour) > 50, after);
+        QVERIFY2(pixelsNear(a, LayeredChart::runColour) > 100, after);
+        QVERIFY2(a == b, after);
+    };
+    same("the first paint");
+    same("a second paint from the pixmaps");
+    for (LayeredChart* c : {&cached, &direct}) wheel(c->chart, QPoint(200, 150), 3);
+    same("a wheel zoom");
+    for (LayeredChart* c : {&cached, &direct}) rightDrag(c->chart, QPoint(300, 100), QPoint(220, 160));
+    same("a pan");
+    for (LayeredChart* c : {&cached, &direct}) c->chart.resize(640, 360);
+    QTRY_COMPARE(cached.chart.viewport()->size(), direct.chart.viewport()->size());
+    same("a resize");
+    for (LayeredChart* c : {&cached, &direct}) {
+        QList<QPointF> points = c->ghost->points();
+        for (QPointF& p : points) p.setY(p.y() + 0.2);
+        c->ghost->replace(points);
+        c->overlay->line()->setPen(QPen(LayeredChart::overlayColour, 1.5, Qt::DotLine));
+    }
+    same("new points and a new pen");
+    for (LayeredChart* c : {&cached, &direct}) c->chart.resetZoom();
+    same("the way home");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("tempo.svg");
+    saveViewPicture(cached.chart, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    QVERIFY(!svg.contains("<image"));
+    QVERIFY(svg.contains("#0000ff"));  // the ghost's lines
+    QVERIFY(!cached.ghost->drawnFromPixmaps());
+    same("a vector picture");  // back to the pixmaps on the screen
 }
 
 QTEST_MAIN(TestChartLayer)

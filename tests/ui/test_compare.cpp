@@ -100,6 +100,10 @@ void TestCompare::ghostsAfterASecondRun() {
     QVERIFY(ghost->title().contains("primo sensore"));
     QCOMPARE(ghost->color(), QColor(175, 175, 175));
     QCOMPARE(ghost->points(), w->FastLineSeries7->points());
+    // Painted once into pixmaps, not again with every frame of the replay.
+    w->Chart2->grab();
+    for (const TFastLineSeries* s : w->Compare1->comparisonSeries()) QVERIFY(s->drawnFromPixmaps());
+    QVERIFY(!w->FastLineSeries7->drawnFromPixmaps());
     // The same inputs: the pair (first sensor, its ghost) does not differ.
     QCOMPARE(w->Compare1->choiceA->currentText(), QString("primo sensore"));
     QVERIFY(w->Compare1->choiceB->currentText().contains("primo sensore"));

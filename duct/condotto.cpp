@@ -56,8 +56,7 @@ Tmesh ambientMesh(double diameter, double dx) {
 
 Tcondotto::~Tcondotto() = default;
 
-Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx)
-{
+Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx) {
     if (n < 1 || n > maxTablePoints) raiseRange(n, 1, maxTablePoints);
     const double length = positions[n];  // [m]
     friction = friction_;

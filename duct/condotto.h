@@ -93,7 +93,7 @@ using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
 // One duct, built once per run and stepped once per time step. Its meshes,
 // boundaries and the working space of its time step are sized from its mesh
-// count and allocated once, by the constructor (about 1 kB a mesh).
+// count and allocated once, by the constructor (about 0.8 kB a mesh).
 class Tcondotto {
 public:
     // Builds the duct from point k = (position k [m], diameter k [m]),
@@ -108,12 +108,12 @@ public:
     Tcondotto(const Tcondotto&) = delete;
     Tcondotto& operator=(const Tcondotto&) = delete;
 
-    int nMesh = 0;                            // number of meshes N
-    double friction = 0;                      // wall friction coefficient [-]
+    int nMesh = 0;                    // number of meshes N
+    double friction = 0;              // wall friction coefficient [-]
     RangeVector<Tmesh, 1> mesh;       // meshes 1..N
     RangeVector<Tboundary, 0> bound;  // bound[i] lies right of mesh i, 0..N
-    double dx = 0;                            // mesh length L/N [m]
-    double valveArea = 0;                     // valve flow area of the current step [m2]
+    double dx = 0;                    // mesh length L/N [m]
+    double valveArea = 0;             // valve flow area of the current step [m2]
 
     // Working values carried from one step's mesh update to the next step's
     // wave transport (see WaveAmplitudes); not part of the duct's state.

@@ -4,54 +4,59 @@
 // Only valid within one pass of one step; not part of the duct's state.
 #pragma once
 
-#include <cstddef>
 #include <memory>
+#include <variant>
 
 #include "duct/condotto.h"
 #include "duct/friction.h"
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
 
-// One array of the working space: n elements, zero, allocated once when the
-// duct is built. It stands for its first element's address, as the fixed
-// arrays it replaces did, so the passes index it and hand it to the power
-// batches alike; like them it checks no index (the passes keep to 0..N and
-// to the lanes of 0..N-1).
-template <class T>
-class WorkArray {
-public:
-    explicit WorkArray(std::size_t n) : items_(std::make_unique<T[]>(n)) {}
-    operator T*() const { return items_.get(); }
-
-private:
-    std::unique_ptr<T[]> items_;
-};
-
-struct StepWork {
-    // Room for a duct of nMesh meshes: indices 0..nMesh.
-    explicit StepWork(int nMesh)
-        : size(static_cast<std::size_t>(nMesh < 0 ? 0 : nMesh) + 1), scalar(size), a(size), b(size), travel(size),
-          heat(size), still(size), loss(size), flow(size), areaRatio(size), waves(size), xsDLane(size),
-          update(size), x(4 * size), y(4 * size), r(4 * size), x2(2 * size), y2(2 * size), r2(2 * size), px(size),
-          py1(size), py2(size), pr1(size), pr2(size) {}
-
-    std::size_t size;
+template <int MostMeshes>
+struct StepWorkOf {
+    static constexpr int size = MostMeshes + 1;
     // Per mesh or boundary: 0 batched, 1 computed on the mesh-by-mesh path.
-    WorkArray<unsigned char> scalar;
+    unsigned char scalar[size];
     // Transport and friction: the waves the transport hands on, the
     // waveTravel it found, and the friction's pieces.
-    WorkArray<double> a, b, travel, heat;
-    WorkArray<unsigned char> still;  // no flow: |A - B| < 1e-11
-    WorkArray<FrictionLoss> loss;
+    double a[size], b[size], travel[size], heat[size];
+    unsigned char still[size];  // no flow: |A - B| < 1e-11
+    FrictionLoss loss[size];
     // Boundaries.
-    WorkArray<BoundaryFlow> flow;
-    WorkArray<double> areaRatio;  // A[D]/A[U]
-    WorkArray<FaceWaves> waves;
-    WorkArray<int> xsDLane;  // the lane of Xs[D]^g7, -1 where Xs[U]^g7 serves
+    BoundaryFlow flow[size];
+    double areaRatio[size];  // A[D]/A[U]
+    FaceWaves waves[size];
+    int xsDLane[size];  // the lane of Xs[D]^g7, -1 where Xs[U]^g7 serves
     // Mesh update: the new state before it is stored.
-    WorkArray<MeshUpdateState> update;
+    MeshUpdateState update[size];
     // Lanes: one, two or four per mesh, and pairs of exponents per base.
-    WorkArray<double> x, y, r;
-    WorkArray<double> x2, y2, r2;
-    WorkArray<double> px, py1, py2, pr1, pr2;
+    double x[4 * size], y[4 * size], r[4 * size];
+    double x2[2 * size], y2[2 * size], r2[2 * size];
+    double px[size], py1[size], py2[size], pr1[size], pr2[size];
+};
+
+// The working space of a duct of nMesh meshes, allocated once with the duct:
+// the smallest of a few capacities that holds indices 0..nMesh. Each is a
+// record of fixed arrays, so that the passes, made for each capacity, reach
+// every array at a fixed offset from one address (arrays allocated one by
+// one cost the batched passes some 10 % in the extra loads).
+struct StepWork {
+    using Small = StepWorkOf<256>;
+    using Medium = StepWorkOf<1024>;
+    using Large = StepWorkOf<4096>;
+    using Largest = StepWorkOf<maxMeshes>;
+
+    explicit StepWork(int nMesh) {
+        if (nMesh <= 256)
+            arrays = std::make_unique<Small>();
+        else if (nMesh <= 1024)
+            arrays = std::make_unique<Medium>();
+        else if (nMesh <= 4096)
+            arrays = std::make_unique<Large>();
+        else
+            arrays = std::make_unique<Largest>();
+    }
+
+    std::variant<std::unique_ptr<Small>, std::unique_ptr<Medium>, std::unique_ptr<Large>, std::unique_ptr<Largest>>
+        arrays;
 };

@@ -90,7 +90,8 @@ void transportAndFriction(Tcondotto& duct, double dt) {
 //   1. S^g7 and S^g5, or A^g7 for waves without flow;
 //   2. X' = (p'/p0)^(1/g7);
 //   3. A'^g7 and B'^g7.
-void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
+template <class Work>
+void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
     const int n = duct.nMesh;
     const double friction = duct.friction;
 
@@ -203,7 +204,8 @@ void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
 //   3. Xs[U]^g7 and Xs[U]^g5, and Xs[D]^g7 where Xs[D] differs.
 // Boundary i writes the right-end fields of mesh i and the left-end fields of
 // mesh i + 1 and reads their incident waves, which no other boundary writes.
-void boundaryPasses(Tcondotto& duct, StepWork& w, double dt) {
+template <class Work>
+void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
     const int nb = duct.nMesh - 1;
     if (nb < 1) return;
 
@@ -337,7 +339,8 @@ void boundaryPasses(Tcondotto& duct, StepWork& w, double dt) {
 // The mesh update of every mesh, the pieces in two batches:
 //   1. the four amplitude ratios P^(1/g7) with the new g7;
 //   2. xMean^g7 and xMean^g5.
-void meshUpdatePasses(Tcondotto& duct, StepWork& w) {
+template <class Work>
+void meshUpdatePasses(Tcondotto& duct, Work& w) {
     const int n = duct.nMesh;
 
     // 1. Balances and the gas of the new purity.
@@ -420,8 +423,12 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
     const bool batched = n >= 1 && powerKernel() != PowerKernel::scalar;
 
     if (batched) {
-        transportAndFrictionPasses(duct, *duct.work, dt);
-        boundaryPasses(duct, *duct.work, dt);
+        std::visit(
+            [&](auto& work) {
+                transportAndFrictionPasses(duct, *work, dt);
+                boundaryPasses(duct, *work, dt);
+            },
+            duct.work->arrays);
     } else {
         transportAndFriction(duct, dt);
         for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
@@ -432,7 +439,7 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
     endStep(leftEnd, DuctSide::left, duct.mesh[1], duct.bound[0], dt);
 
     if (batched)
-        meshUpdatePasses(duct, *duct.work);
+        std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
 

@@ -91,9 +91,11 @@ struct StepWork;  // step_work.h
 
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
-// One duct, built once per run and stepped once per time step. Its meshes,
-// boundaries and the working space of its time step are sized from its mesh
-// count and allocated once, by the constructor (about 0.8 kB a mesh).
+// One duct, built once per run and stepped once per time step. Its meshes
+// and boundaries are sized from its mesh count, the working space of its time
+// step from the smallest of a few capacities that holds them (step_work.h),
+// all allocated once, by the constructor: about 0.4 kB a mesh and 0.4 kB a
+// slot of the working space.
 class Tcondotto {
 public:
     // Builds the duct from point k = (position k [m], diameter k [m]),

@@ -35,23 +35,34 @@ struct StepWorkOf {
     double px[size], py1[size], py2[size], pr1[size], pr2[size];
 };
 
+// The capacity of one working space, from the fewest meshes it must hold:
+// the next count whose arrays of size + 1 entries have 89 entries beyond a
+// multiple of 512 (as 600 meshes have), so that the arrays' addresses lie
+// well apart in their lowest 12 bits and a store to one lane does not seem
+// to the processor to meet a load of the same lane of the next array.
+constexpr int workCapacity(int meshes) {
+    int n = meshes;
+    while ((n + 1) % 512 != 89) ++n;
+    return n;
+}
+
 // The working space of a duct of nMesh meshes, allocated once with the duct:
 // the smallest of a few capacities that holds indices 0..nMesh. Each is a
 // record of fixed arrays, so that the passes, made for each capacity, reach
 // every array at a fixed offset from one address (arrays allocated one by
 // one cost the batched passes some 10 % in the extra loads).
 struct StepWork {
-    using Small = StepWorkOf<256>;
-    using Medium = StepWorkOf<1024>;
-    using Large = StepWorkOf<4096>;
-    using Largest = StepWorkOf<maxMeshes>;
+    using Small = StepWorkOf<workCapacity(600)>;  // 600: the default duct and the long one of old
+    using Medium = StepWorkOf<workCapacity(2000)>;
+    using Large = StepWorkOf<workCapacity(4000)>;
+    using Largest = StepWorkOf<workCapacity(maxMeshes)>;
 
     explicit StepWork(int nMesh) {
-        if (nMesh <= 256)
+        if (nMesh <= Small::size - 1)
             arrays = std::make_unique<Small>();
-        else if (nMesh <= 1024)
+        else if (nMesh <= Medium::size - 1)
             arrays = std::make_unique<Medium>();
-        else if (nMesh <= 4096)
+        else if (nMesh <= Large::size - 1)
             arrays = std::make_unique<Large>();
         else
             arrays = std::make_unique<Largest>();

@@ -92,6 +92,8 @@ void transportAndFriction(Tcondotto& duct, double dt) {
 //   3. A'^g7 and B'^g7.
 template <class Work>
 void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
+    const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
+    const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
     const int n = duct.nMesh;
     const double friction = duct.friction;
 
@@ -105,9 +107,9 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
         WarningScope scope(&warnings);
         double a = 1.0, b = 1.0;
         for (int i = 1; i <= n; ++i) {
-            Tmesh& m = duct.mesh[i];
+            Tmesh& m = mesh[i];
             const double oldTravel = m.waveTravel;
-            waveTransport(m, duct.dx, dt, a, b, duct.amplitudes[i]);
+            waveTransport(m, duct.dx, dt, a, b, amplitudes[i]);
             w.travel[i] = m.waveTravel;
             m.waveTravel = oldTravel;
             w.a[i] = a;
@@ -121,7 +123,7 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
 
     // 1. S^g7 and S^g5, or A^g7 alone for waves without flow.
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         const double a = w.a[i], b = w.b[i];
         w.scalar[i] = 0;
         const bool still = withoutFlow(a, b);
@@ -135,7 +137,7 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
     // 2. The loss; X' = (p'/p0)^(1/g7).
     InverseG7 inverse;
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         w.x[i - 1] = 1.0;
         w.y[i - 1] = 0.0;
         if (w.still[i]) {
@@ -158,7 +160,7 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
 
     // 3. The split and the heat; A'^g7 and B'^g7.
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         const int l = 2 * (i - 1);
         w.x2[l] = w.x2[l + 1] = 1.0;
         w.y2[l] = w.y2[l + 1] = 0.0;
@@ -182,7 +184,7 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
 
     // Stored mesh by mesh, in order.
     for (int i = 1; i <= n; ++i) {
-        Tmesh& m = duct.mesh[i];
+        Tmesh& m = mesh[i];
         const int l = 2 * (i - 1);
         m.waveTravel = w.travel[i];
         if (!w.scalar[i] && w.still[i]) {
@@ -206,17 +208,19 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
 // mesh i + 1 and reads their incident waves, which no other boundary writes.
 template <class Work>
 void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
+    const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
+    const RangeSpan<Tboundary, 0> bound = duct.bound.span();
     const int nb = duct.nMesh - 1;
     if (nb < 1) return;
 
     // The upstream mesh of boundary i gives the constants of both faces.
-    auto upstream = [&](int i) -> const Tmesh& { return upstreamMesh(duct.mesh[i], duct.mesh[i + 1], w.flow[i]); };
+    auto upstream = [&](int i) -> const Tmesh& { return upstreamMesh(mesh[i], mesh[i + 1], w.flow[i]); };
 
     // 1. Xi[U] = Pi[U]^(1/g7),  Xi[D] = Pi[D]^(1/g7),  r = A[D]/A[U]
     InverseG7 inverse;
     for (int i = 1; i <= nb; ++i) {
-        const Tmesh& left = duct.mesh[i];
-        const Tmesh& right = duct.mesh[i + 1];
+        const Tmesh& left = mesh[i];
+        const Tmesh& right = mesh[i + 1];
         const int l = 2 * (i - 1);
         w.x[l] = w.x[l + 1] = 1.0;
         w.y[l] = w.y[l + 1] = 0.0;
@@ -296,9 +300,9 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
 
     // The transfers, then stored boundary by boundary.
     for (int i = 1; i <= nb; ++i) {
-        Tmesh& left = duct.mesh[i];
-        Tmesh& right = duct.mesh[i + 1];
-        Tboundary& boundary = duct.bound[i];
+        Tmesh& left = mesh[i];
+        Tmesh& right = mesh[i + 1];
+        Tboundary& boundary = bound[i];
         const BoundaryFlow flow = w.flow[i];
         const int l = 2 * (i - 1);
         if (w.scalar[i]) {
@@ -341,16 +345,19 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
 //   2. xMean^g7 and xMean^g5.
 template <class Work>
 void meshUpdatePasses(Tcondotto& duct, Work& w) {
+    const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
+    const RangeSpan<Tboundary, 0> bound = duct.bound.span();
+    const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
     const int n = duct.nMesh;
 
     // 1. Balances and the gas of the new purity.
     InverseG7 inverse;
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         const int l = 4 * (i - 1);
         w.scalar[i] = 0;
         try {
-            w.update[i] = meshBalance(m, duct.bound[i - 1], duct.bound[i]);
+            w.update[i] = meshBalance(m, bound[i - 1], bound[i]);
             const double inv = inverse(w.update[i].wave.g7);
             w.x[l] = m.pRefLeft;
             w.x[l + 1] = m.pIncRight;
@@ -390,7 +397,7 @@ void meshUpdatePasses(Tcondotto& duct, Work& w) {
 
     // The density; stored mesh by mesh.
     for (int i = 1; i <= n; ++i) {
-        Tmesh& m = duct.mesh[i];
+        Tmesh& m = mesh[i];
         bool ok = !w.scalar[i] && !faulted(w.pr1[i - 1]) && !faulted(w.pr2[i - 1]);
         double density = 0.0;
         if (ok) {
@@ -401,12 +408,12 @@ void meshUpdatePasses(Tcondotto& duct, Work& w) {
             }
         }
         if (!ok) {
-            meshUpdate(m, duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+            meshUpdate(m, bound[i - 1], bound[i], amplitudes[i]);
             continue;
         }
         const int l = 4 * (i - 1);
         storeMeshUpdate(m, w.update[i], w.r[l], w.r[l + 1], w.r[l + 2], w.r[l + 3], w.pr1[i - 1], density,
-                        duct.amplitudes[i]);
+                        amplitudes[i]);
     }
 }
 

@@ -1,5 +1,6 @@
 // Whole runs: with the result file (the tool's main job) and the computation
-// alone, for the default duct (166 meshes) and the longest one (600 meshes),
+// alone, for the default duct (166 meshes), one of 600 meshes (the longest
+// before the duct's storage followed its mesh count) and one of 2000 meshes,
 // with each power kernel the CPU has in the same binary. The counter
 // "x scalar" is the time of a run over that of the same run with the scalar
 // kernel (the mesh-by-mesh step), measured just before it in the same process.
@@ -69,7 +70,7 @@ void BM_RunWithFile(benchmark::State& state) {
                                                                                 benchmark::Counter::kInvert);
     reportRatio(state, "file", seconds, !options.writerThread);
 }
-BENCHMARK(BM_RunWithFile)->ArgsProduct({{0, 1, 2}, {5000, 18000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWithFile)->ArgsProduct({{0, 1, 2}, {5000, 18000, 60000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ComputeOnly(benchmark::State& state) {
     if (!useKernel(state)) return;
@@ -97,6 +98,6 @@ void BM_ComputeOnly(benchmark::State& state) {
                                                             benchmark::Counter::kInvert);
     reportRatio(state, "compute", seconds);
 }
-BENCHMARK(BM_ComputeOnly)->ArgsProduct({{0, 1, 2}, {5000, 18000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeOnly)->ArgsProduct({{0, 1, 2}, {5000, 18000, 60000}})->Unit(benchmark::kMillisecond);
 
 } // namespace

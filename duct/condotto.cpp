@@ -62,13 +62,19 @@ Tmesh ambientMesh(double diameter, double dx, double pressure, double temperatur
 Tcondotto::~Tcondotto() = default;
 
 Tcondotto::Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction_, double targetDx,
-                     double ambientPressure_, double ambientTemperature_)
-    : work(std::make_unique<StepWork>()) {
+                     double ambientPressure_, double ambientTemperature_) {
     if (n < 1 || n > maxTablePoints) raiseRange(n, 1, maxTablePoints);
     const double length = positions[n];  // [m]
     friction = friction_;
     nMesh = meshCount(length, targetDx);
+    if (nMesh > maxMeshes) raiseRange(nMesh, 1, maxMeshes);
     dx = quot(length, nMesh);
+    // All storage of the run, once: meshes 1..N, boundaries 0..N (boundary
+    // 0 alone for a count below 1), the working space of the passes.
+    mesh = RangeVector<Tmesh, 1>(nMesh);
+    bound = RangeVector<Tboundary, 0>(nMesh < 0 ? 0 : nMesh);
+    amplitudes = RangeVector<WaveAmplitudes, 1>(nMesh);
+    work = std::make_unique<StepWork>(nMesh);
 
     // Mesh centres by repeated addition of dx; the segment cursor j and its
     // end xHi persist from mesh to mesh.

@@ -11,7 +11,13 @@
 
 #include "numeric/range_array.h"
 
-constexpr int maxMeshes = 600;
+// The most meshes of a duct. The storage follows the duct's own count; this
+// bounds what one run asks of memory and disk: at 2500 steps a mesh takes
+// about 90 kB of the in-memory history (9 floats a step) and 103 kB of the
+// result file (one 41-character line a step), so 10000 meshes need about
+// 0.9 GB and 1 GB. No width of the result file bounds it: the count is
+// written in form I, and a position fills its F10.2 field up to 10 km.
+constexpr int maxMeshes = 10000;
 constexpr int maxTablePoints = 250;
 
 // One finite volume. Fields in this order, all doubles.
@@ -85,9 +91,11 @@ struct StepWork;  // step_work.h
 
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
-// One duct, built once per run and stepped once per time step. About 235 kB,
-// with the working space of its time step beside it (about 260 kB, allocated
-// with the duct): the run driver holds it on the heap.
+// One duct, built once per run and stepped once per time step. Its meshes
+// and boundaries are sized from its mesh count, the working space of its time
+// step from the smallest of a few capacities that holds them (step_work.h),
+// all allocated once, by the constructor: about 0.4 kB a mesh and 0.4 kB a
+// slot of the working space.
 class Tcondotto {
 public:
     // Builds the duct from point k = (position k [m], diameter k [m]),
@@ -95,24 +103,25 @@ public:
     // position n. The mesh count is the truncated quotient of the length by
     // targetDx [m]. Every mesh holds air at rest at the ambient pressure
     // ratio and temperature [K] (ambientMesh). Raises RangeError (n outside
-    // 1..250, more than 600 meshes, a segment search past point 250) or
-    // FloatError (no mesh).
+    // 1..250, more than maxMeshes meshes, a segment search past point 250)
+    // or FloatError (no mesh). A negative count (a negative length) gives a
+    // duct without meshes, whose boundary 0 alone exists.
     Tcondotto(GeometryTable diameters, GeometryTable positions, int n, double friction, double targetDx,
               double ambientPressure = 1.0, double ambientTemperature = 293.0);
     ~Tcondotto();
     Tcondotto(const Tcondotto&) = delete;
     Tcondotto& operator=(const Tcondotto&) = delete;
 
-    int nMesh = 0;                            // number of meshes N
-    double friction = 0;                      // wall friction coefficient [-]
-    RangeArray<Tmesh, 1, maxMeshes> mesh;     // only 1..N are used
-    RangeArray<Tboundary, 0, maxMeshes> bound;  // bound[i] lies right of mesh i
-    double dx = 0;                            // mesh length L/N [m]
-    double valveArea = 0;                     // valve flow area of the current step [m2]
+    int nMesh = 0;                    // number of meshes N
+    double friction = 0;              // wall friction coefficient [-]
+    RangeVector<Tmesh, 1> mesh;       // meshes 1..N
+    RangeVector<Tboundary, 0> bound;  // bound[i] lies right of mesh i, 0..N
+    double dx = 0;                    // mesh length L/N [m]
+    double valveArea = 0;             // valve flow area of the current step [m2]
 
     // Working values carried from one step's mesh update to the next step's
     // wave transport (see WaveAmplitudes); not part of the duct's state.
-    RangeArray<WaveAmplitudes, 1, maxMeshes> amplitudes;
+    RangeVector<WaveAmplitudes, 1> amplitudes;  // 1..N
 
     // Working space of the time step's passes.
     std::unique_ptr<StepWork> work;

@@ -90,7 +90,10 @@ void transportAndFriction(Tcondotto& duct, double dt) {
 //   1. S^g7 and S^g5, or A^g7 for waves without flow;
 //   2. X' = (p'/p0)^(1/g7);
 //   3. A'^g7 and B'^g7.
-void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
+template <class Work>
+void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
+    const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
+    const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
     const int n = duct.nMesh;
     const double friction = duct.friction;
 
@@ -104,9 +107,9 @@ void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
         WarningScope scope(&warnings);
         double a = 1.0, b = 1.0;
         for (int i = 1; i <= n; ++i) {
-            Tmesh& m = duct.mesh[i];
+            Tmesh& m = mesh[i];
             const double oldTravel = m.waveTravel;
-            waveTransport(m, duct.dx, dt, a, b, duct.amplitudes[i]);
+            waveTransport(m, duct.dx, dt, a, b, amplitudes[i]);
             w.travel[i] = m.waveTravel;
             m.waveTravel = oldTravel;
             w.a[i] = a;
@@ -120,7 +123,7 @@ void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
 
     // 1. S^g7 and S^g5, or A^g7 alone for waves without flow.
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         const double a = w.a[i], b = w.b[i];
         w.scalar[i] = 0;
         const bool still = withoutFlow(a, b);
@@ -134,7 +137,7 @@ void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
     // 2. The loss; X' = (p'/p0)^(1/g7).
     InverseG7 inverse;
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         w.x[i - 1] = 1.0;
         w.y[i - 1] = 0.0;
         if (w.still[i]) {
@@ -157,7 +160,7 @@ void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
 
     // 3. The split and the heat; A'^g7 and B'^g7.
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         const int l = 2 * (i - 1);
         w.x2[l] = w.x2[l + 1] = 1.0;
         w.y2[l] = w.y2[l + 1] = 0.0;
@@ -181,7 +184,7 @@ void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
 
     // Stored mesh by mesh, in order.
     for (int i = 1; i <= n; ++i) {
-        Tmesh& m = duct.mesh[i];
+        Tmesh& m = mesh[i];
         const int l = 2 * (i - 1);
         m.waveTravel = w.travel[i];
         if (!w.scalar[i] && w.still[i]) {
@@ -203,18 +206,21 @@ void transportAndFrictionPasses(Tcondotto& duct, StepWork& w, double dt) {
 //   3. Xs[U]^g7 and Xs[U]^g5, and Xs[D]^g7 where Xs[D] differs.
 // Boundary i writes the right-end fields of mesh i and the left-end fields of
 // mesh i + 1 and reads their incident waves, which no other boundary writes.
-void boundaryPasses(Tcondotto& duct, StepWork& w, double dt) {
+template <class Work>
+void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
+    const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
+    const RangeSpan<Tboundary, 0> bound = duct.bound.span();
     const int nb = duct.nMesh - 1;
     if (nb < 1) return;
 
     // The upstream mesh of boundary i gives the constants of both faces.
-    auto upstream = [&](int i) -> const Tmesh& { return upstreamMesh(duct.mesh[i], duct.mesh[i + 1], w.flow[i]); };
+    auto upstream = [&](int i) -> const Tmesh& { return upstreamMesh(mesh[i], mesh[i + 1], w.flow[i]); };
 
     // 1. Xi[U] = Pi[U]^(1/g7),  Xi[D] = Pi[D]^(1/g7),  r = A[D]/A[U]
     InverseG7 inverse;
     for (int i = 1; i <= nb; ++i) {
-        const Tmesh& left = duct.mesh[i];
-        const Tmesh& right = duct.mesh[i + 1];
+        const Tmesh& left = mesh[i];
+        const Tmesh& right = mesh[i + 1];
         const int l = 2 * (i - 1);
         w.x[l] = w.x[l + 1] = 1.0;
         w.y[l] = w.y[l + 1] = 0.0;
@@ -294,9 +300,9 @@ void boundaryPasses(Tcondotto& duct, StepWork& w, double dt) {
 
     // The transfers, then stored boundary by boundary.
     for (int i = 1; i <= nb; ++i) {
-        Tmesh& left = duct.mesh[i];
-        Tmesh& right = duct.mesh[i + 1];
-        Tboundary& boundary = duct.bound[i];
+        Tmesh& left = mesh[i];
+        Tmesh& right = mesh[i + 1];
+        Tboundary& boundary = bound[i];
         const BoundaryFlow flow = w.flow[i];
         const int l = 2 * (i - 1);
         if (w.scalar[i]) {
@@ -337,17 +343,21 @@ void boundaryPasses(Tcondotto& duct, StepWork& w, double dt) {
 // The mesh update of every mesh, the pieces in two batches:
 //   1. the four amplitude ratios P^(1/g7) with the new g7;
 //   2. xMean^g7 and xMean^g5.
-void meshUpdatePasses(Tcondotto& duct, StepWork& w) {
+template <class Work>
+void meshUpdatePasses(Tcondotto& duct, Work& w) {
+    const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
+    const RangeSpan<Tboundary, 0> bound = duct.bound.span();
+    const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
     const int n = duct.nMesh;
 
     // 1. Balances and the gas of the new purity.
     InverseG7 inverse;
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
+        const Tmesh& m = mesh[i];
         const int l = 4 * (i - 1);
         w.scalar[i] = 0;
         try {
-            w.update[i] = meshBalance(m, duct.bound[i - 1], duct.bound[i]);
+            w.update[i] = meshBalance(m, bound[i - 1], bound[i]);
             const double inv = inverse(w.update[i].wave.g7);
             w.x[l] = m.pRefLeft;
             w.x[l + 1] = m.pIncRight;
@@ -387,7 +397,7 @@ void meshUpdatePasses(Tcondotto& duct, StepWork& w) {
 
     // The density; stored mesh by mesh.
     for (int i = 1; i <= n; ++i) {
-        Tmesh& m = duct.mesh[i];
+        Tmesh& m = mesh[i];
         bool ok = !w.scalar[i] && !faulted(w.pr1[i - 1]) && !faulted(w.pr2[i - 1]);
         double density = 0.0;
         if (ok) {
@@ -398,12 +408,12 @@ void meshUpdatePasses(Tcondotto& duct, StepWork& w) {
             }
         }
         if (!ok) {
-            meshUpdate(m, duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+            meshUpdate(m, bound[i - 1], bound[i], amplitudes[i]);
             continue;
         }
         const int l = 4 * (i - 1);
         storeMeshUpdate(m, w.update[i], w.r[l], w.r[l + 1], w.r[l + 2], w.r[l + 3], w.pr1[i - 1], density,
-                        duct.amplitudes[i]);
+                        amplitudes[i]);
     }
 }
 
@@ -420,8 +430,12 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
     const bool batched = n >= 1 && powerKernel() != PowerKernel::scalar;
 
     if (batched) {
-        transportAndFrictionPasses(duct, *duct.work, dt);
-        boundaryPasses(duct, *duct.work, dt);
+        std::visit(
+            [&](auto& work) {
+                transportAndFrictionPasses(duct, *work, dt);
+                boundaryPasses(duct, *work, dt);
+            },
+            duct.work->arrays);
     } else {
         transportAndFriction(duct, dt);
         for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
@@ -432,7 +446,7 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
     endStep(leftEnd, DuctSide::left, duct.mesh[1], duct.bound[0], dt);
 
     if (batched)
-        meshUpdatePasses(duct, *duct.work);
+        std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
 

@@ -164,10 +164,10 @@ int sensorMesh(double x, double dx) {
 double sensorStation(double x, double dx) { return (static_cast<double>(sensorMesh(x, dx)) - 1.0) * dx; }
 
 double longestDuct() {
-    // The mesh count grows with L: walk by single ulps from 601 target
-    // lengths to the last length that still gives 600 meshes.
+    // The mesh count grows with L: walk by single ulps from maxMeshes + 1
+    // target lengths to the last length that still gives maxMeshes meshes.
     static const double longest = [] {
-        double l = 601.0 * targetMeshLength;
+        double l = (maxMeshes + 1.0) * targetMeshLength;
         while (meshCountOf(l) > maxMeshes) l = std::nextafter(l, 0.0);
         while (meshCountOf(std::nextafter(l, 2.0 * l)) <= maxMeshes) l = std::nextafter(l, 2.0 * l);
         return l;

@@ -94,8 +94,9 @@ int sensorMesh(double x, double dx);
 // 0.06024 m).
 double sensorStation(double x, double dx);
 
-// The longest duct the run accepts: the largest length whose mesh count,
-// counted as the duct's construction counts it, is at most 600 [m].
+// The longest duct the run accepts at the default mesh length: the largest
+// length whose mesh count, counted as the duct's construction counts it, is
+// at most maxMeshes (300.03 m) [m].
 double longestDuct();
 
 // Refuses inputs that cannot give a meaningful run, before anything is
@@ -105,7 +106,8 @@ double longestDuct();
 //   diameter from the smallest whose valve opens (0.02 mm, two decimals)
 //   to 1e6 mm;
 //   pressure from 1e-4 to 1e6 atm, where the valve iterations converge;
-//   length from 30 mm to longestDuct();
+//   length from one mesh to maxMeshes meshes of the model's mesh length
+//   (from 30 mm to longestDuct() at the default);
 //   each sensor with 0 < x <= L and 1 <= Round(x/dx) <= number of meshes,
 //   rounded half to even as the run rounds it;
 //   gasFlag 0 or 1;

@@ -10,12 +10,15 @@
 
 std::vector<WarningGroup> groupWarnings(const std::vector<RecordedWarning>& warnings) {
     std::vector<WarningGroup> groups;
-    // The group of each kind and mesh (meshes 0..600), -1 before its first.
-    constexpr int meshSlots = maxMeshes + 1;
-    std::vector<int> groupOf(static_cast<std::size_t>(warningKindCount * meshSlots), -1);
+    // The group of each kind and mesh (meshes 0..the highest that warned),
+    // -1 before its first.
+    int highest = 0;
+    for (const RecordedWarning& w : warnings) highest = std::max(highest, std::min(w.mesh, maxMeshes));
+    const int meshSlots = highest + 1;
+    std::vector<int> groupOf(static_cast<std::size_t>(warningKindCount) * static_cast<std::size_t>(meshSlots), -1);
     for (const RecordedWarning& w : warnings) {
-        const int mesh = std::clamp(w.mesh, 0, maxMeshes);
-        int& g = groupOf[static_cast<std::size_t>(static_cast<int>(w.kind) * meshSlots + mesh)];
+        const int mesh = std::clamp(w.mesh, 0, highest);
+        int& g = groupOf[static_cast<std::size_t>(w.kind) * static_cast<std::size_t>(meshSlots) + static_cast<std::size_t>(mesh)];
         if (g < 0) {
             g = static_cast<int>(groups.size());
             groups.push_back({w.kind, mesh, w.step, w.step, 0});

@@ -27,7 +27,7 @@ FloatFault constructionFault(double l) {
 TEST(DuctConstruction, MeshCountTruncatesTheExtendedQuotient) {
     struct Case { double length; int meshes; };
     const Case cases[] = {
-        {1.0, 33}, {0.03, 1}, {0.57, 18} /* quotient just below 19 */, {0.6, 20}, {5.0, 166}, {18.0, 600},
+        {1.0, 33}, {0.03, 1}, {0.57, 18} /* quotient just below 19 */, {0.6, 20}, {5.0, 166}, {18.0, 600}, {300.0, 10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -38,14 +38,16 @@ TEST(DuctConstruction, MeshCountTruncatesTheExtendedQuotient) {
 }
 
 TEST(DuctConstruction, FailuresAndTheNegativeLength) {
-    EXPECT_THROW(straightDuct(18.03), RangeError);  // mesh 601
+    EXPECT_THROW(straightDuct(300.06), RangeError);  // 10002 meshes, beyond maxMeshes
     EXPECT_EQ(constructionFault(0.029), FloatFault::divisionByZero);
     EXPECT_EQ(constructionFault(0.0), FloatFault::invalidOperation);
     EXPECT_THROW(straightDuct(1e300), RangeError);  // count beyond 32 bits
 
     const auto negative = straightDuct(-1.0);  // completes with no meshes
     EXPECT_EQ(negative->nMesh, -33);
-    EXPECT_EQ(negative->mesh[1].mass, 0.0);
+    EXPECT_THROW(negative->mesh[1], RangeError);
+    EXPECT_THROW(negative->bound[1], RangeError);
+    EXPECT_EQ(negative->bound[0].endARef, 340.0);
 
     GeometryTable d, x;
     EXPECT_THROW(Tcondotto(d, x, 0, 0.006, 0.03), RangeError);
@@ -89,7 +91,12 @@ TEST(DuctConstruction, AmbientAirAtRest) {
         for (double w : {m.pIncLeft, m.pRefLeft, m.pIncRight, m.pRefRight, m.pLeft, m.pRight}) EXPECT_EQ(w, 1.0);
         EXPECT_EQ(m.waveTravel, 0.0);
     }
-    EXPECT_EQ(duct->mesh[34].mass, 0.0);
+    // The storage ends with the duct: meshes 1..33, boundaries 0..33.
+    EXPECT_THROW(duct->mesh[34], RangeError);
+    EXPECT_THROW(duct->mesh[0], RangeError);
+    EXPECT_THROW(duct->bound[34], RangeError);
+    EXPECT_THROW(duct->amplitudes[34], RangeError);
+    EXPECT_EQ(duct->bound[33].dMass, 0.0);
     const Tboundary& v = duct->bound[0];
     EXPECT_EQ(v.endARef, 340.0);
     EXPECT_EQ(v.throatVelocity, 0.0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "numeric/checked_math.h"
 #include "numeric/range_array.h"
@@ -94,5 +96,31 @@ TEST(RangeArray, ChecksEveryIndex) {
         FAIL();
     } catch (const RangeError& e) {
         EXPECT_STREQ(e.what(), "Indice 5 fuori dall'intervallo ammesso 1..4.");
+    }
+}
+
+// The range set when the array is made: every index outside it, below or
+// above, raises the same RangeError; a last index below the first gives an
+// array where every index is out of range.
+TEST(RangeVector, ChecksEveryIndexAgainstItsOwnRange) {
+    struct Case { int last; std::vector<int> inside, outside; };
+    const Case cases[] = {{2000, {1, 1000, 2000}, {0, -1, 2001}}, {1, {1}, {0, 2}}, {0, {}, {0, 1}}, {-33, {}, {1, -33}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        RangeVector<double, 1> v(c.last);
+        EXPECT_EQ(v.last(), std::max(c.last, 0));
+        for (int i : c.inside) {
+            EXPECT_EQ(v[i], 0.0);  // zero-initialised
+            v[i] = i;
+            EXPECT_EQ(v[i], i);
+        }
+        for (int i : c.outside) EXPECT_THROW(v[i], RangeError) << i;
+    }
+    const RangeVector<int, 0> bound(600);
+    try {
+        (void)bound[601];
+        FAIL();
+    } catch (const RangeError& e) {
+        EXPECT_STREQ(e.what(), "Indice 601 fuori dall'intervallo ammesso 0..600.");
     }
 }

@@ -54,20 +54,25 @@ TEST(RunInputs, KeysInTheWindowsOrderWithTheirUnits) {
     EXPECT_STREQ(gasName(0), "scarico");
 }
 
-// The longest duct is the last length of 600 meshes as the duct counts them.
+// The longest duct is the last length of 10000 meshes of 30 mm as the duct
+// counts them (300.03 m is just below 10001 target lengths in double).
 TEST(RunInputs, LongestDuct) {
+    ASSERT_EQ(maxMeshes, 10000);
     const double longest = longestDuct();
-    EXPECT_EQ(meshCountOf(longest), 600);
-    EXPECT_EQ(meshCountOf(std::nextafter(longest, inf)), 601);
-    EXPECT_EQ(meshCountOf(18.0), 600);
-    EXPECT_EQ(meshCountOf(18.03), 601);
-    EXPECT_GT(longest, 18.0299);
-    EXPECT_LT(longest, 18.03);
+    EXPECT_EQ(meshCountOf(longest), 10000);
+    EXPECT_EQ(meshCountOf(std::nextafter(longest, inf)), 10001);
+    EXPECT_EQ(meshCountOf(300.0), 10000);
+    EXPECT_EQ(meshCountOf(300.03), 10000);
+    EXPECT_EQ(meshCountOf(300.03001), 10001);
+    EXPECT_GE(longest, 300.03);
+    EXPECT_LT(longest, 300.03001);
     // The duct itself agrees at the limit.
     GeometryTable d, x;
     d[1] = d[2] = 0.025;
     x[2] = longest;
-    EXPECT_EQ(Tcondotto(d, x, 2, 0.006, 0.03).nMesh, 600);
+    EXPECT_EQ(Tcondotto(d, x, 2, 0.006, 0.03).nMesh, 10000);
+    x[2] = std::nextafter(longest, inf);
+    EXPECT_THROW(Tcondotto(d, x, 2, 0.006, 0.03), RangeError);
 }
 
 // Each refusal names the field and its key, the value read in the field's
@@ -85,10 +90,10 @@ TEST(RunInputs, RefusedInputs) {
         {"negative volume", "volume_l", -0.912, "valore letto -0.912 l", "maggiori di 0 l"},
         {"infinite volume", "volume_l", inf, "valore letto infinito l", "finiti"},
         {"no volume", "volume_l", notANumber, "valore letto NaN l", "finiti"},
-        {"empty length", "length_mm", 0, "valore letto 0 mm", "da 30 a 18029.99 mm"},
-        {"short duct", "length_mm", 29.99, "valore letto 29.99 mm", "da 30 a 18029.99 mm"},
-        {"601 meshes", "length_mm", 18030, "valore letto 18030 mm", "da 30 a 18029.99 mm"},
-        {"infinite length", "length_mm", inf, "valore letto infinito mm", "da 30 a 18029.99 mm"},
+        {"empty length", "length_mm", 0, "valore letto 0 mm", "da 30 a 300030 mm (da 1 a 10000 mesh di 30 mm)"},
+        {"short duct", "length_mm", 29.99, "valore letto 29.99 mm", "da 30 a 300030 mm (da 1 a 10000 mesh di 30 mm)"},
+        {"10001 meshes", "length_mm", 300030.01, "valore letto 300030.01 mm", "da 30 a 300030 mm (da 1 a 10000 mesh di 30 mm)"},
+        {"infinite length", "length_mm", inf, "valore letto infinito mm", "da 30 a 300030 mm (da 1 a 10000 mesh di 30 mm)"},
         // a plenum's energy that overflows
         {"vast volume", "volume_l", 1.1e290, "valore letto 1.1e+290 l", "fino a 1e+290 l"},
         {"largest volume", "volume_l", 1e308, "valore letto 1e+308 l", "fino a 1e+290 l"},
@@ -146,7 +151,7 @@ TEST(RunInputs, AcceptedEdges) {
     shortest.x1 = shortest.x2 = 0.03;
     longest.length = longestDuct();
     longest.x2 = longestDuct();
-    longestTyped.length = 18029.99 / 1000;
+    longestTyped.length = 300030.0 / 1000;
     firstSensor.x1 = 15.07 / 1000;
     lastSensor.x2 = 5.0;
     justBeyondHalf.x1 = std::nextafter(defaultDx / 2, inf);
@@ -158,8 +163,8 @@ TEST(RunInputs, AcceptedEdges) {
     lowest.pressure = 1e-4;
     highest.pressure = 1e6;
     failsMidway.pressure = 40.0;  // the run fails at step 85 by the wave method's limits
-    const Case cases[] = {{"one mesh", shortest},        {"600 meshes", longest},
-                          {"18029.99 mm", longestTyped}, {"sensor at 15.07 mm", firstSensor},
+    const Case cases[] = {{"one mesh", shortest},        {"10000 meshes", longest},
+                          {"300030 mm", longestTyped}, {"sensor at 15.07 mm", firstSensor},
                           {"sensor at the end", lastSensor}, {"sensor just beyond dx/2", justBeyondHalf},
                           {"tiny volume", tiny},           {"the defaults", RunInputs{}},
                           {"1e290 l", vast},               {"0.02 mm", narrowest},

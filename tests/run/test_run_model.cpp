@@ -207,7 +207,7 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
         {"a negative time step", [](RunInputs& i) { i.model.dt = -1e-5; }, "dt_us"},
         {"a time step beyond the stability limit", [](RunInputs& i) { i.model.dt = 1e-4; }, "dt_us"},
         {"no mesh length", [](RunInputs& i) { i.model.meshLength = 0; }, "mesh_mm"},
-        {"too many meshes", [](RunInputs& i) { i.model.meshLength = 0.001; }, "length_mm"},
+        {"too many meshes", [](RunInputs& i) { i.model.meshLength = 0.0004; }, "length_mm"},  // 12500
         {"a mesh longer than the duct", [](RunInputs& i) { i.model.meshLength = 6.0; }, "length_mm"},
         {"a plenum at 0 K", [](RunInputs& i) { i.model.plenumTemperature = 0; }, "plenum_temperature_k"},
         {"negative friction", [](RunInputs& i) { i.model.friction = -0.001; }, "friction"},

@@ -246,7 +246,7 @@ TEST(RunSimulation, RefusedInputsLeaveThePreviousFile) {
     atValve.x1 = 0.0;  // mesh 0
     negative.x2 = -1.0;
     tooShort.length = 0.02;  // no mesh
-    tooLong.length = 18.03;  // 601 meshes
+    tooLong.length = 300.06;  // 10002 meshes
     beyond.x2 = 5.1;         // mesh 169 of 166
     beyondSlots.x2 = 18.2;   // mesh 604 of a 600-mesh duct
     beyondSlots.length = 18.0;

@@ -39,7 +39,7 @@ TEST(InputTable, ARowForEveryKeyInBothLanguages) {
     }
     // The ranges are the checks' own words.
     EXPECT_NE(it.out.find("| 0.006 | ammessi i valori da 0 a 0.1 |"), std::string::npos) << it.out;
-    EXPECT_NE(en.out.find("(from 1 to 600 meshes of 30 mm)"), std::string::npos) << en.out;
+    EXPECT_NE(en.out.find("(from 1 to 10000 meshes of 30 mm)"), std::string::npos) << en.out;
     EXPECT_NE(it.out.find("| secondo il modello | ammessi i numeri interi da 1 a 100000000, oppure 0"),
               std::string::npos);
 }

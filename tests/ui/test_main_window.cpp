@@ -268,7 +268,7 @@ void TestMainWindow::refusedInputs_data() {
     QTest::newRow("zero diameter") << "Edit1" << "0" << "iametro";
     QTest::newRow("zero pressure") << "Edit4" << "0" << "ressione";
     QTest::newRow("duct too short") << "Edit3" << "10" << "unghezza";
-    QTest::newRow("duct of 601 meshes") << "Edit3" << "18030" << "unghezza";
+    QTest::newRow("duct of 10002 meshes") << "Edit3" << "300060" << "unghezza";
     QTest::newRow("sensor beyond the duct") << "Edit6" << "6000" << "secondo sensore";
     QTest::newRow("sensor at the valve") << "Edit5" << "0" << "primo sensore";
     QTest::newRow("not a number") << "Edit6" << "3000 mm" << "posizione secondo sensore";

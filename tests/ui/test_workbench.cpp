@@ -677,6 +677,9 @@ void TestWorkbench::warningGroups() {
           {K::sonicFlow, 3, 6, 6, 1},
           {K::stepTooLong, 2, 7, 7, 1},
           {K::valveOutflow, 0, 9, 9, 1}}},
+        {"meshes of a long duct apart",
+         {{3, K::sonicFlow, 601}, {4, K::sonicFlow, 1999}, {5, K::sonicFlow, 601}, {6, K::sonicFlow, 10000}},
+         {{K::sonicFlow, 601, 3, 5, 2}, {K::sonicFlow, 1999, 4, 4, 1}, {K::sonicFlow, 10000, 6, 6, 1}}},
     };
     for (const auto& c : cases) {
         const std::vector<WarningGroup> groups = groupWarnings(c.warnings);

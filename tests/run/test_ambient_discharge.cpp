@@ -4,6 +4,8 @@
 // are refused with their key.
 #include <gtest/gtest.h>
 
+#include "tests/run/refusal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -193,12 +195,7 @@ TEST(AmbientAndDischarge, BadValuesAreRefused) {
         SCOPED_TRACE(c.what);
         RunInputs in;
         c.set(in.model);
-        try {
-            checkInputs(in);
-            ADD_FAILURE() << "accepted";
-        } catch (const InputError& e) {
-            EXPECT_EQ(e.key(), c.key) << e.what();
-        }
+        expectRefused(in, c.key);
     }
     // The edges accepted, and the stability limit of a cold ambient.
     RunInputs edge;

@@ -20,6 +20,7 @@
 #include "run/lift_file.h"
 #include "run/valve_schedule.h"
 #include "run/run_simulation.h"
+#include "tests/run/refusal.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -239,12 +240,7 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
         RunInputs in;
         in.resultFile.clear();
         c.set(in);
-        try {
-            checkInputs(in);
-            ADD_FAILURE() << "accepted";
-        } catch (const InputError& e) {
-            EXPECT_EQ(e.key(), c.key) << e.what();
-        }
+        expectRefused(in, c.key);
     }
     // The stability limit of the default duct: its meshes of 5 m / 166 =
     // 30.12 mm crossed at 343.11 m/s in 87.78 us.

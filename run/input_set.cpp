@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -238,11 +239,15 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base, const std:
                                                                        "essere un testo."),
                                                   {dotted}),
                                          dotted);
-                    inputs.model.valve.liftFile = v.get<std::string>();
-                    const std::filesystem::path file(inputs.model.valve.liftFile);
-                    inputs.model.valve.lift = readLiftFile(
+                    // A relative path is the set's folder's: kept as the
+                    // path this process reads, so that the window reads the
+                    // same file again and a set written elsewhere names it
+                    // from its own folder (writeInputSet).
+                    const std::filesystem::path file(v.get<std::string>());
+                    inputs.model.valve.liftFile =
                         file.is_relative() && !folder.empty() ? (std::filesystem::path(folder) / file).string()
-                                                              : file.string());
+                                                              : file.string();
+                    inputs.model.valve.lift = readLiftFile(inputs.model.valve.liftFile);
                 } else {
                     setNumber(inputs, dotted, v);
                 }
@@ -274,5 +279,16 @@ std::string inputSetFailure(const char*, const std::string& path, int error) {
 } // namespace
 
 void writeInputSet(const RunInputs& inputs, const std::string& path, bool syncFolder) {
+    // A relative lift file is this process's path: the set names it from
+    // the set's own folder, where parseInputSet looks for it.
+    const std::filesystem::path lift(inputs.model.valve.liftFile);
+    if (!lift.empty() && lift.is_relative()) {
+        RunInputs moved = inputs;
+        const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+        moved.model.valve.liftFile =
+            std::filesystem::absolute(lift).lexically_normal().lexically_proximate(folder.lexically_normal()).generic_string();
+        writeFileAtomically(path, inputSetJson(moved), inputSetFailure, syncFolder);
+        return;
+    }
     writeFileAtomically(path, inputSetJson(inputs), inputSetFailure, syncFolder);
 }

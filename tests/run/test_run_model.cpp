@@ -285,6 +285,12 @@ TEST(RunModel, ALiftCurveReadsFromACsvFile) {
     const std::vector<TablePoint> expected = {{0.0, 0.0}, {0.0015, 0.5}, {0.003, 0.0}};
     EXPECT_EQ(readLiftFile(write("a.csv", "t [ms],alzata\r\n0,0\r\n1.5,0.5\r\n3,0\r\n")), expected);
     EXPECT_EQ(readLiftFile(write("b.csv", "t [ms];alzata\n0;0\n\"1,5\";0,5\n3;0\n")), expected);
+    // Without a header the first row is the curve's first point, in either
+    // dialect, also when it is the only one.
+    EXPECT_EQ(readLiftFile(write("d.csv", "0,0\n1.5,0.5\n3,0\n")), expected);
+    EXPECT_EQ(readLiftFile(write("e.csv", "0;0\n1,5;0,5\n3;0\n")), expected);
+    EXPECT_EQ(readLiftFile(write("f.csv", "1,0.5\n")), (std::vector<TablePoint>{{0.001, 0.5}}));
+    EXPECT_THROW(readLiftFile(write("g.csv", "t [ms],alzata\n")), InputError);
     try {
         readLiftFile(write("c.csv", "t,f\n0,0\n1,x\n"));
         ADD_FAILURE() << "accepted";
@@ -295,6 +301,23 @@ TEST(RunModel, ALiftCurveReadsFromACsvFile) {
     // Named in an input set, the file's curve becomes the valve's.
     const RunInputs in = parseInputSet(R"({"valve": {"lift_file": ")" + (dir.path / "a.csv").string() + R"("}})");
     EXPECT_EQ(in.model.valve.lift, expected);
+    // A relative lift file of a set, from the set's folder: the set of a
+    // result written in another folder (beside the result file) names the
+    // same file from there, and is read back with the same curve.
+    const std::filesystem::path sets = std::filesystem::relative(dir.path) / "sets";
+    std::filesystem::create_directories(sets);
+    std::filesystem::create_directories(dir.path / "out");
+    std::filesystem::copy_file(dir.path / "a.csv", sets / "lift.csv");
+    std::ofstream((sets / "s.json").string()) << R"({"valve": {"lift_file": "lift.csv"}})";
+    const RunInputs fromSet = readInputSet((sets / "s.json").string());
+    ASSERT_EQ(fromSet.model.valve.lift, expected);
+    EXPECT_EQ(readLiftFile(fromSet.model.valve.liftFile), expected);  // as the window reads it again
+    for (const std::filesystem::path& beside : {dir.path / "out" / "r.json", std::filesystem::relative(dir.path) / "r.json"}) {
+        SCOPED_TRACE(beside.string());
+        writeInputSet(fromSet, beside.string());
+        EXPECT_EQ(readInputSet(beside.string()).model.valve.lift, expected) << fileBytes(beside);
+    }
+    EXPECT_NE(fileBytes(dir.path / "out" / "r.json").find("\"../sets/lift.csv\""), std::string::npos);
 }
 
 // An input set holds the model's inputs that differ from the defaults, and

@@ -1920,6 +1920,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>stampa la tabella di tutti gli ingressi (chiave, opzione, nome, unità, predefinito, valori ammessi) in markdown ed esce</source>
         <translation>prints the table of every input (key, option, name, unit, default, accepted values) in markdown and exits</translation>
     </message>
+    <message>
+        <source>%1: il valore è vuoto; indicare %2 oppure omettere l&apos;opzione per il valore predefinito.</source>
+        <translation>%1: the value is empty; give the %2 or leave the option out for the default.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>

@@ -102,6 +102,16 @@ std::string asciiUpper(std::string_view unit) {
 // for text that is not a number.
 bool setFromText(RunInputs& inputs, const InputKey& key, const char* option, const std::string& text) {
     const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    // A model key's range holds 0 (no friction, the model's own steps or
+    // valve): an empty value would change the run unseen, so it is refused.
+    if (blank && !key.field) {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run", "%1: il valore è vuoto; indicare %2 oppure omettere l'opzione "
+                                                       "per il valore predefinito."),
+                              {option, inputLabel(key)})
+                         .c_str());
+        return false;
+    }
     const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
     if (!v) {
         std::fprintf(stderr, "condotto-run: %s\n",

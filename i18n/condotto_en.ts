@@ -2451,6 +2451,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;: %2.</source>
         <translation>Cannot write the input set &quot;%1&quot;: %2.</translation>
     </message>
+    <message>
+        <source>ammessi i valori da %1 ms, la durata di un ciclo della valvola, a 1000000 ms</source>
+        <translation>values from %1 ms, the time one cycle of the valve lasts, to 1000000 ms accepted</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>

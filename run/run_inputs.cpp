@@ -378,6 +378,23 @@ void checkShape(const RunInputs& inputs) {
                                       valueText(inputs.length * 1000.0)}));
 }
 
+// The time one cycle of the valve's schedule lasts [s]: its ramps, the last
+// time of its lift curve, or, for the schedule of steps, the time of the
+// first step at which its area is back to 0.
+double valveCycleTime(const RunInputs& inputs) {
+    const ValveInput& v = inputs.model.valve;
+    if (v.ramps()) return v.openTime + v.holdTime + v.closeTime;
+    if (!v.lift.empty()) return v.lift.back()[0];
+    const double step = valveAreaStep(valveEndDiameter(inputs));
+    double area = 0.0;
+    int k = 1;
+    for (; k <= 100000; ++k) {
+        area = valveAreaOfStep(k, area, step);
+        if (k > lastOpeningStep && !(area > 0.0)) break;
+    }
+    return k * inputs.model.dt;
+}
+
 // The valve: ramps or a lift curve, not both; a lift curve's times rising,
 // its fractions within 0..1; a repetition needs its period.
 void checkValve(const RunInputs& inputs) {
@@ -402,6 +419,16 @@ void checkValve(const RunInputs& inputs) {
     if (inputs.model.cycles > 0 && !(inputs.model.period > 0))
         refuseText("period_ms", coreText("ingressi", "Cicli della valvola: un numero di cicli vuole anche il periodo "
                                                      "(period_ms)."));
+    // A period shorter than one cycle of the schedule would start the next
+    // cycle with the valve still open, its area jumping back to the start.
+    if (inputs.model.period > 0) {
+        const double cycle = valveCycleTime(inputs);  // [s]
+        if (inputs.model.period < cycle)
+            refuse(inputs, *findInputKey("period_ms"),
+                   fillText(coreText("ingressi", "ammessi i valori da %1 ms, la durata di un ciclo della valvola, a "
+                                                 "1000000 ms"),
+                            {valueText(std::ceil(cycle * 1e5) / 100.0)}));
+    }
 }
 
 } // namespace

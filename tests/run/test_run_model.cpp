@@ -220,6 +220,18 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
         {"a lift fraction above 1", [](RunInputs& i) { i.model.valve.lift = {{0, 0}, {0.001, 1.2}}; }, "valve.lift"},
         {"cycles without a period", [](RunInputs& i) { i.model.cycles = 3; }, "period_ms"},
         {"half a cycle", [](RunInputs& i) { i.model.cycles = 1.5; i.model.period = 0.01; }, "cycles"},
+        // A period shorter than one cycle of the schedule: of the steps
+        // (shut again at step 350 of 1/36000 s, 9.72 ms), of ramps, of a lift curve.
+        {"a period within the schedule of steps", [](RunInputs& i) { i.model.period = 0.0096; i.model.cycles = 2; },
+         "period_ms"},
+        {"a period within the ramps", [](RunInputs& i) {
+             i.model.valve.openTime = i.model.valve.closeTime = 0.002;
+             i.model.period = 0.001;
+         }, "period_ms"},
+        {"a period within the lift curve", [](RunInputs& i) {
+             i.model.valve.lift = {{0, 0}, {0.001, 1}, {0.004, 0}};
+             i.model.period = 0.0035;
+         }, "period_ms"},
         {"a shape of one point", [](RunInputs& i) { i.model.shape = {{0, 0.025}}; }, "shape"},
         {"a shape not from the valve", [](RunInputs& i) { i.model.shape = {{0.1, 0.025}, {5, 0.025}}; }, "shape"},
         {"a shape short of the length", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {4, 0.025}}; }, "shape"},
@@ -250,6 +262,21 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
     EXPECT_NO_THROW(checkInputs(edge));
     edge.model.dt = 87.8e-6;
     EXPECT_THROW(checkInputs(edge), InputError);
+    // A period of exactly one cycle is accepted, and the bound the message
+    // names is one the check accepts.
+    RunInputs period;
+    period.model.period = 0.0096;
+    try {
+        checkInputs(period);
+        ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("da 9.73 ms"), std::string::npos) << e.what();
+    }
+    period.model.period = 0.00973;
+    EXPECT_NO_THROW(checkInputs(period));
+    period.model.valve.openTime = period.model.valve.closeTime = 0.002;
+    period.model.period = 0.004;
+    EXPECT_NO_THROW(checkInputs(period));
 }
 
 // A pulse repeated every 10 ms, four times: one peak per cycle at each

@@ -2455,6 +2455,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>ammessi i valori da %1 ms, la durata di un ciclo della valvola, a 1000000 ms</source>
         <translation>values from %1 ms, the time one cycle of the valve lasts, to 1000000 ms accepted</translation>
     </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi è una lista vuota: indicarne i punti [a, b] oppure omettere la chiave.</source>
+        <translation>The key &quot;%1&quot; of the input set is an empty list: give its points [a, b] or leave the key out.</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>

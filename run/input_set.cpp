@@ -125,6 +125,12 @@ std::vector<TablePoint> tableOf(const ordered_json& value, const std::string& na
                          name);
     };
     if (!value.is_array()) refuse();
+    // An empty table would leave the model's default in its place unseen.
+    if (value.empty())
+        throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi è una lista vuota: "
+                                                       "indicarne i punti [a, b] oppure omettere la chiave."),
+                                  {name}),
+                         name);
     std::vector<TablePoint> table;
     for (const ordered_json& point : value) {
         if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) refuse();

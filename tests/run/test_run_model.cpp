@@ -368,6 +368,15 @@ TEST(RunModel, InputSetsCarryTheModel) {
     lifted.model.valve.lift = {{0.0, 0.0}, {0.001, 1.0}, {0.002, 0.0}};
     EXPECT_EQ(parseInputSet(inputSetJson(lifted)), lifted);
     EXPECT_THROW(parseInputSet(R"({"shape": [[0, 25], [5000]]})"), InputError);
+    for (const char* empty : {R"({"shape": []})", R"({"valve": {"lift": []}})"}) {
+        SCOPED_TRACE(empty);
+        try {
+            parseInputSet(empty);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("lista vuota"), std::string::npos) << e.what();
+        }
+    }
     EXPECT_THROW(parseInputSet(R"({"valve": {"open": 1}})"), InputError);
     EXPECT_THROW(parseInputSet(R"({"valve": 3})"), InputError);
 }

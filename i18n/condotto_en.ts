@@ -1182,6 +1182,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo alta per il metodo di calcolo.</source>
         <translation>%1: the initial plenum pressure (%2 atm) is probably too high for the computation method.</translation>
     </message>
+    <message>
+        <source>%1: probabilmente il passo temporale (%2 µs) è troppo lungo per le velocità del gas nelle mesh di %3 mm (avvisi di passo troppo lungo prima dell&apos;errore).</source>
+        <translation>%1: the time step (%2 µs) is probably too long for the gas speeds in meshes of %3 mm (warnings of a step too long before the error).</translation>
+    </message>
 </context>
 <context>
     <name>casi</name>

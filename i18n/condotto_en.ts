@@ -2463,6 +2463,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi è una lista vuota: indicarne i punti [a, b] oppure omettere la chiave.</source>
         <translation>The key &quot;%1&quot; of the input set is an empty list: give its points [a, b] or leave the key out.</translation>
     </message>
+    <message>
+        <source>%1, punto %2: un gradino alla posizione %3 mm, la fine del condotto, non ha condotto dopo di sé e non avrebbe effetto; ammessi gradini da 0 mm a prima della fine.</source>
+        <translation>%1, point %2: a step at position %3 mm, the end of the duct, has no duct after it and would have no effect; steps from 0 mm to before the end accepted.</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>

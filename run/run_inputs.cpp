@@ -371,6 +371,14 @@ void checkShape(const RunInputs& inputs) {
                                                               "gradino di diametro ne vuole due."),
                                          {label, point, valueText(x * 1000.0)}));
     }
+    // The meshes take the diameter at their centres, the last at L - dx/2:
+    // a step at the duct's end would be dropped unseen.
+    const std::size_t last = shape.size() - 1;
+    if (shape[last][0] == shape[last - 1][0])
+        refuseText("shape", fillText(coreText("ingressi", "%1, punto %2: un gradino alla posizione %3 mm, la fine del "
+                                                          "condotto, non ha condotto dopo di sé e non avrebbe effetto; "
+                                                          "ammessi gradini da 0 mm a prima della fine."),
+                                     {label, std::to_string(last + 1), valueText(shape[last][0] * 1000.0)}));
     if (shape.front()[0] != 0.0 || shape.back()[0] != inputs.length)
         refuseText("shape", fillText(coreText("ingressi", "%1: le posizioni vanno da %2 a %3 mm; ammesse da 0 mm (la "
                                                           "valvola) fino alla lunghezza del condotto, %4 mm."),

@@ -238,6 +238,7 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
         {"a shape going back", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {3, 0.03}, {2, 0.03}, {5, 0.03}}; },
          "shape"},
         {"a zero diameter", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {5, 0}}; }, "shape"},
+        {"a step at the open end", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {5, 0.025}, {5, 0.035}}; }, "shape"},
         {"three points at one place", [](RunInputs& i) { i.model.shape = {{0, 0.02}, {2, 0.02}, {2, 0.03}, {2, 0.04}, {5, 0.04}}; },
          "shape"},
     };
@@ -274,6 +275,10 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
     }
     period.model.period = 0.00973;
     EXPECT_NO_THROW(checkInputs(period));
+    // A step at the valve (a port narrower than the duct) is a duct's shape.
+    RunInputs port;
+    port.model.shape = {{0, 0.025}, {0, 0.035}, {5, 0.035}};
+    EXPECT_NO_THROW(checkInputs(port));
     period.model.valve.openTime = period.model.valve.closeTime = 0.002;
     period.model.period = 0.004;
     EXPECT_NO_THROW(checkInputs(period));

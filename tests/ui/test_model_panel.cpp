@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+
 class TestModelPanel : public QObject {
     Q_OBJECT
 
@@ -78,6 +80,14 @@ void TestModelPanel::anInputSetsModelReachesTheFields() {
     QCOMPARE(w.Model1->field("mesh_mm")->text(), QString("20"));
     QCOMPARE(w.Model1->field("cycles")->text(), QString("3"));
     QCOMPARE(w.readInputs().model, in.model);
+
+    // A set naming its lift file from its own folder: the window reads the
+    // same file when it runs.
+    QVERIFY(QDir().mkpath("sets"));
+    std::ofstream("sets/lift.csv") << "t [ms],alzata\n0,0\n1,1\n2,0\n";
+    std::ofstream("sets/s.json") << R"({"valve": {"lift_file": "lift.csv"}})";
+    w.Files1->loadInputs("sets/s.json");
+    QCOMPARE(w.readInputs().model.valve.lift, in.model.valve.lift);
 }
 
 void TestModelPanel::aFieldThatIsNoNumberNamesItself() {

@@ -26,6 +26,7 @@ private slots:
     void fieldsAndTablesReachTheInputs();
     void anInputSetsModelReachesTheFields();
     void aFieldThatIsNoNumberNamesItself();
+    void thePictureShowsTheSensorsBeforeARun();
 
 private:
     QTemporaryDir dir_;
@@ -108,6 +109,14 @@ void TestModelPanel::aFieldThatIsNoNumberNamesItself() {
     } catch (const InputError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains("curva di alzata, riga 1"), e.what());
     }
+}
+
+void TestModelPanel::thePictureShowsTheSensorsBeforeARun() {
+    TDulvaneMainW w;
+    using Markers = std::vector<std::pair<double, QString>>;
+    QCOMPARE(w.Model1->ductMarkers(), (Markers{{100.0, "S1"}, {3000.0, "S2"}}));
+    w.findChild<QLineEdit*>("Edit6")->setText("4500");
+    QCOMPARE(w.Model1->ductMarkers(), (Markers{{100.0, "S1"}, {4500.0, "S2"}}));
 }
 
 QTEST_MAIN(TestModelPanel)

@@ -440,7 +440,8 @@ static int toolMain(int argc, char** argv) {
             outputError = exceptionText(std::current_exception());
         }
     }
-    if (!csvDir.empty()) {
+    // A run without a record has no tables to write (its error says why).
+    if (!csvDir.empty() && history.steps > 0) {
         try {
             writeCsvTables(history, csvDir, *dialect);
         } catch (const std::exception&) {

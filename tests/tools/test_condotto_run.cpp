@@ -210,4 +210,12 @@ TEST(CondottoRun, ARunWithoutARecordLeavesThePreviousFile) {
         EXPECT_FALSE(fs::exists(dir.path / "r.json"));
         EXPECT_FALSE(fs::exists(dir.path / "vero.json"));
     }
+    // A history beyond the machine's memory (2 TB) is refused at the start:
+    // the run ends with its error and no tables.
+    TempDir dir;
+    const Outcome o = runTool(dir, "--passi 100000000 --lunghezza 18000 --csv tabelle --file r.cnd");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("MB di memoria"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(dir.path / "tabelle"));
+    EXPECT_FALSE(fs::exists(dir.path / "r.cnd"));
 }

@@ -321,6 +321,15 @@ static int toolMain(int argc, char** argv) {
     for (std::size_t i = 0; i < modelKeys.size(); ++i)
         if (app.count(modelKeys[i].option) > 0 && !setFromText(inputs, modelKeys[i], modelKeys[i].option, modelTexts[i]))
             return exitRefused;
+    // The valve's schedule on the command line replaces the set's of the
+    // other kind: ramps there drop the set's lift curve, --alzata its ramps.
+    const bool rampOptions = app.count("--apertura") + app.count("--sosta") + app.count("--chiusura") > 0;
+    if (fromSet && rampOptions && app.count("--alzata") == 0) {
+        inputs.model.valve.lift.clear();
+        inputs.model.valve.liftFile.clear();
+    }
+    if (fromSet && !rampOptions && app.count("--alzata") > 0)
+        inputs.model.valve.openTime = inputs.model.valve.holdTime = inputs.model.valve.closeTime = 0.0;
     if (app.count("--forma") > 0) {
         const std::optional<std::vector<TablePoint>> shape = shapeOption(shapeText);
         if (!shape) {

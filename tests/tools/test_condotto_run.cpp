@@ -219,3 +219,26 @@ TEST(CondottoRun, ARunWithoutARecordLeavesThePreviousFile) {
     EXPECT_FALSE(fs::exists(dir.path / "tabelle"));
     EXPECT_FALSE(fs::exists(dir.path / "r.cnd"));
 }
+
+// The valve's schedule given on the command line replaces the input set's
+// of the other kind (ramps for a lift curve and back), as every option
+// takes precedence over the set; the run's own set holds what ran.
+TEST(CondottoRun, AValveOptionReplacesTheSetsScheduleOfTheOtherKind) {
+    TempDir dir;
+    std::ofstream(dir.path / "lift.csv") << "0,0\n1,1\n2,0\n";
+    std::ofstream(dir.path / "lift.json") << R"({"valve": {"lift": [[0, 0], [1, 1], [2, 0]]}})";
+    std::ofstream(dir.path / "ramps.json") << R"({"valve": {"open_ms": 1, "close_ms": 1}})";
+    struct Case { const char* args; const char* holds; const char* drops; };
+    const Case cases[] = {
+        {"--ingressi lift.json --apertura 2", "\"open_ms\": 2", "\"lift\""},
+        {"--ingressi ramps.json --alzata lift.csv", "\"lift_file\": \"lift.csv\"", "\"open_ms\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = runTool(dir, std::string(c.args) + " --passi 10 --file r.cnd");
+        EXPECT_EQ(o.status, 0) << o.err;
+        const std::string set = slurp(dir.path / "r.json");
+        EXPECT_NE(set.find(c.holds), std::string::npos) << set;
+        EXPECT_EQ(set.find(c.drops), std::string::npos) << set;
+    }
+}

@@ -93,10 +93,16 @@ std::string withLikelyInput(const std::string& message, const RunInputs& inputs,
     std::string text = message;
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     const double dx = inputs.length / meshCountOf(inputs.length, inputs.model.meshLength);  // [m]
-    if (dx > 10.0 * inputs.diameter)
+    // With a shape, its narrowest diameter (the duct's own is not used).
+    double d = inputs.diameter;
+    if (!inputs.model.shape.empty()) {
+        d = inputs.model.shape.front()[1];
+        for (const TablePoint& p : inputs.model.shape) d = std::min(d, p[1]);
+    }
+    if (dx > 10.0 * d)
         return fillText(coreText("calcolo", "%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo "
                                             "rispetto alla lunghezza delle mesh (%3 mm)."),
-                        {text, shortNumber(inputs.diameter * 1000.0), shortNumber(dx * 1000.0)});
+                        {text, shortNumber(d * 1000.0), shortNumber(dx * 1000.0)});
     if (inputs.pressure > 10.0)
         return fillText(coreText("calcolo", "%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo "
                                             "alta per il metodo di calcolo."),

@@ -366,12 +366,17 @@ TEST(RunSimulation, AFaultMidwayNamesTheLikelyInput) {
     narrow.pressure = 0.1;
     both = narrow;
     both.pressure = 20.0;
+    RunInputs narrowShape = narrow;  // the same duct by its shape, the duct's diameter left at 25 mm
+    narrowShape.diameter = 0.025;
+    narrowShape.model.shape = {{0.0, 1e-4}, {0.03, 1e-4}};
     RunInputs longStep;  // accepted for the gas at rest, too long for the hot plenum's gas
     longStep.model.dt = 87.77e-6;
     const Case cases[] = {
         {"40 atm into the default duct", high, " al passo 85 (t = 2.361 ms): ",
          "probabilmente la pressione iniziale nel plenum (40 atm) è troppo alta per il metodo di calcolo."},
         {"a 0.1 mm duct of one 30 mm mesh", narrow, " al passo 3 (t = 0.083 ms): ",
+         "probabilmente il diametro del condotto (0.1 mm) è troppo piccolo rispetto alla lunghezza delle mesh (30 mm)."},
+        {"a 0.1 mm duct by its shape", narrowShape, " al passo 3 (t = 0.083 ms): ",
          "probabilmente il diametro del condotto (0.1 mm) è troppo piccolo rispetto alla lunghezza delle mesh (30 mm)."},
         // the narrow duct is named first: it fails at 20 atm as it does at 0.1
         {"the same duct at 20 atm", both, " al passo 50 (t = 1.389 ms): ", "probabilmente il diametro del condotto (0.1 mm)"},

@@ -1186,6 +1186,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo alta per il metodo di calcolo.</source>
         <translation>%1: the initial plenum pressure (%2 atm) is probably too high for the computation method.</translation>
     </message>
+    <message>
+        <source>%1: probabilmente il passo temporale (%2 µs) è troppo lungo per le velocità del gas nelle mesh di %3 mm (avvisi di passo troppo lungo prima dell&apos;errore).</source>
+        <translation>%1: the time step (%2 µs) is probably too long for the gas speeds in meshes of %3 mm (warnings of a step too long before the error).</translation>
+    </message>
 </context>
 <context>
     <name>casi</name>
@@ -1932,6 +1936,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>stampa la tabella di tutti gli ingressi (chiave, opzione, nome, unità, predefinito, valori ammessi) in markdown ed esce</source>
         <translation>prints the table of every input (key, option, name, unit, default, accepted values) in markdown and exits</translation>
     </message>
+    <message>
+        <source>%1: il valore è vuoto; indicare %2 oppure omettere l&apos;opzione per il valore predefinito.</source>
+        <translation>%1: the value is empty; give the %2 or leave the option out for the default.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -2494,6 +2502,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>%1, punto %2: l&apos;apertura %3 non cresce (punto prima %4).</source>
         <translation>%1, point %2: the fraction %3 does not rise (point before %4).</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi è una lista vuota: indicarne i punti [a, b] oppure omettere la chiave.</source>
+        <translation>The key &quot;%1&quot; of the input set is an empty list: give its points [a, b] or leave the key out.</translation>
+    </message>
+    <message>
+        <source>%1, punto %2: un gradino alla posizione %3 mm, la fine del condotto, non ha condotto dopo di sé e non avrebbe effetto; ammessi gradini da 0 mm a prima della fine.</source>
+        <translation>%1, point %2: a step at position %3 mm, the end of the duct, has no duct after it and would have no effect; steps from 0 mm to before the end accepted.</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 ms, la durata di un ciclo della valvola, a 1000000 ms</source>
+        <translation>values from %1 ms, the time one cycle of the valve lasts, to 1000000 ms accepted</translation>
     </message>
 </context>
 <context>

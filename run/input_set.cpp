@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -131,6 +132,12 @@ std::vector<TablePoint> tableOf(const ordered_json& value, const std::string& na
                          name);
     };
     if (!value.is_array()) refuse();
+    // An empty table would leave the model's default in its place unseen.
+    if (value.empty())
+        throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" dell'insieme di ingressi è una lista vuota: "
+                                                       "indicarne i punti [a, b] oppure omettere la chiave."),
+                                  {name}),
+                         name);
     std::vector<TablePoint> table;
     for (const ordered_json& point : value) {
         if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) refuse();
@@ -261,11 +268,15 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base, const std:
                                                                        "essere un testo."),
                                                   {dotted}),
                                          dotted);
-                    inputs.model.valve.liftFile = v.get<std::string>();
-                    const std::filesystem::path file(inputs.model.valve.liftFile);
-                    inputs.model.valve.lift = readLiftFile(
+                    // A relative path is the set's folder's: kept as the
+                    // path this process reads, so that the window reads the
+                    // same file again and a set written elsewhere names it
+                    // from its own folder (writeInputSet).
+                    const std::filesystem::path file(v.get<std::string>());
+                    inputs.model.valve.liftFile =
                         file.is_relative() && !folder.empty() ? (std::filesystem::path(folder) / file).string()
-                                                              : file.string());
+                                                              : file.string();
+                    inputs.model.valve.lift = readLiftFile(inputs.model.valve.liftFile);
                 } else {
                     setNumber(inputs, dotted, v);
                 }
@@ -297,5 +308,16 @@ std::string inputSetFailure(const char*, const std::string& path, int error) {
 } // namespace
 
 void writeInputSet(const RunInputs& inputs, const std::string& path, bool syncFolder) {
+    // A relative lift file is this process's path: the set names it from
+    // the set's own folder, where parseInputSet looks for it.
+    const std::filesystem::path lift(inputs.model.valve.liftFile);
+    if (!lift.empty() && lift.is_relative()) {
+        RunInputs moved = inputs;
+        const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+        moved.model.valve.liftFile =
+            std::filesystem::absolute(lift).lexically_normal().lexically_proximate(folder.lexically_normal()).generic_string();
+        writeFileAtomically(path, inputSetJson(moved), inputSetFailure, syncFolder);
+        return;
+    }
     writeFileAtomically(path, inputSetJson(inputs), inputSetFailure, syncFolder);
 }

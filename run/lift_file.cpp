@@ -29,7 +29,12 @@ std::vector<TablePoint> readLiftFile(const std::string& path) {
     if (in.bad())
         throw IoError(fillText(coreText("ingressi", "Impossibile leggere la curva di alzata \"%1\"."), {path}));
 
-    const CsvTable table = parseCsvTable(text, coreText("ingressi", "la curva di alzata"));
+    CsvTable table = parseCsvTable(text, coreText("ingressi", "la curva di alzata"));
+    // A first row of two numbers is the curve's first point, not a header:
+    // a file written without one keeps its first time.
+    const CsvRow& first = table.header;
+    if (first.cells.size() == 2 && csvNumber(first.cells[0], table.dialect) && csvNumber(first.cells[1], table.dialect))
+        table.rows.insert(table.rows.begin(), first);
     std::vector<TablePoint> points;
     for (const CsvRow& row : table.rows) {
         const std::optional<double> t =

@@ -185,14 +185,16 @@ int RunHistory::recordNearest(double t) const {
 
 void HistoryRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     RunHistory& h = history_;
+    // Refused before the history changes: it never holds meshes without
+    // their positions.
+    const auto steps = static_cast<std::size_t>(stepCountOf(inputs));
+    refuseBeyondMemory(steps, static_cast<std::size_t>(std::max(duct.nMesh, 0)));
     h.inputs = inputs;
     h.nMesh = std::max(duct.nMesh, 0);
     h.dx = duct.dx;
     h.steps = 0;
     h.truncated = false;
     h.sensorMesh1 = h.sensorMesh2 = 0;
-    const auto steps = static_cast<std::size_t>(stepCountOf(inputs));
-    refuseBeyondMemory(steps, static_cast<std::size_t>(h.nMesh));
     for (std::vector<double>* v : {&h.time, &h.plenumPressure, &h.plenumTemperature, &h.sensor1, &h.sensor2}) {
         v->clear();
         v->reserve(steps);

@@ -385,11 +385,36 @@ void checkShape(const RunInputs& inputs) {
                                                               "gradino di diametro ne vuole due."),
                                          {label, point, valueText(x * 1000.0)}));
     }
+    // The meshes take the diameter at their centres, the last at L - dx/2:
+    // a step at the duct's end would be dropped unseen.
+    const std::size_t last = shape.size() - 1;
+    if (shape[last][0] == shape[last - 1][0])
+        refuseText("shape", fillText(coreText("ingressi", "%1, punto %2: un gradino alla posizione %3 mm, la fine del "
+                                                          "condotto, non ha condotto dopo di sé e non avrebbe effetto; "
+                                                          "ammessi gradini da 0 mm a prima della fine."),
+                                     {label, std::to_string(last + 1), valueText(shape[last][0] * 1000.0)}));
     if (shape.front()[0] != 0.0 || shape.back()[0] != inputs.length)
         refuseText("shape", fillText(coreText("ingressi", "%1: le posizioni vanno da %2 a %3 mm; ammesse da 0 mm (la "
                                                           "valvola) fino alla lunghezza del condotto, %4 mm."),
                                      {label, valueText(shape.front()[0] * 1000.0), valueText(shape.back()[0] * 1000.0),
                                       valueText(inputs.length * 1000.0)}));
+}
+
+// The time one cycle of the valve's schedule lasts [s]: its ramps, the last
+// time of its lift curve, or, for the schedule of steps, the time of the
+// first step at which its area is back to 0.
+double valveCycleTime(const RunInputs& inputs) {
+    const ValveInput& v = inputs.model.valve;
+    if (v.ramps()) return v.openTime + v.holdTime + v.closeTime;
+    if (!v.lift.empty()) return v.lift.back()[0];
+    const double step = valveAreaStep(valveEndDiameter(inputs));
+    double area = 0.0;
+    int k = 1;
+    for (; k <= 100000; ++k) {
+        area = valveAreaOfStep(k, area, step);
+        if (k > lastOpeningStep && !(area > 0.0)) break;
+    }
+    return k * inputs.model.dt;
 }
 
 // The valve: ramps or a lift curve, not both; a lift curve's times rising,
@@ -416,6 +441,16 @@ void checkValve(const RunInputs& inputs) {
     if (inputs.model.cycles > 0 && !(inputs.model.period > 0))
         refuseText("period_ms", coreText("ingressi", "Cicli della valvola: un numero di cicli vuole anche il periodo "
                                                      "(period_ms)."));
+    // A period shorter than one cycle of the schedule would start the next
+    // cycle with the valve still open, its area jumping back to the start.
+    if (inputs.model.period > 0) {
+        const double cycle = valveCycleTime(inputs);  // [s]
+        if (inputs.model.period < cycle)
+            refuse(inputs, *findInputKey("period_ms"),
+                   fillText(coreText("ingressi", "ammessi i valori da %1 ms, la durata di un ciclo della valvola, a "
+                                                 "1000000 ms"),
+                            {valueText(std::ceil(cycle * 1e5) / 100.0)}));
+    }
 }
 
 // A discharge coefficient's table: (open fraction, Cd) points with the

@@ -40,10 +40,12 @@ public:
     void warn(WarningKind kind, const Tmesh* mesh) override {
         const int number = meshNumber(mesh);
         for (RunObserver* o : observers_) o->onWarning(step, kind, number);
+        if (kind == WarningKind::stepTooLong) stepTooLong = true;
         if (outer_) outer_->warn(kind, mesh);
     }
     int step = 0;
     const Tcondotto* duct = nullptr;  // once built
+    bool stepTooLong = false;         // a characteristic crossed more than a mesh in a step
 
 private:
     // i for &duct->mesh[i], 1..nMesh; 0 for anything else.
@@ -84,30 +86,44 @@ std::string shortNumber(double v) {
 // wall friction of a step outgrows the flow it acts on; and a plenum far
 // above the ambient (p above 10), whose waves grow too strong for the
 // explicit wave method and its fixed step. (No run below the ambient was
-// seen to fail so.)
-std::string withLikelyInput(const std::string& message, const RunInputs& inputs) {
+// seen to fail so.) Failing else after steps too long for the mesh (a
+// characteristic u + a crossing more than dx in dt: the gas of a hot plenum
+// moves faster than the gas at rest the time step is checked against), the
+// time step.
+std::string withLikelyInput(const std::string& message, const RunInputs& inputs, bool stepTooLong) {
     std::string text = message;
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     const double dx = inputs.length / meshCountOf(inputs.length, inputs.model.meshLength);  // [m]
-    if (dx > 10.0 * inputs.diameter)
+    // With a shape, its narrowest diameter (the duct's own is not used).
+    double d = inputs.diameter;
+    if (!inputs.model.shape.empty()) {
+        d = inputs.model.shape.front()[1];
+        for (const TablePoint& p : inputs.model.shape) d = std::min(d, p[1]);
+    }
+    if (dx > 10.0 * d)
         return fillText(coreText("calcolo", "%1: probabilmente il diametro del condotto (%2 mm) è troppo piccolo "
                                             "rispetto alla lunghezza delle mesh (%3 mm)."),
-                        {text, shortNumber(inputs.diameter * 1000.0), shortNumber(dx * 1000.0)});
+                        {text, shortNumber(d * 1000.0), shortNumber(dx * 1000.0)});
     if (inputs.pressure > 10.0 * inputs.model.ambientPressure)
         return fillText(coreText("calcolo", "%1: probabilmente la pressione iniziale nel plenum (%2 atm) è troppo "
                                             "alta per il metodo di calcolo."),
                         {text, shortNumber(inputs.pressure)});
+    if (stepTooLong)
+        return fillText(coreText("calcolo", "%1: probabilmente il passo temporale (%2 µs) è troppo lungo per le "
+                                            "velocità del gas nelle mesh di %3 mm (avvisi di passo troppo lungo prima "
+                                            "dell'errore)."),
+                        {text, shortNumber(inputs.model.dt * 1e6), shortNumber(dx * 1000.0)});
     return message;
 }
 
 // Rethrows the exception being handled with the step named in its message,
 // as the same class (and fault); a floating-point fault also names the
 // likely input. An exception not of condotto's own classes passes unchanged.
-[[noreturn]] void rethrowAtStep(int k, const RunInputs& inputs) {
+[[noreturn]] void rethrowAtStep(int k, const RunInputs& inputs, bool stepTooLong) {
     try {
         throw;
     } catch (const FloatError& e) {
-        throw FloatError::withMessage(e.fault(), withLikelyInput(atStep(e.what(), k, inputs.model.dt), inputs));
+        throw FloatError::withMessage(e.fault(), withLikelyInput(atStep(e.what(), k, inputs.model.dt), inputs, stepTooLong));
     } catch (const RangeError& e) {
         throw RangeError(atStep(e.what(), k, inputs.model.dt));
     } catch (const InputError& e) {
@@ -152,7 +168,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 // A failure of the file itself (the previous result file stays) ends the run
 // as it is.
 [[noreturn]] void endFailedRun(std::optional<ResultFile>& file, std::span<RunObserver* const> observers,
-                               int records, bool started, int step, const RunInputs& inputs) {
+                               int records, bool started, int step, const RunInputs& inputs, bool stepTooLong) {
     // A write that the file's writer thread had failed before this error
     // ends the run as it would have ended it without the thread.
     std::exception_ptr writeError;
@@ -188,7 +204,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
     // A failure of the temporary file (gone now; the previous result
     // file stays) passes as it is, as does an error before the first step.
     if (fileFailed || step == 0) throw;
-    rethrowAtStep(step, inputs);
+    rethrowAtStep(step, inputs, stepTooLong);
 }
 
 } // namespace
@@ -320,11 +336,11 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                 try {
                     std::rethrow_exception(earlier);
                 } catch (...) {
-                    endFailedRun(file, observers, records, started, step, inputs);
+                    endFailedRun(file, observers, records, started, step, inputs, sink.stepTooLong);
                 }
             }
         }
-        endFailedRun(file, observers, records, started, step, inputs);
+        endFailedRun(file, observers, records, started, step, inputs, sink.stepTooLong);
     }
 
     duct.reset();

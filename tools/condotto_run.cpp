@@ -110,6 +110,16 @@ std::string asciiUpper(std::string_view unit) {
 // for text that is not a number.
 bool setFromText(RunInputs& inputs, const InputKey& key, const char* option, const std::string& text) {
     const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    // A model key's range holds 0 (no friction, the model's own steps or
+    // valve): an empty value would change the run unseen, so it is refused.
+    if (blank && !key.field) {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run", "%1: il valore è vuoto; indicare %2 oppure omettere l'opzione "
+                                                       "per il valore predefinito."),
+                              {option, inputLabel(key)})
+                         .c_str());
+        return false;
+    }
     const std::optional<double> v = blank ? std::optional<double>(0.0) : parseNumber(text);
     if (!v) {
         std::fprintf(stderr, "condotto-run: %s\n",
@@ -356,6 +366,15 @@ static int toolMain(int argc, char** argv) {
         // given on the command line both stand, and the check refuses them.
         if (app.count(findInputKey(key)->option) == 0) constant = 0.0;
     }
+    // The valve's schedule on the command line replaces the set's of the
+    // other kind: ramps there drop the set's lift curve, --alzata its ramps.
+    const bool rampOptions = app.count("--apertura") + app.count("--sosta") + app.count("--chiusura") > 0;
+    if (fromSet && rampOptions && app.count("--alzata") == 0) {
+        inputs.model.valve.lift.clear();
+        inputs.model.valve.liftFile.clear();
+    }
+    if (fromSet && !rampOptions && app.count("--alzata") > 0)
+        inputs.model.valve.openTime = inputs.model.valve.holdTime = inputs.model.valve.closeTime = 0.0;
     if (app.count("--forma") > 0) {
         const std::optional<std::vector<TablePoint>> shape = shapeOption(shapeText);
         if (!shape) {
@@ -475,7 +494,8 @@ static int toolMain(int argc, char** argv) {
             outputError = exceptionText(std::current_exception());
         }
     }
-    if (!csvDir.empty()) {
+    // A run without a record has no tables to write (its error says why).
+    if (!csvDir.empty() && history.steps > 0) {
         try {
             writeCsvTables(history, csvDir, *dialect);
         } catch (const std::exception&) {

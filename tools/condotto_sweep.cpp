@@ -264,6 +264,13 @@ static int toolMain(int argc, char** argv) {
             axes.push_back({g.key, parseAxisValues(g.text, g.names.substr(0, g.names.find(',')))});
         }
         if (!gasText.empty()) gases = parseGasValues(gasText, "--gas");
+        // Options over the valve's ramps take precedence over the set's lift
+        // curve, which would else be refused beside them in every case.
+        for (const GridAxis& a : axes)
+            if (std::string_view(a.key->key).starts_with("valve.") && std::string_view(a.key->key) != "valve.peak_area_mm2") {
+                base.model.valve.lift.clear();
+                base.model.valve.liftFile.clear();
+            }
         if (casesFile.empty()) {
             total = gridCaseCount(axes, gases);
             columns.noteGrid(base, axes);

@@ -306,6 +306,12 @@ void TDulvaneMainW::buildWorkbench() {
     ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
     Model1 = new ModelPanel(this);
     ModelDock = dock(QT_TR_NOOP("modello"), "ModelDock", Model1, Qt::RightDockWidgetArea);
+    // Before a run the duct's picture follows the fields as they are typed.
+    for (QLineEdit* e : {Edit1, Edit3, Edit5, Edit6})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!history_ || history_->nMesh <= 0) updateMarkers();
+        });
+    updateMarkers();
     MapDock->resize(520, 400);
 
     StatusLabel = new QLabel(this);
@@ -596,6 +602,13 @@ void TDulvaneMainW::updateMarkers() {
     Map1->setMarkers(std::move(onMap));
     std::vector<std::pair<double, QString>> onDuct;
     for (const TChart::Marker& m : markers) onDuct.push_back({m.x, m.label});
+    // No run shown: the sensors where they are typed.
+    if (!(h && h->nMesh > 0))
+        for (int s = 0; s < 2; ++s) {
+            bool ok = false;
+            const double x = (s == 0 ? Edit5 : Edit6)->text().toDouble(&ok);
+            if (ok) onDuct.push_back({x, QString("S%1").arg(s + 1)});
+        }
     Chart1->setMarkers(std::move(markers));
     const double length = h && h->nMesh > 0 ? h->right.back() : Edit3->text().toDouble();
     Model1->setDuct(length, Edit1->text().toDouble(), std::move(onDuct));

@@ -61,6 +61,7 @@ public:
     QLineEdit* field(const char* key) const;
     QTableWidget* shapeTable() const { return shape_; }
     QTableWidget* liftTable() const { return lift_; }
+    const std::vector<std::pair<double, QString>>& ductMarkers() const { return markers_; }
 
     std::function<void()> changed;  // a field or table edited
 

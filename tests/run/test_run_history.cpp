@@ -448,3 +448,24 @@ TEST(HistoryRecorder, AFailedRunKeepsTheCompleteSteps) {
     EXPECT_EQ(h.time.size(), static_cast<std::size_t>(h.steps));
     EXPECT_EQ(h.field[static_cast<int>(Quantity::mach)].size(), static_cast<std::size_t>(h.steps * h.nMesh));
 }
+
+// A history beyond this machine's memory (2 TB) is refused with the figure,
+// before the recorder changes it: no meshes without their positions.
+TEST(RunHistory, AHistoryBeyondMemoryIsRefusedUntouched) {
+    RunInputs in;
+    in.resultFile.clear();
+    in.model.steps = 1e8;
+    in.length = 18.0;  // 600 meshes
+    RunHistory h;
+    HistoryRecorder recorder(h);
+    RunObserver* const observers[] = {&recorder};
+    try {
+        runSimulation(in, RunOptions{.observers = observers});
+        FAIL() << "ran";
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.key(), "steps");
+        EXPECT_NE(std::string(e.what()).find("100000000 passi su 600 mesh"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(h.nMesh, 0);
+    EXPECT_EQ(h.left.size(), 0u);
+}

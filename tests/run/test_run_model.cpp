@@ -224,12 +224,25 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
         {"a lift fraction above 1", [](RunInputs& i) { i.model.valve.lift = {{0, 0}, {0.001, 1.2}}; }, "valve.lift"},
         {"cycles without a period", [](RunInputs& i) { i.model.cycles = 3; }, "period_ms"},
         {"half a cycle", [](RunInputs& i) { i.model.cycles = 1.5; i.model.period = 0.01; }, "cycles"},
+        // A period shorter than one cycle of the schedule: of the steps
+        // (shut again at step 350 of 1/36000 s, 9.72 ms), of ramps, of a lift curve.
+        {"a period within the schedule of steps", [](RunInputs& i) { i.model.period = 0.0096; i.model.cycles = 2; },
+         "period_ms"},
+        {"a period within the ramps", [](RunInputs& i) {
+             i.model.valve.openTime = i.model.valve.closeTime = 0.002;
+             i.model.period = 0.001;
+         }, "period_ms"},
+        {"a period within the lift curve", [](RunInputs& i) {
+             i.model.valve.lift = {{0, 0}, {0.001, 1}, {0.004, 0}};
+             i.model.period = 0.0035;
+         }, "period_ms"},
         {"a shape of one point", [](RunInputs& i) { i.model.shape = {{0, 0.025}}; }, "shape"},
         {"a shape not from the valve", [](RunInputs& i) { i.model.shape = {{0.1, 0.025}, {5, 0.025}}; }, "shape"},
         {"a shape short of the length", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {4, 0.025}}; }, "shape"},
         {"a shape going back", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {3, 0.03}, {2, 0.03}, {5, 0.03}}; },
          "shape"},
         {"a zero diameter", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {5, 0}}; }, "shape"},
+        {"a step at the open end", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {5, 0.025}, {5, 0.035}}; }, "shape"},
         {"three points at one place", [](RunInputs& i) { i.model.shape = {{0, 0.02}, {2, 0.02}, {2, 0.03}, {2, 0.04}, {5, 0.04}}; },
          "shape"},
     };
@@ -249,6 +262,25 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
     EXPECT_NO_THROW(checkInputs(edge));
     edge.model.dt = 87.8e-6;
     EXPECT_THROW(checkInputs(edge), InputError);
+    // A period of exactly one cycle is accepted, and the bound the message
+    // names is one the check accepts.
+    RunInputs period;
+    period.model.period = 0.0096;
+    try {
+        checkInputs(period);
+        ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("da 9.73 ms"), std::string::npos) << e.what();
+    }
+    period.model.period = 0.00973;
+    EXPECT_NO_THROW(checkInputs(period));
+    // A step at the valve (a port narrower than the duct) is a duct's shape.
+    RunInputs port;
+    port.model.shape = {{0, 0.025}, {0, 0.035}, {5, 0.035}};
+    EXPECT_NO_THROW(checkInputs(port));
+    period.model.valve.openTime = period.model.valve.closeTime = 0.002;
+    period.model.period = 0.004;
+    EXPECT_NO_THROW(checkInputs(period));
 }
 
 // A pulse repeated every 10 ms, four times: one peak per cycle at each
@@ -284,6 +316,12 @@ TEST(RunModel, ALiftCurveReadsFromACsvFile) {
     const std::vector<TablePoint> expected = {{0.0, 0.0}, {0.0015, 0.5}, {0.003, 0.0}};
     EXPECT_EQ(readLiftFile(write("a.csv", "t [ms],alzata\r\n0,0\r\n1.5,0.5\r\n3,0\r\n")), expected);
     EXPECT_EQ(readLiftFile(write("b.csv", "t [ms];alzata\n0;0\n\"1,5\";0,5\n3;0\n")), expected);
+    // Without a header the first row is the curve's first point, in either
+    // dialect, also when it is the only one.
+    EXPECT_EQ(readLiftFile(write("d.csv", "0,0\n1.5,0.5\n3,0\n")), expected);
+    EXPECT_EQ(readLiftFile(write("e.csv", "0;0\n1,5;0,5\n3;0\n")), expected);
+    EXPECT_EQ(readLiftFile(write("f.csv", "1,0.5\n")), (std::vector<TablePoint>{{0.001, 0.5}}));
+    EXPECT_THROW(readLiftFile(write("g.csv", "t [ms],alzata\n")), InputError);
     try {
         readLiftFile(write("c.csv", "t,f\n0,0\n1,x\n"));
         ADD_FAILURE() << "accepted";
@@ -294,6 +332,23 @@ TEST(RunModel, ALiftCurveReadsFromACsvFile) {
     // Named in an input set, the file's curve becomes the valve's.
     const RunInputs in = parseInputSet(R"({"valve": {"lift_file": ")" + (dir.path / "a.csv").string() + R"("}})");
     EXPECT_EQ(in.model.valve.lift, expected);
+    // A relative lift file of a set, from the set's folder: the set of a
+    // result written in another folder (beside the result file) names the
+    // same file from there, and is read back with the same curve.
+    const std::filesystem::path sets = std::filesystem::relative(dir.path) / "sets";
+    std::filesystem::create_directories(sets);
+    std::filesystem::create_directories(dir.path / "out");
+    std::filesystem::copy_file(dir.path / "a.csv", sets / "lift.csv");
+    std::ofstream((sets / "s.json").string()) << R"({"valve": {"lift_file": "lift.csv"}})";
+    const RunInputs fromSet = readInputSet((sets / "s.json").string());
+    ASSERT_EQ(fromSet.model.valve.lift, expected);
+    EXPECT_EQ(readLiftFile(fromSet.model.valve.liftFile), expected);  // as the window reads it again
+    for (const std::filesystem::path& beside : {dir.path / "out" / "r.json", std::filesystem::relative(dir.path) / "r.json"}) {
+        SCOPED_TRACE(beside.string());
+        writeInputSet(fromSet, beside.string());
+        EXPECT_EQ(readInputSet(beside.string()).model.valve.lift, expected) << fileBytes(beside);
+    }
+    EXPECT_NE(fileBytes(dir.path / "out" / "r.json").find("\"../sets/lift.csv\""), std::string::npos);
 }
 
 // An input set holds the model's inputs that differ from the defaults, and
@@ -317,6 +372,15 @@ TEST(RunModel, InputSetsCarryTheModel) {
     lifted.model.valve.lift = {{0.0, 0.0}, {0.001, 1.0}, {0.002, 0.0}};
     EXPECT_EQ(parseInputSet(inputSetJson(lifted)), lifted);
     EXPECT_THROW(parseInputSet(R"({"shape": [[0, 25], [5000]]})"), InputError);
+    for (const char* empty : {R"({"shape": []})", R"({"valve": {"lift": []}})"}) {
+        SCOPED_TRACE(empty);
+        try {
+            parseInputSet(empty);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("lista vuota"), std::string::npos) << e.what();
+        }
+    }
     EXPECT_THROW(parseInputSet(R"({"valve": {"open": 1}})"), InputError);
     EXPECT_THROW(parseInputSet(R"({"valve": 3})"), InputError);
 }

@@ -355,7 +355,8 @@ TEST(RunSimulation, AnErrorOfTheComputationNamesItsStep) {
 
 // A floating-point fault in the middle of a run names, after its step, the
 // input that most likely drove it: a duct much narrower than its meshes, or
-// a plenum far above the ambient; none when no input stands out.
+// a plenum far above the ambient, a time step too long for the gas's
+// speeds; none when no input stands out.
 TEST(RunSimulation, AFaultMidwayNamesTheLikelyInput) {
     struct Case { const char* what; RunInputs in; const char* step; const char* likely; };
     RunInputs high, narrow, both;
@@ -365,13 +366,22 @@ TEST(RunSimulation, AFaultMidwayNamesTheLikelyInput) {
     narrow.pressure = 0.1;
     both = narrow;
     both.pressure = 20.0;
+    RunInputs narrowShape = narrow;  // the same duct by its shape, the duct's diameter left at 25 mm
+    narrowShape.diameter = 0.025;
+    narrowShape.model.shape = {{0.0, 1e-4}, {0.03, 1e-4}};
+    RunInputs longStep;  // accepted for the gas at rest, too long for the hot plenum's gas
+    longStep.model.dt = 87.77e-6;
     const Case cases[] = {
         {"40 atm into the default duct", high, " al passo 85 (t = 2.361 ms): ",
          "probabilmente la pressione iniziale nel plenum (40 atm) è troppo alta per il metodo di calcolo."},
         {"a 0.1 mm duct of one 30 mm mesh", narrow, " al passo 3 (t = 0.083 ms): ",
          "probabilmente il diametro del condotto (0.1 mm) è troppo piccolo rispetto alla lunghezza delle mesh (30 mm)."},
+        {"a 0.1 mm duct by its shape", narrowShape, " al passo 3 (t = 0.083 ms): ",
+         "probabilmente il diametro del condotto (0.1 mm) è troppo piccolo rispetto alla lunghezza delle mesh (30 mm)."},
         // the narrow duct is named first: it fails at 20 atm as it does at 0.1
         {"the same duct at 20 atm", both, " al passo 50 (t = 1.389 ms): ", "probabilmente il diametro del condotto (0.1 mm)"},
+        {"a time step at the limit of the gas at rest", longStep, " al passo 63 (t = 5.530 ms): ",
+         "probabilmente il passo temporale (87.77 µs) è troppo lungo per le velocità del gas nelle mesh di 30.1205 mm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -165,6 +165,12 @@ TEST(CondottoSweep, GridsAndCaseFilesOverTheModelsKeys) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("x2_mm, steps, dt_us"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("valve.open_ms"), std::string::npos) << bad.err;
+
+    // A grid over the valve's ramps takes precedence over the set's lift
+    // curve: the cases run the ramps (the lift would be refused beside them).
+    std::ofstream(dir.path / "lift.json") << R"({"valve": {"lift": [[0, 0], [1, 1], [2, 0]]}})";
+    const Outcome ramps = runTool(dir, std::string(shortDuct) + " --passi 20 --ingressi lift.json --apertura 1,2");
+    EXPECT_EQ(ramps.status, 0) << ramps.out;
 }
 
 // --help lists every key of the table by its option and by its key, with

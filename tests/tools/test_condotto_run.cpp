@@ -57,6 +57,9 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
         {"--pressione -2", "(--pressione)", "valore letto -2 atm"},
         {"--pressione 1e999", "--pressione", "non è un numero"},
         {"--sensore1 ''", "(--sensore1)", "da 15.07 a 5000 mm"},
+        {"--attrito ''", "--attrito", "il valore è vuoto"},
+        {"--apertura=", "--apertura", "il valore è vuoto"},
+        {"--passi ' '", "--passi", "il valore è vuoto"},
         {"--sensore1 15.06", "(--sensore1)", "valore letto 15.06 mm"},
         {"--sensore2 5000.5", "(--sensore2)", "da 15.07 a 5000 mm"},
         {"--lunghezza 1000 --sensore2 3000", "(--sensore2)", "da 15.16 a 1000 mm"},
@@ -206,6 +209,37 @@ TEST(CondottoRun, ARunWithoutARecordLeavesThePreviousFile) {
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path / "r.cnd")));
         EXPECT_FALSE(fs::exists(dir.path / "r.json"));
         EXPECT_FALSE(fs::exists(dir.path / "vero.json"));
+    }
+    // A history beyond the machine's memory (2 TB) is refused at the start:
+    // the run ends with its error and no tables.
+    TempDir dir;
+    const Outcome o = runTool(dir, "--passi 100000000 --lunghezza 18000 --csv tabelle --file r.cnd");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("MB di memoria"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(dir.path / "tabelle"));
+    EXPECT_FALSE(fs::exists(dir.path / "r.cnd"));
+}
+
+// The valve's schedule given on the command line replaces the input set's
+// of the other kind (ramps for a lift curve and back), as every option
+// takes precedence over the set; the run's own set holds what ran.
+TEST(CondottoRun, AValveOptionReplacesTheSetsScheduleOfTheOtherKind) {
+    TempDir dir;
+    std::ofstream(dir.path / "lift.csv") << "0,0\n1,1\n2,0\n";
+    std::ofstream(dir.path / "lift.json") << R"({"valve": {"lift": [[0, 0], [1, 1], [2, 0]]}})";
+    std::ofstream(dir.path / "ramps.json") << R"({"valve": {"open_ms": 1, "close_ms": 1}})";
+    struct Case { const char* args; const char* holds; const char* drops; };
+    const Case cases[] = {
+        {"--ingressi lift.json --apertura 2", "\"open_ms\": 2", "\"lift\""},
+        {"--ingressi ramps.json --alzata lift.csv", "\"lift_file\": \"lift.csv\"", "\"open_ms\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = runTool(dir, std::string(c.args) + " --passi 10 --file r.cnd");
+        EXPECT_EQ(o.status, 0) << o.err;
+        const std::string set = slurp(dir.path / "r.json");
+        EXPECT_NE(set.find(c.holds), std::string::npos) << set;
+        EXPECT_EQ(set.find(c.drops), std::string::npos) << set;
     }
 }
 

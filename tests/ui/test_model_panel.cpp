@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+
 class TestModelPanel : public QObject {
     Q_OBJECT
 
@@ -24,6 +26,7 @@ private slots:
     void fieldsAndTablesReachTheInputs();
     void anInputSetsModelReachesTheFields();
     void aFieldThatIsNoNumberNamesItself();
+    void thePictureShowsTheSensorsBeforeARun();
 
 private:
     QTemporaryDir dir_;
@@ -88,6 +91,14 @@ void TestModelPanel::anInputSetsModelReachesTheFields() {
     w.Model1->field("cd_out")->setText("0.7");
     QVERIFY(w.readInputs().model.cdOutTable.empty());
     QCOMPARE(w.readInputs().model.cdOut, 0.7);
+
+    // A set naming its lift file from its own folder: the window reads the
+    // same file when it runs.
+    QVERIFY(QDir().mkpath("sets"));
+    std::ofstream("sets/lift.csv") << "t [ms],alzata\n0,0\n1,1\n2,0\n";
+    std::ofstream("sets/s.json") << R"({"valve": {"lift_file": "lift.csv"}})";
+    w.Files1->loadInputs("sets/s.json");
+    QCOMPARE(w.readInputs().model.valve.lift, in.model.valve.lift);
 }
 
 void TestModelPanel::aFieldThatIsNoNumberNamesItself() {
@@ -108,6 +119,14 @@ void TestModelPanel::aFieldThatIsNoNumberNamesItself() {
     } catch (const InputError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains("curva di alzata, riga 1"), e.what());
     }
+}
+
+void TestModelPanel::thePictureShowsTheSensorsBeforeARun() {
+    TDulvaneMainW w;
+    using Markers = std::vector<std::pair<double, QString>>;
+    QCOMPARE(w.Model1->ductMarkers(), (Markers{{100.0, "S1"}, {3000.0, "S2"}}));
+    w.findChild<QLineEdit*>("Edit6")->setText("4500");
+    QCOMPARE(w.Model1->ductMarkers(), (Markers{{100.0, "S1"}, {4500.0, "S2"}}));
 }
 
 QTEST_MAIN(TestModelPanel)

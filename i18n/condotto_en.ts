@@ -1749,6 +1749,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
         <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
     </message>
+    <message>
+        <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
+        <translation>Unknown image format in &quot;%1&quot;: use the extension .png, .svg or .pdf.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-run</name>

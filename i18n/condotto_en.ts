@@ -1277,6 +1277,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Colonna sconosciuta &quot;%1&quot; nella riga %2 del file dei casi: le colonne sono le chiavi degli ingressi (%3).</source>
         <translation>Unknown column &quot;%1&quot; in line %2 of the case file: the columns are the keys of the inputs (%3).</translation>
     </message>
+    <message>
+        <source>La riga %1 del file dei casi ha %2 campo invece di %3.</source>
+        <translation>Line %1 of the case file has %2 field instead of %3.</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>
@@ -2669,6 +2673,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>Misure: tolte le righe ripetute con lo stesso tempo e gli stessi valori di un&apos;altra: %1, la prima alla riga %2.</source>
         <translation>Measurements: lines repeating the time and the values of another removed: %1, the first at line %2.</translation>
+    </message>
+    <message>
+        <source>Misure: la riga %1 ha %2 campo invece di %3.</source>
+        <translation>Measurements: line %1 has %2 field instead of %3.</translation>
     </message>
 </context>
 <context>

@@ -1266,10 +1266,6 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>Cannot write the summary &quot;%1&quot;: %2.</translation>
     </message>
     <message>
-        <source>Impossibile creare la cartella &quot;%1&quot;.</source>
-        <translation>Cannot create the folder &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>La cartella &quot;%1&quot; contiene già i risultati di un calcolo (%2): usare --sovrascrivi per sostituirli o scegliere un&apos;altra cartella.</source>
         <translation>The folder &quot;%1&quot; already holds the results of a run (%2): use --sovrascrivi to replace them or choose another folder.</translation>
     </message>
@@ -1280,6 +1276,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>La riga %1 del file dei casi ha %2 campo invece di %3.</source>
         <translation>Line %1 of the case file has %2 field instead of %3.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella &quot;%1&quot;: %2.</source>
+        <translation>Cannot create the folder &quot;%1&quot;: %2.</translation>
     </message>
 </context>
 <context>
@@ -1777,10 +1777,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>%1 audible warnings</translation>
     </message>
     <message>
-        <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV.</source>
-        <translation>Cannot create the folder &quot;%1&quot; for the CSV tables.</translation>
-    </message>
-    <message>
         <source>verifiche:</source>
         <translation>checks:</translation>
     </message>
@@ -1927,6 +1923,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>stampa la tabella di tutti gli ingressi (chiave, opzione, nome, unità, predefinito, valori ammessi) in markdown ed esce</source>
         <translation>prints the table of every input (key, option, name, unit, default, accepted values) in markdown and exits</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV: %2.</source>
+        <translation>Cannot create the folder &quot;%1&quot; for the CSV tables: %2.</translation>
     </message>
 </context>
 <context>

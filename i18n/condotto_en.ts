@@ -2923,5 +2923,9 @@ t = %2 ms (step %3)</translation>
         <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s del salto isentropico (urto normale: %5 m/s)</source>
         <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the isentropic jump (normal shock: %5 m/s)</translation>
     </message>
+    <message>
+        <source>scarto relativo massimo dalla formula della portata critica in %1 passo (%2 verso il condotto, %3 verso il plenum)</source>
+        <translation>largest relative difference from the choked-flow formula over %1 step (%2 into the duct, %3 into the plenum)</translation>
+    </message>
 </context>
 </TS>

@@ -2308,18 +2308,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>The key &quot;%1&quot; of the input set must be a JSON object (read %2).</translation>
     </message>
     <message>
-        <source>Impossibile aprire la curva di alzata &quot;%1&quot;.</source>
-        <translation>Cannot open the lift curve &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>La curva di alzata &quot;%1&quot; supera %2 MB.</source>
-        <translation>The lift curve &quot;%1&quot; exceeds %2 MB.</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere la curva di alzata &quot;%1&quot;.</source>
-        <translation>Cannot read the lift curve &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>la curva di alzata</source>
         <translation>the lift curve</translation>
     </message>

@@ -2443,6 +2443,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Impossibile scrivere l&apos;insieme di ingressi &quot;%1&quot;: %2.</source>
         <translation>Cannot write the input set &quot;%1&quot;: %2.</translation>
     </message>
+    <message>
+        <source>La chiave &quot;%1&quot; è ripetuta nell&apos;insieme di ingressi: ognuna si scrive una volta.</source>
+        <translation>The key &quot;%1&quot; is repeated in the input set: each is written once.</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>

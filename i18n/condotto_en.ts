@@ -1451,6 +1451,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
   --version   print the version and exit
 </translation>
     </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non esiste. Usare --help per l&apos;elenco delle opzioni.</source>
+        <translation>the option &quot;%1&quot; does not exist. Use --help for the list of options.</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; è di troppo: si apre un solo file dei risultati.</source>
+        <translation>the argument &quot;%1&quot; is one too many: one result file is opened.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-compare</name>

@@ -2733,6 +2733,10 @@ t = %2 ms (step %3)</translation>
         <source>scrivere numeri, elenchi di coppie [a, b] o un dizionario come nell&apos;insieme di ingressi</source>
         <translation>write numbers, lists of pairs [a, b] or a dict as in the input set</translation>
     </message>
+    <message>
+        <source>il nome del file dei risultati è vuoto.</source>
+        <translation>the name of the result file is empty.</translation>
+    </message>
 </context>
 <context>
     <name>sistema</name>

@@ -362,7 +362,8 @@ py::tuple run(const py::dict& inputsArg, const std::optional<std::string>& fileA
     RunInputs inputs = inputsOf(inputsArg, "");
     // None writes no file; an empty name is refused as condotto-run refuses it.
     if (fileArg && fileArg->empty())
-        throw InputError(std::string("file: ") + coreText("python", "il nome del file dei risultati è vuoto."), "file");
+        throw InputError(std::string("file: ") + coreText("python", "il nome del file dei risultati è vuoto."),
+                         "file");
     const std::string file = fileArg.value_or("");
     // The same refusal as condotto-run --file: a result file named *.json
     // would be replaced by the input set written beside it.

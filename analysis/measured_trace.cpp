@@ -197,7 +197,9 @@ std::vector<Trace> parseMeasuredTraces(std::string_view text, const MeasuredOpti
     for (std::size_t r = 0; r < n; ++r) {
         const CsvRow& row = table.rows[r];
         if (row.cells.size() != cells.size())
-            throw InputError(fillText(coreText("misure", "Misure: la riga %1 ha %2 campi invece di %3."),
+            throw InputError(fillText(row.cells.size() == 1
+                                          ? coreText("misure", "Misure: la riga %1 ha %2 campo invece di %3.")
+                                          : coreText("misure", "Misure: la riga %1 ha %2 campi invece di %3."),
                                       {std::to_string(row.line), std::to_string(row.cells.size()),
                                        std::to_string(cells.size())}));
         times[r] = cellNumber(row.cells[0], table.dialect, row.line, columns[0].name) * toSeconds;

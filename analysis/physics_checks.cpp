@@ -275,9 +275,13 @@ std::vector<CheckResult> PhysicsChecker::results() const {
     if (chokedSteps > 0)
         out.push_back(result(coreText("verifiche", "portata in flusso critico"), chokedMax_,
                              chokedOutSteps_ > 0 ? chokedBackTolerance : chokedTolerance, chokedSteps,
-                             fillText(coreText("verifiche", "scarto relativo massimo dalla formula della portata "
-                                                            "critica in %1 passi (%2 verso il condotto, %3 verso "
-                                                            "il plenum)"),
+                             fillText(chokedSteps == 1
+                                          ? coreText("verifiche", "scarto relativo massimo dalla formula della "
+                                                                  "portata critica in %1 passo (%2 verso il "
+                                                                  "condotto, %3 verso il plenum)")
+                                          : coreText("verifiche", "scarto relativo massimo dalla formula della "
+                                                                  "portata critica in %1 passi (%2 verso il "
+                                                                  "condotto, %3 verso il plenum)"),
                                       {std::to_string(chokedSteps), std::to_string(chokedInSteps_),
                                        std::to_string(chokedOutSteps_)})));
     else

@@ -1274,16 +1274,20 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>Cannot write the summary &quot;%1&quot;: %2.</translation>
     </message>
     <message>
-        <source>Impossibile creare la cartella &quot;%1&quot;.</source>
-        <translation>Cannot create the folder &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>La cartella &quot;%1&quot; contiene già i risultati di un calcolo (%2): usare --sovrascrivi per sostituirli o scegliere un&apos;altra cartella.</source>
         <translation>The folder &quot;%1&quot; already holds the results of a run (%2): use --sovrascrivi to replace them or choose another folder.</translation>
     </message>
     <message>
         <source>Colonna sconosciuta &quot;%1&quot; nella riga %2 del file dei casi: le colonne sono le chiavi degli ingressi (%3).</source>
         <translation>Unknown column &quot;%1&quot; in line %2 of the case file: the columns are the keys of the inputs (%3).</translation>
+    </message>
+    <message>
+        <source>La riga %1 del file dei casi ha %2 campo invece di %3.</source>
+        <translation>Line %1 of the case file has %2 field instead of %3.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella &quot;%1&quot;: %2.</source>
+        <translation>Cannot create the folder &quot;%1&quot;: %2.</translation>
     </message>
 </context>
 <context>
@@ -1454,6 +1458,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
   -h,--help   print this help and exit
   --version   print the version and exit
 </translation>
+    </message>
+    <message>
+        <source>l&apos;opzione &quot;%1&quot; non esiste. Usare --help per l&apos;elenco delle opzioni.</source>
+        <translation>the option &quot;%1&quot; does not exist. Use --help for the list of options.</translation>
+    </message>
+    <message>
+        <source>l&apos;argomento &quot;%1&quot; è di troppo: si apre un solo file dei risultati.</source>
+        <translation>the argument &quot;%1&quot; is one too many: one result file is opened.</translation>
     </message>
 </context>
 <context>
@@ -1757,6 +1769,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>dialetto &quot;%1&quot; sconosciuto per --dialetto: rfc o it.</source>
         <translation>unknown dialect &quot;%1&quot; for --dialetto: rfc or it.</translation>
     </message>
+    <message>
+        <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
+        <translation>Unknown image format in &quot;%1&quot;: use the extension .png, .svg or .pdf.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-run</name>
@@ -1775,10 +1791,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>%1 avvisi acustici</source>
         <translation>%1 audible warnings</translation>
-    </message>
-    <message>
-        <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV.</source>
-        <translation>Cannot create the folder &quot;%1&quot; for the CSV tables.</translation>
     </message>
     <message>
         <source>verifiche:</source>
@@ -1939,6 +1951,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>%1: il valore è vuoto; indicare %2 oppure omettere l&apos;opzione per il valore predefinito.</source>
         <translation>%1: the value is empty; give the %2 or leave the option out for the default.</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV: %2.</source>
+        <translation>Cannot create the folder &quot;%1&quot; for the CSV tables: %2.</translation>
     </message>
 </context>
 <context>
@@ -2320,18 +2336,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>The key &quot;%1&quot; of the input set must be a JSON object (read %2).</translation>
     </message>
     <message>
-        <source>Impossibile aprire la curva di alzata &quot;%1&quot;.</source>
-        <translation>Cannot open the lift curve &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>La curva di alzata &quot;%1&quot; supera %2 MB.</source>
-        <translation>The lift curve &quot;%1&quot; exceeds %2 MB.</translation>
-    </message>
-    <message>
-        <source>Impossibile leggere la curva di alzata &quot;%1&quot;.</source>
-        <translation>Cannot read the lift curve &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>la curva di alzata</source>
         <translation>the lift curve</translation>
     </message>
@@ -2514,6 +2518,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>ammessi i valori da %1 ms, la durata di un ciclo della valvola, a 1000000 ms</source>
         <translation>values from %1 ms, the time one cycle of the valve lasts, to 1000000 ms accepted</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; è ripetuta nell&apos;insieme di ingressi: ognuna si scrive una volta.</source>
+        <translation>The key &quot;%1&quot; is repeated in the input set: each is written once.</translation>
     </message>
 </context>
 <context>
@@ -2734,6 +2742,10 @@ t = %2 ms (step %3)</translation>
         <source>Misure: tolte le righe ripetute con lo stesso tempo e gli stessi valori di un&apos;altra: %1, la prima alla riga %2.</source>
         <translation>Measurements: lines repeating the time and the values of another removed: %1, the first at line %2.</translation>
     </message>
+    <message>
+        <source>Misure: la riga %1 ha %2 campo invece di %3.</source>
+        <translation>Measurements: line %1 has %2 field instead of %3.</translation>
+    </message>
 </context>
 <context>
     <name>python</name>
@@ -2788,6 +2800,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>scrivere numeri, elenchi di coppie [a, b] o un dizionario come nell&apos;insieme di ingressi</source>
         <translation>write numbers, lists of pairs [a, b] or a dict as in the input set</translation>
+    </message>
+    <message>
+        <source>il nome del file dei risultati è vuoto.</source>
+        <translation>the name of the result file is empty.</translation>
     </message>
 </context>
 <context>
@@ -2978,6 +2994,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>fronte a %1 ms, rapporto di pressione %2: %3 m/s contro %4 m/s del salto isentropico (urto normale: %5 m/s)</source>
         <translation>front at %1 ms, pressure ratio %2: %3 m/s against %4 m/s of the isentropic jump (normal shock: %5 m/s)</translation>
+    </message>
+    <message>
+        <source>scarto relativo massimo dalla formula della portata critica in %1 passo (%2 verso il condotto, %3 verso il plenum)</source>
+        <translation>largest relative difference from the choked-flow formula over %1 step (%2 into the duct, %3 into the plenum)</translation>
     </message>
 </context>
 </TS>

@@ -358,8 +358,13 @@ py::dict historyDict(RunHistory&& h) {
 }
 
 // One run: its summary and its arrays; the run's error as an exception.
-py::tuple run(const py::dict& inputsArg, const std::string& file) {
+py::tuple run(const py::dict& inputsArg, const std::optional<std::string>& fileArg) {
     RunInputs inputs = inputsOf(inputsArg, "");
+    // None writes no file; an empty name is refused as condotto-run refuses it.
+    if (fileArg && fileArg->empty())
+        throw InputError(std::string("file: ") + coreText("python", "il nome del file dei risultati è vuoto."),
+                         "file");
+    const std::string file = fileArg.value_or("");
     // The same refusal as condotto-run --file: a result file named *.json
     // would be replaced by the input set written beside it.
     try {
@@ -520,7 +525,7 @@ PYBIND11_MODULE(_condotto, m) {
         }
     });
 
-    m.def("run", &run, py::arg("inputs"), py::arg("file") = "",
+    m.def("run", &run, py::arg("inputs"), py::arg("file") = py::none(),
           "Un calcolo: (riepilogo, storia) per gli ingressi dati.");
     m.def("read", &readFile, py::arg("path"), "La storia di un file dei risultati.");
     m.def("sweep", &sweep, py::arg("cases"), py::arg("threads") = py::int_(0), py::arg("arrays") = false,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -170,7 +171,11 @@ nlohmann::ordered_json parseSetJson(std::string_view json) {
         throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi supera la dimensione massima ammessa di %1."),
                                   {sizeText(inputSetFileLimit)}));
     int keys = 0;
-    const ordered_json::parser_callback_t bound = [&](int depth, ordered_json::parse_event_t event, ordered_json&) {
+    // The keys of each object being read, to refuse one written twice (the
+    // parser would keep the last silently); bounded by maxInputSetKeys.
+    std::vector<std::vector<std::string>> objectKeys;
+    const ordered_json::parser_callback_t bound = [&](int depth, ordered_json::parse_event_t event,
+                                                      ordered_json& parsed) {
         if (depth > maxInputSetDepth)
             throw InputError(fillText(
                 coreText("ingressi", "L'insieme di ingressi ha valori annidati oltre %1 livelli: un insieme è un "
@@ -180,6 +185,17 @@ nlohmann::ordered_json parseSetJson(std::string_view json) {
             throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi ha più di %1 chiavi: un insieme "
                                                            "ne ha una dozzina."),
                                       {std::to_string(maxInputSetKeys)}));
+        if (event == ordered_json::parse_event_t::object_start) objectKeys.emplace_back();
+        if (event == ordered_json::parse_event_t::object_end && !objectKeys.empty()) objectKeys.pop_back();
+        if (event == ordered_json::parse_event_t::key && !objectKeys.empty() && parsed.is_string()) {
+            const std::string key = parsed.get<std::string>();
+            std::vector<std::string>& seen = objectKeys.back();
+            if (std::find(seen.begin(), seen.end(), key) != seen.end())
+                throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" è ripetuta nell'insieme di ingressi: "
+                                                               "ognuna si scrive una volta."),
+                                          {key}));
+            seen.push_back(key);
+        }
         return true;
     };
     try {

@@ -1,33 +1,21 @@
 #include "run/lift_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/bounded_read.h"
 #include "run/csv_table.h"
 
 namespace {
 
-constexpr std::size_t largestLiftFile = 16u << 20;  // a lift curve of a million rows fits [B]
+constexpr std::size_t largestLiftFile = std::size_t{16} << 20;  // a lift curve of a million rows fits [B]
 
 } // namespace
 
 std::vector<TablePoint> readLiftFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw IoError(fillText(coreText("ingressi", "Impossibile aprire la curva di alzata \"%1\"."), {path}));
-    std::string text;
-    char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        text.append(block, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > largestLiftFile)
-            throw IoError(fillText(coreText("ingressi", "La curva di alzata \"%1\" supera %2 MB."),
-                                   {path, std::to_string(largestLiftFile >> 20)}));
-    }
-    if (in.bad())
-        throw IoError(fillText(coreText("ingressi", "Impossibile leggere la curva di alzata \"%1\"."), {path}));
+    // A folder or a device is refused at once; the size is bounded.
+    const std::string text = readBoundedFile(path, largestLiftFile);
 
     CsvTable table = parseCsvTable(text, coreText("ingressi", "la curva di alzata"));
     // A first row of two numbers is the curve's first point, not a header:

@@ -202,7 +202,9 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
     for (const CsvRow& r : table.rows) {
         const std::string row = std::to_string(r.line);
         if (r.cells.size() != columns.size())
-            throw InputError(fillText(coreText("casi", "La riga %1 del file dei casi ha %2 campi invece di %3."),
+            throw InputError(fillText(r.cells.size() == 1
+                                          ? coreText("casi", "La riga %1 del file dei casi ha %2 campo invece di %3.")
+                                          : coreText("casi", "La riga %1 del file dei casi ha %2 campi invece di %3."),
                                       {row, std::to_string(r.cells.size()), std::to_string(columns.size())}));
         if (cases.size() == maxCases)
             throw InputError(fillText(coreText("casi", "Il file dei casi ha più dei %1 casi ammessi (riga %2)."),

@@ -5,6 +5,7 @@
 #include "sweep/sweep_runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -58,8 +59,12 @@ void checkSaveDir(const std::string& dir, bool overwrite) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir))
-        throw IoError(fillText(coreText("casi", "Impossibile creare la cartella \"%1\"."), {dir}));
+    std::error_code probe;  // kept apart: ec holds the reason of a failed creation
+    if (ec || !fs::is_directory(dir, probe))  // a file of that name is named as such
+        throw IoError(fillText(coreText("casi", "Impossibile creare la cartella \"%1\": %2."),
+                               {dir, systemReason(fs::exists(dir, probe) && !fs::is_directory(dir, probe)
+                                                      ? EEXIST
+                                                      : ec.value())}));
     if (!overwrite) {
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
             const std::string name = e.path().filename().string();

@@ -24,6 +24,7 @@
 #include <QApplication>
 
 #include "ui/picture_tool.h"
+#include "ui/view_pictures.h"
 #endif
 
 namespace {
@@ -112,6 +113,16 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
             return 2;
         }
         job.view = *view;
+        // An extension that names no picture format is a wrong command line,
+        // refused before the result file is read.
+        if (!pictureFormatOf(QString::fromStdString(o.picture[1]))) {
+            std::fprintf(stderr, "%s: %s\n", program,
+                         fillText(coreText("condotto-export", "Formato d'immagine non riconosciuto in \"%1\": usare "
+                                                              "l'estensione .png, .svg o .pdf."),
+                                  {o.picture[1]})
+                             .c_str());
+            return 2;
+        }
     }
     // Without a display the window draws offscreen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -2,6 +2,7 @@
 // inputs in the window's units (litres, millimetres, pressure ratio to
 // 101325 Pa in atm). Exit status 0 when the run completed, 1 when it failed,
 // 2 when the command line or an input was refused (nothing then touched).
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "duct/warning.h"
 #include "i18n/language.h"
 #include "numeric/errors.h"
+#include "numeric/system_reason.h"
 #include "numeric/translation.h"
 #include "run/input_set.h"
 #include "run/lift_file.h"
@@ -191,9 +193,13 @@ void writeCsvTables(const RunHistory& history, const std::string& dir, CsvDialec
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec)
-        throw IoError(
-            fillText(coreText("condotto-run", "Impossibile creare la cartella \"%1\" per le tabelle CSV."), {dir}));
+    std::error_code probe;  // kept apart: ec holds the reason of a failed creation
+    if (ec || !fs::is_directory(dir, probe))  // a file of that name is named as such
+        throw IoError(fillText(coreText("condotto-run",
+                                        "Impossibile creare la cartella \"%1\" per le tabelle CSV: %2."),
+                               {dir, systemReason(fs::exists(dir, probe) && !fs::is_directory(dir, probe)
+                                                      ? EEXIST
+                                                      : ec.value())}));
     writeTracesCsv(history, (fs::path(dir) / "tracce.csv").string(), {}, dialect);
     if (history.steps > 0)
         writeProfileCsv(history, history.steps - 1, (fs::path(dir) / "profilo.csv").string(), dialect);

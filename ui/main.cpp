@@ -1,6 +1,7 @@
 // condotto: the program entry. With no argument it starts with no result, as
 // always; `condotto FILE.cnd` opens that saved result file; `--version` and
-// `--help` answer on standard output without opening the window. The message
+// `--help` answer on standard output without opening the window; an unknown
+// option or a second file is refused with exit status 2. The message
 // loop runs until the window is closed. The fields start with the inputs of
 // the last run. Qt's own texts (file dialogs, message boxes) follow the
 // window's language.
@@ -82,6 +83,29 @@ int windowMain(int argc, char* argv[]) {
         }
     }
     GuardedApplication application(argc, argv);
+    // Qt has taken its own options out (-platform, -style, ...): what is
+    // left is at most one result file. An unknown option or a second file is
+    // refused before the window opens, as the command-line tools refuse them.
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i].toStdString();
+        if (argument.size() > 1 && argument[0] == '-') {
+            std::fprintf(stderr, "condotto: %s\n",
+                         fillText(coreText("condotto", "l'opzione \"%1\" non esiste. Usare --help per l'elenco delle "
+                                                       "opzioni."),
+                                  {argument})
+                             .c_str());
+            return 2;
+        }
+        if (i > 1) {
+            std::fprintf(stderr, "condotto: %s\n",
+                         fillText(coreText("condotto", "l'argomento \"%1\" è di troppo: si apre un solo file dei "
+                                                       "risultati."),
+                                  {argument})
+                             .c_str());
+            return 2;
+        }
+    }
     installLanguage(installedLanguage());  // now also for the window's tr()
     installQtTranslations(installedLanguage());  // the file dialogs' and message boxes' own texts
     TDulvaneMainW DulvaneMainW;

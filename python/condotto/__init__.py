@@ -36,7 +36,7 @@ def run(*, file=None, **inputs):
     file: also write the result file under this name (None: no file).
     Errors of the inputs or of the computation raise InputError, IoError or
     CondottoError with the Italian message, naming the key."""
-    summary, history = _core.run(inputs, "" if file is None else str(file))
+    summary, history = _core.run(inputs, None if file is None else str(file))
     return Result(history, summary)
 
 

@@ -171,7 +171,7 @@ TEST(Compare, TracesThatCannotBeComparedAreRefused) {
         {"unknown pressure unit", "t [s],p1 [psi]\n0,1\n1,2\n", "", "\"psi\""},
         {"no time unit", "t,p1 [atm]\n0,1\n1,2\n", "", "unità del tempo"},
         {"not a number", "t [s],p1 [atm]\n0,1\n1,due\n", "", "\"due\" alla riga 3"},
-        {"short row", "t [s],p1 [atm]\n0,1\n1\n", "", "la riga 3 ha 1 campi"},
+        {"short row", "t [s],p1 [atm]\n0,1\n1\n", "", "la riga 3 ha 1 campo invece di 2."},
         {"same time, other value", "t [s],p1 [atm]\n0,1\n0,2\n", "", "le righe 2 e 3 hanno lo stesso tempo 0"},
         {"no samples", "t [s],p1 [atm]\n", "", "non contiene campioni"},
         {"empty", "", "", "vuoto"},

@@ -69,6 +69,23 @@ TEST(PhysicsChecks, ChokedInflowMatchesTheClassicalFormula) {
     }
 }
 
+TEST(PhysicsChecks, TheFirstChokedStepInTheSingular) {
+    // The run cut at the first step whose valve is choked (air at 4 atm):
+    // the note counts one step.
+    RunInputs inputs;
+    inputs.pressure = 4.0;
+    for (int steps = 1; steps <= 200; ++steps) {
+        inputs.model.steps = steps;
+        const CheckResult choked = checksOf(inputs)[1];
+        if (choked.samples == 0) continue;
+        EXPECT_EQ(choked.samples, 1);
+        EXPECT_NE(choked.note.find("critica in 1 passo (1 verso il condotto, 0 verso il plenum)"), std::string::npos)
+            << choked.note;
+        return;
+    }
+    ADD_FAILURE() << "no choked step in 200";
+}
+
 TEST(PhysicsChecks, AMassLeakFailsTheBalance) {
     // 1e-13 kg per step, 2.5e-10 kg over the run: 7e-8 of the system's
     // 3.8 g, far below any mesh's mass and still far above the tolerance.

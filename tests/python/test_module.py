@@ -166,6 +166,10 @@ class RunTest(unittest.TestCase):
                                   cwd=d, capture_output=True, text=True, env=dict(os.environ, LANG="C", LC_ALL=""))
             self.assertEqual(tool.returncode, 2)
             self.assertIn(str(e.exception).replace(path, "y.json"), tool.stderr)
+        # An empty name is refused too; None writes no file.
+        with self.assertRaises(condotto.InputError) as e:
+            condotto.run(**SHORT, file="")
+        self.assertEqual(str(e.exception), "file: il nome del file dei risultati è vuoto.")
 
     def test_default_threads_follow_the_affinity_mask(self):
         saved = os.sched_getaffinity(0)

@@ -55,6 +55,8 @@ TEST(InputSet, RefusesWhatIsNotASet) {
         {"{\"gas\": 1}", "gas"},
         {"{\"volume_l\": 1e400}", ""},          // beyond a double: the parser's out_of_range
         {"{\"volume_l\": [[[[[[[[[[1]]]]]]]]]]}", ""},  // nested beyond a set's depth
+        {"{\"volume_l\": 1, \"volume_l\": 2}", ""},  // a key written twice
+        {"{\"valve\": {\"open_ms\": 1, \"open_ms\": 2}}", ""},
     };
     for (const Case& c : cases) {
         try {

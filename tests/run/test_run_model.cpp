@@ -329,6 +329,19 @@ TEST(RunModel, ALiftCurveReadsFromACsvFile) {
         EXPECT_NE(std::string(e.what()).find("riga 3"), std::string::npos) << e.what();
     }
     EXPECT_THROW(readLiftFile((dir.path / "missing.csv").string()), IoError);
+    // A folder, and a device that never ends, refused at once as every input file is.
+    const struct {
+        std::string path;
+        const char* says;
+    } notFiles[] = {{dir.path.string(), "è una cartella"}, {"/dev/zero", "è un dispositivo"}};
+    for (const auto& c : notFiles) {
+        try {
+            readLiftFile(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
     // Named in an input set, the file's curve becomes the valve's.
     const RunInputs in = parseInputSet(R"({"valve": {"lift_file": ")" + (dir.path / "a.csv").string() + R"("}})");
     EXPECT_EQ(in.model.valve.lift, expected);

@@ -136,7 +136,8 @@ TEST(CaseCsv, OneCaseARowTheKeysAsColumns) {
     } bad[] = {
         {"lunghezza\n5000\n", "lunghezza"},
         {"x1_mm,x1_mm\n1,2\n", "ripetuta"},
-        {"x1_mm,x2_mm\n1\n", "riga 2"},
+        {"x1_mm,x2_mm\n1\n", "La riga 2 del file dei casi ha 1 campo invece di 2."},
+        {"x1_mm\n1,2,3\n", "ha 3 campi invece di 1."},
         {"x1_mm\n\nabc\n", "riga 3"},
         {"gas\nelio\n", "elio"},
         {"x1_mm\n+-5\n", "\"+-5\""},

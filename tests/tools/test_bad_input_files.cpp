@@ -49,6 +49,11 @@ TEST(BadInputFiles, EveryToolRefusesWithItsMessageAndStatus) {
         {"condotto-export", "cartella --tracce t.csv", 1, "\"cartella\" è una cartella"},
         {"condotto-compare", "/dev/zero r.cnd", 1, "\"/dev/zero\" è un dispositivo"},
         {"condotto-compare", "r.cnd /dev/zero", 1, "\"/dev/zero\" è un dispositivo"},
+        // A folder to create where a file of that name stands.
+        {"condotto-sweep", "--passi 5 --salva r.cnd", 1,
+         "Impossibile creare la cartella \"r.cnd\": il file esiste già."},
+        {"condotto-run", "--passi 5 --file s.cnd --csv r.cnd", 1,
+         "Impossibile creare la cartella \"r.cnd\" per le tabelle CSV: il file esiste già."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args);

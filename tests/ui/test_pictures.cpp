@@ -338,15 +338,19 @@ void TestPictures::commandLineVideo() {
 
 void TestPictures::commandLineErrors() {
     QString err;
-    const QStringList wrong[] = {{"saved.cnd", "--immagine", "vista", "x.png"},
-                                 {"saved.cnd", "--immagine", "tempo", "x.gif"},
-                                 {"missing.cnd", "--immagine", "tempo", "x.png"},
-                                 {"saved.cnd", "--immagine", "tempo", "nofolder/x.png"},
-                                 {"saved.cnd", "--immagine", "condotto", "x.png", "--grandezza", "colore"},
-                                 {"saved.cnd", "--tempo", "3"}};
-    for (const QStringList& args : wrong) {
-        QVERIFY2(exportTool(args, &err) != 0, qPrintable(args.join(' ')));
-        QVERIFY2(!err.trimmed().isEmpty(), qPrintable(args.join(' ')));
+    // 2 for a refused command line, 1 for a file that cannot be read or written.
+    const struct {
+        QStringList args;
+        int status;
+    } wrong[] = {{{"saved.cnd", "--immagine", "vista", "x.png"}, 2},
+                 {{"saved.cnd", "--immagine", "tempo", "x.gif"}, 2},
+                 {{"missing.cnd", "--immagine", "tempo", "x.png"}, 1},
+                 {{"saved.cnd", "--immagine", "tempo", "nofolder/x.png"}, 1},
+                 {{"saved.cnd", "--immagine", "condotto", "x.png", "--grandezza", "colore"}, 2},
+                 {{"saved.cnd", "--tempo", "3"}, 2}};
+    for (const auto& c : wrong) {
+        QVERIFY2(exportTool(c.args, &err) == c.status, qPrintable(c.args.join(' ')));
+        QVERIFY2(!err.trimmed().isEmpty(), qPrintable(c.args.join(' ')));
     }
     QVERIFY(!QFile::exists("x.png") && !QFile::exists("x.gif") && !QFile::exists("nofolder"));
     // The system's reason in the user's language, not Qt's English text.

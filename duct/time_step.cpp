@@ -31,6 +31,7 @@
 #include "duct/time_step.h"
 
 #include "duct/friction.h"
+#include "duct/friction_lanes.h"
 #include "duct/gas.h"
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
@@ -121,6 +122,15 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
         return;
     }
 
+    // The constants of the meshes by lane, and the loss carried from the
+    // second batch to the third, in parts of the working space that those
+    // batches do not use (r2 and x2 until the third batch is gathered, the
+    // lanes of r beyond n until the mesh update, y2 until the third batch
+    // is gathered).
+    const std::size_t un = static_cast<std::size_t>(n);
+    const FrictionLaneMeshes lm{w.r2, w.r2 + un, w.x2, w.x2 + un, w.py1};
+    const FrictionLaneLoss loss{w.r + un, w.r + 2 * un, w.r + 3 * un, w.y2, w.y2 + un};
+
     // 1. S^g7 and S^g5, or A^g7 alone for waves without flow.
     for (int i = 1; i <= n; ++i) {
         const Tmesh& m = mesh[i];
@@ -131,56 +141,47 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
         w.px[i - 1] = still ? a : frictionSuperposition(a, b);
         w.py1[i - 1] = m.g7;
         w.py2[i - 1] = m.g5;
+        w.r2[i - 1] = m.g5 * m.aRef;
+        w.r2[n + i - 1] = m.rhoRef;
+        w.x2[i - 1] = m.diameter;
+        w.x2[n + i - 1] = m.area;
     }
-    powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, static_cast<std::size_t>(n));
+    powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, un);
 
-    // 2. The loss; X' = (p'/p0)^(1/g7).
-    InverseG7 inverse;
+    // 2. The loss; X' = (p'/p0)^(1/g7). The lanes give the bases and 1/g7
+    // of every mesh (NaN where the scalar pieces would raise).
+    frictionLossLanes(un, w.a + 1, w.b + 1, w.pr1, w.pr2, lm, friction, dt, loss, w.x, w.y);
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = mesh[i];
-        w.x[i - 1] = 1.0;
-        w.y[i - 1] = 0.0;
+        const int l = i - 1;
         if (w.still[i]) {
-            if (faulted(w.pr1[i - 1])) w.scalar[i] = 1;
+            if (faulted(w.pr1[l])) w.scalar[i] = 1;
+        } else if (faulted(w.pr1[l]) || faulted(w.pr2[l]) || faulted(w.x[l]) || faulted(w.y[l])) {
+            w.scalar[i] = 1;
+        } else {
             continue;
         }
-        if (faulted(w.pr1[i - 1]) || faulted(w.pr2[i - 1])) {
-            w.scalar[i] = 1;
-            continue;
-        }
-        try {
-            w.loss[i] = frictionLoss(m, w.a[i], w.b[i], w.pr1[i - 1], w.pr2[i - 1], friction, dt);
-            w.x[i - 1] = w.loss[i].correctedBase();
-            w.y[i - 1] = inverse(m.g7);
-        } catch (...) {
-            w.scalar[i] = 1;
-        }
+        w.x[l] = 1.0;
+        w.y[l] = 0.0;
     }
-    powerBatch(w.x, w.y, w.r, static_cast<std::size_t>(n));
+    powerBatch(w.x, w.y, w.r, un);
 
-    // 3. The split and the heat; A'^g7 and B'^g7.
+    // 3. The split and the heat; A'^g7 and B'^g7. The lanes give A' (NaN
+    // where the scalar pieces would raise), B' and the heat of every mesh.
+    frictionSplitLanes(un, loss, w.r, lm, friction, dt, w.x, w.x + un, w.heat + 1);
     for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = mesh[i];
         const int l = 2 * (i - 1);
         w.x2[l] = w.x2[l + 1] = 1.0;
         w.y2[l] = w.y2[l + 1] = 0.0;
         if (w.scalar[i] || w.still[i]) continue;
-        const double xc = w.r[i - 1];
-        if (faulted(xc)) {
+        if (faulted(w.r[i - 1]) || faulted(w.x[i - 1])) {
             w.scalar[i] = 1;
             continue;
         }
-        try {
-            const FrictionSplit split = frictionSplit(m, w.loss[i], xc);
-            w.heat[i] = frictionHeat(m, w.loss[i], friction, dt);
-            w.x2[l] = split.ac;
-            w.x2[l + 1] = split.bc;
-            w.y2[l] = w.y2[l + 1] = m.g7;
-        } catch (...) {
-            w.scalar[i] = 1;
-        }
+        w.x2[l] = w.x[i - 1];
+        w.x2[l + 1] = w.x[n + i - 1];
+        w.y2[l] = w.y2[l + 1] = w.py1[i - 1];
     }
-    powerBatch(w.x2, w.y2, w.r2, static_cast<std::size_t>(2 * n));
+    powerBatch(w.x2, w.y2, w.r2, 2 * un);
 
     // Stored mesh by mesh, in order.
     for (int i = 1; i <= n; ++i) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "duct/condotto.h"
+#include "duct/friction_lanes.h"
 #include "duct/time_step.h"
 #include "numeric/power_batch.h"
 #include "tests/support/fixtures.h"
@@ -166,6 +167,68 @@ TEST(TimeStepPassesScenarios, CoverFailuresWarningsAndFullRuns) {
             EXPECT_NE(o.error.find("calore d'attrito"), std::string::npos) << o.error;
         }
     }
+}
+
+// The friction's lanes against the scalar pieces (the scalar kernel's
+// lanes), every result bit for bit, with lanes that each check flags and a
+// count that leaves a partial vector at the end.
+TEST_P(TimeStepPasses, FrictionLanesGiveTheScalarPiecesBits) {
+    struct Lane {
+        double a, b, sG7, sG5, g5aRef, rhoRef, diameter, area, g7, xc;
+    };
+    const std::vector<Lane> lanes = {
+        {1.01, 0.99, 1.07, 1.05, 1716.0, 1.2, 0.025, 4.9e-4, 7.0, 1.0002},
+        {0.97, 1.02, 0.83, 0.88, 1500.3, 0.9, 0.031, 7.5e-4, 7.0000000001, 0.9871},
+        {1.2, 0.8, 3.1, 2.2, 2001.7, 0.45, 0.02, 3.1e-4, 7.9, 1.13},
+        {1.01, 0.99, 1.07, 1.05, 1716.0, 1.2, 0.0, 4.9e-4, 7.0, 1.0002},     // zero diameter
+        {1.01, 0.99, 1.07, 1.05, 1716.0, 1.2, 0.025, 1e308, 7.0, 1.0002},    // heat overflows
+        {1.01, 0.99, 1.07, 1.05, 1716.0, 1.2, 1e-320, 4.9e-4, 7.0, 1.0002},  // loss overflows
+        {1.0, 1.0, 1.07, 1.05, 1716.0, 1.2, 0.025, 4.9e-4, 7.0, 1.0},        // rho u = 0
+        {1.01, 0.99, 1.07, 1.05, 1716.0, 0.0, 0.025, 4.9e-4, 7.0, 1.0002},   // rho = 0
+        {1.01, 0.99, 1.07, 1.05, 1716.0, 1.2, 0.025, 4.9e-4, 0.0, 1.0002},   // g7 = 0
+        {1.01, 0.99, 1.07, 1.05, 1716.0, 1.2, 0.025, 4.9e-4, 1e-320, 1.0002},  // 1/g7 overflows
+        {1.3, 0.7, 1.5, 1.3, 1e300, 1e300, 0.025, 4.9e-4, 7.0, 1.0002},        // u^3 overflows
+    };
+    const std::size_t n = lanes.size();
+    std::vector<double> col[10];
+    for (std::size_t i = 0; i < n; ++i) {
+        const Lane& l = lanes[i];
+        const double v[10] = {l.a, l.b, l.sG7, l.sG5, l.g5aRef, l.rhoRef, l.diameter, l.area, l.g7, l.xc};
+        for (int k = 0; k < 10; ++k) col[k].push_back(v[k]);
+    }
+    const FrictionLaneMeshes m{col[4].data(), col[5].data(), col[6].data(), col[7].data(), col[8].data()};
+    const auto results = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(10 * n, -1.0);
+        const FrictionLaneLoss loss{&out[0], &out[n], &out[2 * n], &out[3 * n], &out[4 * n]};
+        frictionLossLanes(n, col[0].data(), col[1].data(), col[2].data(), col[3].data(), m, 0.006, dt, loss,
+                          &out[5 * n], &out[6 * n]);
+        frictionSplitLanes(n, loss, col[9].data(), m, 0.006, dt, &out[7 * n], &out[8 * n], &out[9 * n]);
+        return out;
+    };
+    const std::vector<double> want = results(PowerKernel::scalar);
+    const std::vector<double> got = results(GetParam());
+    int flagged = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const bool lossFlagged = want[5 * n + i] != want[5 * n + i];
+        const bool splitFlagged = want[7 * n + i] != want[7 * n + i];
+        flagged += lossFlagged || splitFlagged || want[6 * n + i] != want[6 * n + i];
+        // Where the loss is flagged the mesh goes to the scalar path and the rest is unused.
+        EXPECT_EQ(got[5 * n + i] != got[5 * n + i], lossFlagged);
+        EXPECT_EQ(got[6 * n + i] != got[6 * n + i], want[6 * n + i] != want[6 * n + i]);
+        if (want[6 * n + i] == want[6 * n + i]) 
+            EXPECT_EQ(std::memcmp(&got[6 * n + i], &want[6 * n + i], sizeof(double)), 0);
+        if (!lossFlagged) {
+            for (int k : {0, 1, 2, 3, 4, 5})
+                EXPECT_EQ(std::memcmp(&got[k * n + i], &want[k * n + i], sizeof(double)), 0) << "result " << k;
+            EXPECT_EQ(got[7 * n + i] != got[7 * n + i], splitFlagged);
+            if (!splitFlagged)
+                for (int k : {7, 8, 9})
+                    EXPECT_EQ(std::memcmp(&got[k * n + i], &want[k * n + i], sizeof(double)), 0) << "result " << k;
+        }
+    }
+    EXPECT_EQ(flagged, 8);  // the table's lanes after the first three
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, TimeStepPasses, ::testing::Values(PowerKernel::avx2, PowerKernel::avx512),

@@ -30,6 +30,7 @@
 // in their order and a sink that throws acts where it acted before.
 #include "duct/time_step.h"
 
+#include "duct/boundary_lanes.h"
 #include "duct/friction.h"
 #include "duct/friction_lanes.h"
 #include "duct/gas.h"
@@ -238,37 +239,33 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
             w.x[l + 1] = rightward ? right.pIncLeft : left.pIncRight;  // downstream incident wave
             w.y[l] = w.y[l + 1] = invG7;
             w.areaRatio[i] = quot(dn.area, up.area);
+            w.py1[i - 1] = up.g5;
         } catch (...) {
             w.scalar[i] = 1;
         }
     }
     powerBatch(w.x, w.y, w.r, static_cast<std::size_t>(2 * nb));
 
-    // 2. The reflected waves and the Mach number;  Pr = Xr^g7.
+    // 2. The reflected waves and the Mach number;  Pr = Xr^g7. The lanes give
+    // Xr[U] (NaN where the scalar pieces would raise or the shock correction
+    // acts) and Xr[D] of every boundary, in pr1 and pr2 (free until the third
+    // batch).
+    reflectedWaveLanes(static_cast<std::size_t>(nb), w.r, w.areaRatio + 1, w.py1, w.pr1, w.pr2);
     for (int i = 1; i <= nb; ++i) {
         const int l = 2 * (i - 1);
         w.x2[l] = w.x2[l + 1] = 1.0;
         w.y2[l] = w.y2[l + 1] = 0.0;
         if (w.scalar[i] || w.flow[i] == BoundaryFlow::none) continue;
         const double xiU = w.r[l], xiD = w.r[l + 1];
-        if (faulted(xiU) || faulted(xiD)) {
+        const double xrU = w.pr1[i - 1], xrD = w.pr2[i - 1];
+        if (faulted(xiU) || faulted(xiD) || faulted(xrU)) {
             w.scalar[i] = 1;
             continue;
         }
-        const Tmesh& m = upstream(i);
-        try {
-            const FaceWaves waves = reflectedWaves(w.areaRatio[i], xiU, xiD);
-            if (upstreamMach(m, waves) > 1.0) {
-                w.scalar[i] = 1;
-                continue;
-            }
-            w.waves[i] = waves;
-            w.x2[l] = waves.xrU;
-            w.x2[l + 1] = waves.xrD;
-            w.y2[l] = w.y2[l + 1] = m.g7;
-        } catch (...) {
-            w.scalar[i] = 1;
-        }
+        w.waves[i] = FaceWaves{xiU, xiD, xrU, xrD};
+        w.x2[l] = xrU;
+        w.x2[l + 1] = xrD;
+        w.y2[l] = w.y2[l + 1] = upstream(i).g7;
     }
     powerBatch(w.x2, w.y2, w.r2, static_cast<std::size_t>(2 * nb));
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "duct/boundary_lanes.h"
 #include "duct/condotto.h"
 #include "duct/friction_lanes.h"
 #include "duct/time_step.h"
@@ -229,6 +230,48 @@ TEST_P(TimeStepPasses, FrictionLanesGiveTheScalarPiecesBits) {
         }
     }
     EXPECT_EQ(flagged, 8);  // the table's lanes after the first three
+}
+
+// The boundaries' lanes against the scalar pieces, with lanes that each
+// check flags and a partial vector at the end.
+TEST_P(TimeStepPasses, ReflectedWaveLanesGiveTheScalarPiecesBits) {
+    struct Lane {
+        double xiU, xiD, r, g5;
+    };
+    const std::vector<Lane> lanes = {
+        {1.02, 1.01, 1.0, 5.0},          {1.003, 0.998, 0.7, 5.0000000001},
+        {1.1, 0.95, 1.6, 5.3},           {1.02, 1.01, -1.0, 5.0},    // 1 + r = 0
+        {1.6, 1.0, 1.0, 5.0},            {0.5, 0.5, 1.0, 5.0},       // supersonic; Xs = 0
+        {1.02, 1.01, 1e308, 5.0},        {1.0004, 1.0001, 0.95, 5.1},
+        {1.0004, 1.0001, 0.95, 1e308},                                // the Mach number overflows
+    };
+    const std::size_t n = lanes.size();
+    std::vector<double> xi, r, g5;
+    for (const Lane& l : lanes) {
+        xi.insert(xi.end(), {l.xiU, l.xiD});
+        r.push_back(l.r);
+        g5.push_back(l.g5);
+    }
+    const auto results = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(2 * n, -1.0);
+        reflectedWaveLanes(n, xi.data(), r.data(), g5.data(), &out[0], &out[n]);
+        return out;
+    };
+    const std::vector<double> want = results(PowerKernel::scalar);
+    const std::vector<double> got = results(GetParam());
+    int flagged = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const bool bad = want[i] != want[i];
+        flagged += bad;
+        EXPECT_EQ(got[i] != got[i], bad);
+        if (!bad) {
+            EXPECT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(&got[n + i], &want[n + i], sizeof(double)), 0);
+        }
+    }
+    EXPECT_EQ(flagged, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, TimeStepPasses, ::testing::Values(PowerKernel::avx2, PowerKernel::avx512),

@@ -18,7 +18,10 @@
 // to the next piece, and finally stores the results mesh by mesh in the
 // original order. The meshes of a pass do not read what the others write,
 // and every value comes from the same pieces, so the results are the same
-// bits as mesh by mesh. A
+// bits as mesh by mesh. The friction's loss, split and heat and the
+// boundaries' reflected waves and Mach numbers run as vector lanes over all
+// meshes (friction_lanes.h, boundary_lanes.h), in the scalar pieces' order
+// of operations, their checks as masks that mark the mesh as below. A
 // mesh (or boundary) whose computation meets anything unusual (a power that
 // the batch hands to the scalar code and that raises, any other fault, a
 // shock correction) is marked and, at its turn in the storing loop, computed

@@ -144,7 +144,20 @@ HWY_AFTER_NAMESPACE();
 
 namespace {
 
-// The scalar pieces themselves, lane by lane.
+// A mesh holding what the friction pieces read of a lane: g5 aRef as aRef
+// with g5 = 1 (1 x is x exactly, so the pieces' g5 aRef is the lane's).
+Tmesh laneMesh(const FrictionLaneMeshes& m, std::size_t i) {
+    Tmesh mesh{};
+    mesh.g5 = 1.0;
+    mesh.aRef = m.g5aRef[i];
+    mesh.rhoRef = m.rhoRef[i];
+    mesh.diameter = m.diameter[i];
+    mesh.area = m.area[i];
+    return mesh;
+}
+
+// The scalar pieces themselves, lane by lane; a piece that raises leaves
+// its lane NaN.
 void scalarLoss(std::size_t n, const double* a, const double* b, const double* sG7, const double* sG5,
                 const FrictionLaneMeshes& m, double friction, double dt, const FrictionLaneLoss& loss, double* base,
                 double* invG7) {
@@ -155,18 +168,14 @@ void scalarLoss(std::size_t n, const double* a, const double* b, const double* s
         } catch (...) {
             invG7[i] = nan;
         }
-        const double p = p0 * sG7[i];
-        const double rho = m.rhoRef[i] * sG5[i];
-        const double u = m.g5aRef[i] * (a[i] - b[i]);
-        const double u3 = u * u * u;
-        loss.p[i] = p;
-        loss.rho[i] = rho;
-        loss.u[i] = u;
-        loss.u3[i] = u3;
         try {
-            const double dp = std::fabs(quot(2.0 * friction * rho * u3 * dt, m.diameter[i]));
-            loss.pc[i] = checked(p - dp);
-            base[i] = loss.pc[i] / p0;
+            const FrictionLoss l = frictionLoss(laneMesh(m, i), a[i], b[i], sG7[i], sG5[i], friction, dt);
+            loss.p[i] = l.p;
+            loss.rho[i] = l.rho;
+            loss.u[i] = l.u;
+            loss.u3[i] = l.u3;
+            loss.pc[i] = l.pc;
+            base[i] = l.correctedBase();
         } catch (...) {
             loss.pc[i] = base[i] = nan;
         }
@@ -177,11 +186,12 @@ void scalarSplit(std::size_t n, const FrictionLaneLoss& loss, const double* xc, 
                  double friction, double dt, double* ac, double* bc, double* heat) {
     for (std::size_t i = 0; i < n; ++i) {
         try {
-            const double rho = loss.rho[i], u = loss.u[i];
-            const double uc = checked(u + quot(loss.pc[i] - loss.p[i], rho * u));
-            ac[i] = (1.0 + xc[i] + quot(uc, m.g5aRef[i])) / 2.0;
-            bc[i] = 1.0 + xc[i] - ac[i];
-            heat[i] = checked(std::fabs(friction * m.area[i] * rho * loss.u3[i] * dt / 2.0));
+            const Tmesh mesh = laneMesh(m, i);
+            const FrictionLoss l{loss.p[i], loss.rho[i], loss.u[i], loss.u3[i], loss.pc[i]};
+            const FrictionSplit split = frictionSplit(mesh, l, xc[i]);
+            ac[i] = split.ac;
+            bc[i] = split.bc;
+            heat[i] = frictionHeat(mesh, l, friction, dt);
         } catch (...) {
             ac[i] = std::numeric_limits<double>::quiet_NaN();
         }

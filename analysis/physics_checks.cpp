@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "duct/condotto.h"
+#include "duct/end_condition.h"
 #include "duct/gas.h"
 #include "numeric/translation.h"
 #include "run/run_inputs.h"
@@ -12,12 +13,11 @@
 
 namespace {
 
-constexpr double closedValveArea = 1e-10;  // below this the valve is shut [m2]
 constexpr int frontWidth = 6;               // meshes on each side that span a front
 constexpr int trackSteps = 30;              // steps followed on each side of the steepest one
 constexpr int leastTracked = 10;            // fewest steps that give a speed
 constexpr double plateauShare = 0.25;       // the most a plateau's pressure strays, as a share of the front's rise
-constexpr double edgeShare = 0.2;          // a front ends where its pressure step falls below this share of the steepest
+constexpr double edgeShare = 0.2;           // a front ends where its pressure step falls below this share of the steepest
 
 // Particle velocity at the left end of a mesh: u = g5 aRef (X+ - X-),
 // X = P^(1/g7) of the rightward (pRefLeft) and leftward (pIncLeft) waves [m/s].

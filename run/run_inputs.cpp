@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "duct/condotto.h"
+#include "duct/end_condition.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/plenum.h"
@@ -254,7 +255,6 @@ void checkPositive(const RunInputs& inputs, const InputKey& key) {
 }
 
 constexpr double largestVolume = 1e287;         // [m3], 1e290 l
-constexpr double shutValveArea = 1e-10;         // the duct step keeps a valve below this area shut [m2]
 constexpr double largestDiameter = 1000.0;      // [m], 1e6 mm
 constexpr double lowestPressure = 1e-4;         // ratio to 101325 Pa
 constexpr double highestPressure = 1e6;         // ratio to 101325 Pa
@@ -274,7 +274,7 @@ bool valveOpens(double d) {
     const double step = valveAreaStep(d);
     double area = 0.0;
     for (int k = 1; k <= lastOpeningStep; ++k) area = valveAreaOfStep(k, area, step);
-    return area >= shutValveArea;
+    return area >= closedValveArea;  // the duct step keeps a valve below it shut
 }
 
 void checkDiameter(const RunInputs& inputs, const InputKey& key) {

@@ -31,6 +31,7 @@ class ChecksPanel;
 class ComparePanel;
 class ExportMenu;
 class ResultFiles;
+class SpectrumPanel;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -142,6 +143,8 @@ public:
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
+    SpectrumPanel* Spectrum1;  // the dock "spettro": the spectrum of a sensor or probe trace
+    QDockWidget* SpectrumDock;
     QDockWidget* CompareDock;
     QDockWidget* ChecksDock;
     QLabel* StatusLabel;    // progress, file and truncation notes

@@ -135,6 +135,14 @@
         <source>«avvisi» elenca gli avvisi del calcolo per tipo e mesh, con il primo e l&apos;ultimo passo; un clic porta il cursore al primo. «verifiche» controlla i bilanci di massa e di energia, la portata critica alla valvola e la velocità del fronte.</source>
         <translation>“warnings” lists the computation&apos;s warnings by kind and mesh, with the first and the last step; a click takes the cursor to the first. “checks” checks the mass and energy balances, the choked flow at the valve and the speed of the front.</translation>
     </message>
+    <message>
+        <source>spettro:</source>
+        <translation>spectrum:</translation>
+    </message>
+    <message>
+        <source>lo spettro d&apos;ampiezza della traccia di un sensore o di una sonda su tutto il calcolo, con le risonanze del condotto segnate (valvola chiusa ed estremo aperto, o aperto ai due estremi) e i picchi letti sotto; si esporta come tabella CSV o immagine.</source>
+        <translation>the amplitude spectrum of a sensor&apos;s or a probe&apos;s trace over the whole run, with the duct&apos;s resonances marked (valve shut and far end open, or open at both ends) and the peaks read out beneath; it is exported as a CSV table or a picture.</translation>
+    </message>
 </context>
 <context>
     <name>ChecksPanel</name>

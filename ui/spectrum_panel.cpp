@@ -1,6 +1,7 @@
 #include "ui/spectrum_panel.h"
 
 #include "analysis/csv_export.h"
+#include "ui/nice_axis.h"
 #include "ui/view_pictures.h"
 
 #include <QChart>
@@ -179,8 +180,14 @@ void SpectrumPanel::refresh() {
         lines.append({f, 0.0});
     }
     markers_->replace(lines);
-    frequencyAxis_->setRange(0.0, top);
-    amplitudeAxis_->setRange(0.0, ceiling);
+    for (auto [axis, hi] : {std::pair{frequencyAxis_, top}, std::pair{amplitudeAxis_, ceiling}}) {
+        const AxisRange r = niceRange(0.0, hi, 6);
+        axis->setRange(0.0, r.maximum);
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0.0);
+        axis->setTickInterval(r.tick);
+        axis->setLabelFormat(QStringLiteral("%.%1f").arg(r.decimals));
+    }
 
     QStringList read;
     for (const SpectrumPeak& p : peaks_)

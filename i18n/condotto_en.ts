@@ -143,6 +143,14 @@
         <source>lo spettro d&apos;ampiezza della traccia di un sensore o di una sonda su tutto il calcolo, con le risonanze del condotto segnate (valvola chiusa ed estremo aperto, o aperto ai due estremi) e i picchi letti sotto; si esporta come tabella CSV o immagine.</source>
         <translation>the amplitude spectrum of a sensor&apos;s or a probe&apos;s trace over the whole run, with the duct&apos;s resonances marked (valve shut and far end open, or open at both ends) and the peaks read out beneath; it is exported as a CSV table or a picture.</translation>
     </message>
+    <message>
+        <source>esplora variazione:</source>
+        <translation>explore a sweep:</translation>
+    </message>
+    <message>
+        <source>apre il riepilogo di condotto-sweep (--riepilogo) e mostra ogni caso come un punto, una colonna contro un&apos;altra, colorato da una terza; passando su un punto se ne leggono gli ingressi, un clic apre il suo risultato salvato (--salva) o ne calcola il caso.</source>
+        <translation>opens the table of condotto-sweep (--riepilogo) and shows every case as a point, one column against another, coloured by a third; hovering a point reads out its inputs, a click opens its saved result (--salva) or computes its case.</translation>
+    </message>
 </context>
 <context>
     <name>ChecksPanel</name>
@@ -976,6 +984,85 @@ x = %3 mm</translation>
     </message>
 </context>
 <context>
+    <name>SweepExplorer</name>
+    <message>
+        <source>apri riepilogo...</source>
+        <translation>open table...</translation>
+    </message>
+    <message>
+        <source>la tabella CSV di condotto-sweep --riepilogo o di condotto.sweep</source>
+        <translation>the CSV table of condotto-sweep --riepilogo or of condotto.sweep</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati...</source>
+        <translation>results folder...</translation>
+    </message>
+    <message>
+        <source>la cartella di --salva, con caso_00001.cnd, ...: un clic su un punto apre il suo risultato; senza, il caso viene calcolato</source>
+        <translation>the folder of --salva, with caso_00001.cnd, ...: a click on a point opens its result; without one, the case is computed</translation>
+    </message>
+    <message>
+        <source>nessun riepilogo aperto</source>
+        <translation>no table open</translation>
+    </message>
+    <message>
+        <source>asse x</source>
+        <translation>x axis</translation>
+    </message>
+    <message>
+        <source>asse y</source>
+        <translation>y axis</translation>
+    </message>
+    <message>
+        <source>colore</source>
+        <translation>colour</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione</source>
+        <translation>open the table of a sweep</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv);;tutti i file (*)</source>
+        <translation>CSV tables (*.csv);;all files (*)</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati dei casi</source>
+        <translation>folder of the cases&apos; results</translation>
+    </message>
+    <message>
+        <source>%1: %2 casi</source>
+        <translation>%1: %2 cases</translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>caso %1: %2</source>
+        <translation>case %1: %2</translation>
+    </message>
+    <message>
+        <source>errore: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione: ogni caso è un punto</source>
+        <translation>open the table of a sweep: every case is a point</translation>
+    </message>
+    <message>
+        <source>%1 punti; un clic su un punto apre il suo risultato o ne calcola il caso</source>
+        <translation>%1 points; a click on a point opens its result or computes its case</translation>
+    </message>
+    <message>
+        <source>casi falliti (senza punto): %1</source>
+        <translation>failed cases (no point): %1</translation>
+    </message>
+    <message>
+        <source>colore: %1 da %2 (blu) a %3 (rosso)</source>
+        <translation>colour: %1 from %2 (blue) to %3 (red)</translation>
+    </message>
+</context>
+<context>
     <name>TDulvaneMainW</name>
     <message>
         <source>lingua</source>
@@ -1200,6 +1287,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>spettro</source>
         <translation>spectrum</translation>
+    </message>
+    <message>
+        <source>esplora variazione</source>
+        <translation>explore sweep</translation>
     </message>
 </context>
 <context>
@@ -1906,7 +1997,7 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     </message>
     <message>
         <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --spettro, --immagine o --animazione.</source>
-        <translation>no output asked for: give --tracce, --profilo, --campo, --spettro, --immagine or --animazione.</translation>
+        <translation>no output requested: give --tracce, --profilo, --campo, --spettro, --immagine or --animazione.</translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2349,21 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Errore sconosciuto.</source>
         <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
+    <name>esplora</name>
+    <message>
+        <source>il riepilogo</source>
+        <translation>the sweep table</translation>
+    </message>
+    <message>
+        <source>Il riepilogo non ha colonne di ingressi (length_mm, pressure_atm, ...): non è la tabella di una variazione.</source>
+        <translation>The table has no input columns (length_mm, pressure_atm, ...): it is not the table of a sweep.</translation>
+    </message>
+    <message>
+        <source>La riga %1 del riepilogo ha %2 campi invece di %3.</source>
+        <translation>Line %1 of the sweep table has %2 fields instead of %3.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "ui/model_panel.h"
 #include "ui/probe_list.h"
 #include "ui/spectrum_panel.h"
+#include "ui/sweep_explorer.h"
 #include "ui/read_outs.h"
 #include "ui/radio_group.h"
 #include "ui/read_edit_value.h"
@@ -310,6 +311,15 @@ void TDulvaneMainW::buildWorkbench() {
     };
     ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
     SpectrumDock = dock(QT_TR_NOOP("spettro"), "SpectrumDock", Spectrum1, Qt::RightDockWidgetArea);
+    Explorer1 = new SweepExplorer(this);
+    Explorer1->showError = [this](const QString& message) { showError_(message); };
+    Explorer1->openResult = [this](const QString& path) { openResultFile(path); };
+    Explorer1->runCase = [this](const RunInputs& inputs) {
+        if (computing()) return;
+        Files1->showInputs(inputs);
+        calcola1Click();
+    };
+    ExplorerDock = dock(QT_TR_NOOP("esplora variazione"), "ExplorerDock", Explorer1, Qt::RightDockWidgetArea);
     Model1 = new ModelPanel(this);
     ModelDock = dock(QT_TR_NOOP("modello"), "ModelDock", Model1, Qt::RightDockWidgetArea);
     // Before a run the duct's picture follows the fields as they are typed.

@@ -32,6 +32,7 @@ class ComparePanel;
 class ExportMenu;
 class ResultFiles;
 class SpectrumPanel;
+class SweepExplorer;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -145,6 +146,8 @@ public:
     QDockWidget* ProbeDock;
     SpectrumPanel* Spectrum1;  // the dock "spettro": the spectrum of a sensor or probe trace
     QDockWidget* SpectrumDock;
+    SweepExplorer* Explorer1;  // the dock "esplora variazione": a sweep's table as points
+    QDockWidget* ExplorerDock;
     QDockWidget* CompareDock;
     QDockWidget* ChecksDock;
     QLabel* StatusLabel;    // progress, file and truncation notes

@@ -160,7 +160,8 @@ class Result:
     message : str
         Why the run failed; empty otherwise.
     step : int or None
-        The step (1-based) during which a failed run failed; None otherwise.
+        The step (1-based) during which a failed run failed; None otherwise
+        (also for a case of a sweep refused before it started).
     source : str
         ``"run"`` or the result file's path.
     """
@@ -199,7 +200,9 @@ class Result:
         self.sensor_positions = tuple(positions)
         error = summary.get("error", "") if summary is not None else ""
         if error:
-            self.status, self.message, self.step = -1, error, summary["records"] + 1
+            # A case refused before it started (no mesh yet) failed at no step.
+            self.status, self.message = -1, error
+            self.step = summary["records"] + 1 if summary.get("meshes") else None
         elif summary is not None and summary.get("stopped"):
             self.status, self.message, self.step = 1, "stopped by request", None
         elif summary is None and self.truncated:
@@ -256,7 +259,9 @@ class Result:
             return "completed" if self.source == "run" or not self.truncated else "truncated"
         if self.status == 1:
             return "stopped"
-        return f"failed at step {self.step}" if self.step is not None else "truncated"
+        if self.step is not None:
+            return f"failed at step {self.step}"
+        return "refused" if self.source == "run" else "truncated"
 
     def __repr__(self):
         length = self.x_bounds[-1, 1] if self.meshes else 0.0

@@ -1,7 +1,9 @@
 // condotto._condotto: the core seen from Python. Inputs come as dicts keyed
 // by the input-set keys; a run's history comes back as numpy arrays that
 // take over the history's vectors (no copy); summaries as flat dicts. The GIL
-// is released while the core computes or reads.
+// is released while the core computes or reads. The core's errors become the
+// exceptions of condotto._errors, their messages in the language of the
+// environment (English under an English locale), as in the command-line tools.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>

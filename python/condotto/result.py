@@ -138,7 +138,8 @@ class Result:
         ``Ma``, ``purity`` [1], ``rho`` [kg m-3], ``wave_travel`` [m]. A run
         holds all of them; a result file ``.cnd`` only ``pL``, ``pR`` and
         ``wave_travel`` (to its three and one decimals): `has` tells, and
-        asking for one not held raises a KeyError that says so.
+        asking for one not held raises `NotHeldError` (a KeyError) that
+        says so.
     quantities : dict
         Every field quantity, held or not: key -> (long name, units).
     inputs : dict

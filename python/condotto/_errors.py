@@ -38,6 +38,10 @@ class InputError(CondottoError, ValueError):
         super().__init__(message)
         self.key = key or None
 
+    def __reduce__(self):
+        # Whole across processes (Dask, multiprocessing): the key too.
+        return type(self), (str(self), self.key)
+
 
 class UnknownInputError(InputError, TypeError):
     """A keyword (or a case's key) that is no input of the run.
@@ -65,6 +69,9 @@ class IoError(CondottoError, OSError):
         else:
             super().__init__(code, message)
         self.filename = filename
+
+    def __reduce__(self):
+        return type(self), (str(self), self.filename, self.errno)
 
     def __str__(self):
         # OSError writes "[Errno 2] message: 'name'"; the message already
@@ -109,6 +116,9 @@ class RunError(CondottoError, RuntimeError):
         self.result = result
         self.status = -1
         self.step = step
+
+    def __reduce__(self):
+        return type(self), (self.message, self.result, self.step)
 
 
 def io_error(message, path):

@@ -5,6 +5,7 @@ its English name, a sweep's progress."""
 import errno
 import io
 import os
+import pickle
 import subprocess
 import sys
 import tempfile
@@ -62,6 +63,25 @@ class ExceptionTest(unittest.TestCase):
             with self.assertRaises(condotto.IoError) as e:
                 condotto.run(**SHORT, file=target)
             self.assertEqual(e.exception.filename, target)
+
+    def test_errors_cross_processes_whole(self):
+        # As Dask and multiprocessing send them back: pickled.
+        caught = []
+        for call in (lambda: condotto.run(length_mm=10), lambda: condotto.run(bogus=1),
+                     lambda: condotto.read("missing.cnd"), lambda: condotto.run(pressure_atm=40, steps=90)):
+            try:
+                call()
+            except condotto.CondottoError as e:
+                caught.append(e)
+        self.assertEqual(len(caught), 4)
+        for e in caught:
+            with self.subTest(error=type(e).__name__):
+                back = pickle.loads(pickle.dumps(e))
+                self.assertIs(type(back), type(e))
+                self.assertEqual(str(back), str(e))
+                for name in ("key", "errno", "filename", "step", "status"):
+                    self.assertEqual(getattr(back, name, None), getattr(e, name, None), name)
+        self.assertEqual(back.result.steps, 84)
 
     def test_the_gas_by_its_english_name(self):
         for english, italian in (("air", "aria"), ("exhaust", "scarico")):

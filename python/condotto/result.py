@@ -46,6 +46,21 @@ _TRACES = {
 }
 
 
+def _umask():
+    """The process's umask, read where setting it is not needed (setting
+    it, even for a moment, would change the files other threads create)."""
+    try:
+        with open("/proc/self/status") as f:
+            for line in f:
+                if line.startswith("Umask:"):
+                    return int(line.split()[1], 8)
+    except OSError:
+        pass
+    mask = os.umask(0o022)
+    os.umask(mask)
+    return mask
+
+
 class NotHeldError(KeyError):
     """A quantity that the result does not hold: a result file condotto.cnd
     holds only the end pressures and the wave travel of each mesh."""
@@ -381,6 +396,9 @@ class Result:
         handle, temporary = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", suffix=".tmp", dir=folder)
         os.close(handle)
         try:
+            # The permissions of a file that open() creates (mkstemp's are
+            # 0600): 0666 less the umask.
+            os.chmod(temporary, 0o666 & ~_umask())
             dataset.to_netcdf(temporary, **kwargs)
             os.replace(temporary, path)
         except BaseException:

@@ -123,6 +123,10 @@ class ResultTest(unittest.TestCase):
             self.ran.to_netcdf(packed, compress=True)
             self.assertEqual(sorted(os.listdir(d)), ["packed.nc", "r.nc"])  # no temporary file left
             self.assertLess(os.path.getsize(packed), os.path.getsize(path))
+            with open(os.path.join(d, "plain"), "w"):
+                pass
+            self.assertEqual(os.stat(path).st_mode, os.stat(os.path.join(d, "plain")).st_mode)  # as open() makes it
+            os.unlink(os.path.join(d, "plain"))
             for name in (path, packed):
                 with xr.open_dataset(name) as ds:
                     self.assertEqual(ds["time"].dtype, np.float64)  # not decoded into time spans

@@ -2995,10 +2995,6 @@ t = %2 ms (step %3)</translation>
         <translation>%1: the value %2 is not a dict of inputs: write for example {&quot;length_mm&quot;: 3000}.</translation>
     </message>
     <message>
-        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; oppure &quot;scarico&quot;.</source>
-        <translation>%1gas: the value %2 is not accepted: write &quot;aria&quot; or &quot;scarico&quot;.</translation>
-    </message>
-    <message>
         <source>%1l&apos;ingresso %2 non esiste: le chiavi ammesse sono %3.</source>
         <translation>%1the input %2 does not exist: the accepted keys are %3.</translation>
     </message>
@@ -3045,6 +3041,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>il nome del file dei risultati è vuoto.</source>
         <translation>the name of the result file is empty.</translation>
+    </message>
+    <message>
+        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; (&quot;air&quot;) oppure &quot;scarico&quot; (&quot;exhaust&quot;).</source>
+        <translation>%1gas: the value %2 is not accepted: write &quot;air&quot; (&quot;aria&quot;) or &quot;exhaust&quot; (&quot;scarico&quot;).</translation>
     </message>
 </context>
 <context>

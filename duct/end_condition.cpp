@@ -14,7 +14,7 @@ namespace {
 constexpr DuctSide sideOf(const ValveToPlenum&) { return DuctSide::left; }
 constexpr DuctSide sideOf(const OpenEnd&) { return DuctSide::right; }
 constexpr DuctSide sideOf(const ClosedEnd&) { return DuctSide::left; }
-constexpr DuctSide sideOf(const Reservoir&) { return DuctSide::left; }
+constexpr DuctSide sideOf(const Reservoir&) { return DuctSide::right; }
 constexpr DuctSide sideOf(const Anechoic&) { return DuctSide::right; }
 
 void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double dt) {

@@ -81,7 +81,7 @@ enum class DuctSide { left, right };
 
 // One step of the end at the given side of mesh, whose boundary record there
 // is boundary, over dt [s]. Each end's solver is written for one side (the
-// valve, the closed end and the reservoir for the left end, the open end and
+// valve and the closed end for the left end, the open end, the reservoir and
 // the anechoic end for the right one); at the other side
 // it works on the mesh seen from that end (left and right wave fields
 // exchanged, the fluxes' sign turned), so every end can stand at either side.

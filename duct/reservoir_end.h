@@ -1,35 +1,39 @@
 // The reservoir end: a vessel so large that its state stays fixed (the
 // pressure ratio P_r, the temperature T_r [K], the purity x_r), joined to
-// the duct end without a valve. Written for the left end of mesh 1.
+// the duct end without a valve. Written for the right end of mesh N, record
+// bound[N]; what crosses does not change the reservoir.
 //
-// It is the valve end (valve_end.h) with a throat of the duct end's own
-// area and discharge coefficients 1: inflow expands without loss from the
-// reservoir's stagnation state to the duct end (the throat and the duct end
-// coincide, so the sudden widening after the throat vanishes), and outflow
-// leaves the duct end as a jet at the reservoir's pressure, as at an open
-// end. This gives the loss-free, isentropic entry of a pipe fed from a
-// reservoir:
+// Inflow (the duct end below the reservoir's pressure) expands without loss
+// from the reservoir's stagnation state to the duct end: the gas keeps the
+// reservoir's entropy, so it travels as the waves of the reference speed of
+// sound aRef = a_r/X0, a_r = sqrt(gamma R T_r), X0 = P_r^(1/g7), and its
+// total enthalpy cp T_r, so that
+//   a_r^2 = a^2 + (gamma - 1)/2 u^2,  a = aRef Xs,  u = g5 aRef (Xr - Xi)  (into the duct)
+// which in amplitude ratios (dividing by aRef^2; (gamma - 1)/2 g5^2 = g5) is
+//   X0^2 = (Xi + Xr - 1)^2 + g5 (Xr - Xi)^2,
+// a quadratic in Xr whose larger root is the wave sent back: the loss-free,
+// isentropic entry of a pipe fed from a reservoir,
 //   p_r/p = (1 + (gamma - 1)/2 M^2)^(gamma/(gamma - 1)),  T_r/T = 1 + (gamma - 1)/2 M^2
-// (A. H. Shapiro, The Dynamics and Thermodynamics of Compressible Fluid Flow,
-// vol. 1, 1953, ch. 4), the entry of Fanno flow from a reservoir. The
-// valve's own relations (inflow with energy conserved, outflow at the plenum
-// pressure, choking, the fall-back to the other direction) serve unchanged;
-// the reservoir's state is not changed by what crosses.
+// (R. S. Benson, The Thermodynamics and Gas Dynamics of Internal-Combustion
+// Engines, vol. 1, 1982, the inflow boundary from a large reservoir; A. H.
+// Shapiro, The Dynamics and Thermodynamics of Compressible Fluid Flow, vol. 1,
+// 1953, ch. 4). An entry that would run faster than sound is held sonic,
+// u = a: Xs = X0 sqrt(g5/(g5 + 1)), and the wave sent back is that of the
+// sonic state, Xr = (Xs (1 + 1/g5) + 1)/2, whatever arrives.
+//
+// Outflow leaves the duct end as a jet at the reservoir's pressure, as at
+// the open end (open_end.h): Xr = Xp + 1 - Xi, Xp = P_r^(1/g7), with the
+// mesh's own gas.
 #pragma once
 
 #include "duct/condotto.h"
 #include "duct/end_condition.h"
 
-// One step of the reservoir end on mesh 1 and its record boundary, over dt
-// [s]: pRefLeft and pLeft of mesh, the four transfers (positive into the
-// duct) and the five valve-only fields of boundary. A record whose valve
-// fields no solve has written yet (endARef 0, as a boundary between meshes
-// is built) is first started as the duct's valve end is, from the duct at
-// rest at mesh 1's pressure (startValveRecord). Catches nothing.
+// Reflected wave pRefRight and superposition pRight of mesh, and the transfers
+// of boundary over dt [s]: dMass [kg], dEnergy [J], dAirMass [kg], positive
+// out of the duct, and kinEnergy [J/kg]. The direction follows the arriving
+// wave against the wave of the reservoir's gas at rest, ((P_r^(1/g7) + 1)/2)^g7
+// with the reservoir's g7: below it gas flows in, above it out; at it nothing
+// crosses, the same wave is sent back and pRight keeps its value. Catches
+// nothing.
 void reservoirEnd(Tmesh& mesh, Tboundary& boundary, double dt, const Reservoir& reservoir);
-
-// Starts the valve-only fields of boundary as the duct's constructor starts
-// those of its valve end, for a duct at rest at the pressure ratio p:
-// endARef 340 m/s, throatVelocity 0, endXRef = (p^(1/7) + 1)/2, throatX 1,
-// throatMach 0.
-void startValveRecord(Tboundary& boundary, double p);

@@ -146,15 +146,46 @@ TEST(ReservoirEnd, DISABLED_FannoFlowWithWallFriction) {
     }
 }
 
-// A reservoir at the duct's own state moves nothing, and a record that no
-// valve solve has written is started as the duct's valve end is.
-TEST(ReservoirEnd, AtTheDuctsStateNothingFlows) {
+// A reservoir at the duct's own state moves nothing; below it the duct's gas
+// flows out and the end holds the reservoir's pressure, as an open end does;
+// above it the gas flows in with the reservoir's total enthalpy, cp T_r dm.
+TEST(ReservoirEnd, BothDirections) {
+    Tmesh rest = ambientMesh(0.025, 0.03, 1.2, 293.0);
+    Tboundary b{};
+    reservoirEnd(rest, b, dt, Reservoir{1.2, 293.0, 1.0});
+    EXPECT_EQ(b.dMass, 0.0);
+    EXPECT_EQ(rest.pRefRight, rest.pIncRight);
+
+    Tmesh out = ambientMesh(0.025, 0.03, 1.2, 293.0);
+    reservoirEnd(out, b, dt, Reservoir{1.0, 293.0, 1.0});
+    EXPECT_GT(b.dMass, 0.0);  // out of the duct
+    EXPECT_NEAR(out.pRight, 1.0, 1e-14);
+
+    Tmesh in = ambientMesh(0.025, 0.03);
+    const Reservoir exhaust{1.2, 773.0, 0.0};
+    reservoirEnd(in, b, dt, exhaust);
+    ASSERT_LT(b.dMass, 0.0);
+    const GasProperties gas = mixtureLaw(0.0);
+    EXPECT_NEAR(b.dEnergy, gas.cp * 773.0 * b.dMass, 1e-12 * std::fabs(b.dEnergy));
+    EXPECT_EQ(b.dAirMass, 0.0);
+    // The end's state is the reservoir's expanded isentropically: p_r/p = (T_r/T)^(gamma/(gamma - 1)).
+    const double u = std::sqrt(2.0 * b.kinEnergy);
+    const double tEnd = 773.0 - b.kinEnergy / gas.cp;
+    EXPECT_NEAR(1.2 / in.pRight, std::pow(773.0 / tEnd, gas.gamma / (gas.gamma - 1.0)), 1e-12);
+    EXPECT_LT(u, soundSpeed(gas.gamma, gas.gasR, tEnd));
+}
+
+// A strong expansion wave (0.2 atm) arriving at a reservoir of air at 1 atm
+// would draw the gas in faster than sound (M 1.47 by the loss-free root):
+// the end is held sonic, M = 1, T = 2 T_r/(gamma + 1),
+// p = p_r (2/(gamma + 1))^(gamma/(gamma - 1)).
+TEST(ReservoirEnd, ChokedInflow) {
     Tmesh m = ambientMesh(0.025, 0.03);
+    m.pIncRight = 0.2;
     Tboundary b{};
     reservoirEnd(m, b, dt, Reservoir{1.0, 293.0, 1.0});
-    EXPECT_EQ(b.dMass, 0.0);
-    EXPECT_EQ(b.dEnergy, 0.0);
-    EXPECT_EQ(m.pRefLeft, m.pIncLeft);
-    EXPECT_EQ(b.endARef, 500.0);  // the valve end's rest reset
-    EXPECT_EQ(b.throatVelocity, 0.0);
+    const double tEnd = 293.0 - b.kinEnergy / 1004.5;
+    EXPECT_NEAR(tEnd, 2.0 * 293.0 / 2.4, 1e-9);
+    EXPECT_NEAR(m.pRight, std::pow(2.0 / 2.4, 3.5), 1e-12);
+    EXPECT_NEAR(std::sqrt(2.0 * b.kinEnergy), std::sqrt(1.4 * 287.0 * tEnd), 1e-9);
 }

@@ -21,7 +21,8 @@
 // u = g5 aRef (Xi - Xr), Xr solves
 //   F(Xr) = Xs^g7 - P_a + K rhoRef Xs^g5 (g5 aRef (Xr - Xi))^2/(2 p0) = 0,
 // F rising with Xr between Xi (no flow: F < 0 for an expansion wave) and the
-// loss-free Xa + 1 - Xi (F >= 0): Newton's method held in that bracket.
+// loss-free Xa + 1 - Xi (F >= 0): Newton's method held in that bracket. A
+// negative K acts as 0.
 #pragma once
 
 #include "duct/condotto.h"

@@ -24,6 +24,11 @@
 // Outflow leaves the duct end as a jet at the reservoir's pressure, as at
 // the open end (open_end.h): Xr = Xp + 1 - Xi, Xp = P_r^(1/g7), with the
 // mesh's own gas.
+//
+// Not the valve end with a throat of the duct's area: its outflow jet leaves
+// at the plenum's pressure, so every subsonic outflow solve puts the duct
+// end at the plenum's pressure, which the valve end takes for rest, and no
+// gas would ever flow back into the reservoir.
 #pragma once
 
 #include "duct/condotto.h"

@@ -194,4 +194,11 @@ TEST(OpenEnd, InflowLoss) {
         EXPECT_EQ(rest.pRefRight, 1.0);
         EXPECT_EQ(br.dMass, 0.0);
     }
+    // A negative coefficient has no bracket: it acts as 0.
+    Tmesh negative = airMesh();
+    negative.pIncRight = pInc;
+    Tboundary bn{};
+    openEnd(negative, bn, dt, OpenEnd{1.0, 293.0, -1.0});
+    EXPECT_EQ(negative.pRefRight, lossFree.pRefRight);
+    EXPECT_EQ(bn.dMass, b0.dMass);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "duct/closed_end.h"
+#include "duct/junction_port.h"
 #include "duct/open_end.h"
 #include "duct/valve_end.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr DuctSide sideOf(const ValveToPlenum&) { return DuctSide::left; }
 constexpr DuctSide sideOf(const OpenEnd&) { return DuctSide::right; }
 constexpr DuctSide sideOf(const ClosedEnd&) { return DuctSide::left; }
+constexpr DuctSide sideOf(const JunctionPort&) { return DuctSide::right; }
 
 void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double dt) {
     if (v.area < closedValveArea)
@@ -24,6 +26,10 @@ void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double
 void nativeStep(const OpenEnd& o, Tmesh& mesh, Tboundary& boundary, double dt) { openEnd(mesh, boundary, dt, o); }
 
 void nativeStep(const ClosedEnd&, Tmesh& mesh, Tboundary& boundary, double) { closedEnd(mesh, boundary); }
+
+void nativeStep(const JunctionPort& j, Tmesh& mesh, Tboundary& boundary, double) {
+    junctionPortEnd(mesh, boundary, j.answer);
+}
 
 // The mesh seen from its other end: the left and right wave fields exchanged.
 void mirror(Tmesh& m) {

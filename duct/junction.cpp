@@ -149,7 +149,7 @@ void solveJunction(Junction& j, double dt) {
         JunctionPortGas& g = j.gas[i];
         g.xi = amplitudeRatio(g.incident, g.g7);
         const double c = 2.0 * g.xi - 1.0;
-        if (!(c > 0.0)) raiseFloat(FloatFault::invalidOperation, "onda alla giunzione (2 Xi - 1 <= 0)");
+        if (!(c > 0.0)) raiseFloat(FloatFault::invalidOperation, "onda alla giunzione");
         const double rest = pressureRatio(c, g.g7);
         pLow = i == 0 ? rest : std::fmin(pLow, rest);
         pHigh = i == 0 ? rest : std::fmax(pHigh, rest);

@@ -13,8 +13,8 @@ namespace {
 
 std::string number(std::size_t i) { return std::to_string(i + 1); }
 
-[[noreturn]] void refuse(const char* text, std::initializer_list<std::string_view> values) {
-    throw InputError(fillText(coreText("rete", text), values));
+[[noreturn]] void refuse(const std::string& pattern, std::initializer_list<std::string_view> values) {
+    throw InputError(fillText(pattern, values));
 }
 
 EndCondition& endOf(Network& net, const DuctEnd& end) {
@@ -53,27 +53,33 @@ JunctionPortGas portGas(Network& net, const DuctEnd& end, double loss) {
 int addJunction(Network& net, JunctionModel model, std::vector<DuctEnd> ports, std::vector<double> losses) {
     const std::size_t index = net.junctions.size();
     if (ports.size() < 2)
-        refuse("La giunzione %1 unisce %2 estremi di condotto: ne servono almeno due.",
+        refuse(coreText("rete", "La giunzione %1 unisce %2 estremi di condotto: ne servono almeno due."),
                {number(index), std::to_string(ports.size())});
     if (!losses.empty() && losses.size() != ports.size())
-        refuse("La giunzione %1 ha %2 coefficienti di perdita per %3 estremi: ne serve uno per estremo.",
+        refuse(coreText("rete", "La giunzione %1 ha %2 coefficienti di perdita per %3 estremi: ne serve uno per "
+                                "estremo."),
                {number(index), std::to_string(losses.size()), std::to_string(ports.size())});
     for (std::size_t i = 0; i < losses.size(); ++i)
         if (!std::isfinite(losses[i]) || losses[i] < 0.0)
-            refuse("La giunzione %1 ha un coefficiente di perdita non valido all'estremo %2: serve un numero "
-                   "finito maggiore o uguale a 0.",
+            refuse(coreText("rete", "La giunzione %1 ha un coefficiente di perdita non valido all'estremo %2: serve "
+                                    "un numero finito maggiore o uguale a 0."),
                    {number(index), number(i)});
-    for (const DuctEnd& end : ports) {
+    for (std::size_t p = 0; p < ports.size(); ++p) {
+        const DuctEnd& end = ports[p];
         if (end.duct < 0 || static_cast<std::size_t>(end.duct) >= net.ducts.size())
-            refuse("La giunzione %1 nomina il condotto %2, che la rete non ha (condotti da 1 a %3).",
+            refuse(coreText("rete", "La giunzione %1 nomina il condotto %2, che la rete non ha (condotti da 1 a %3)."),
                    {number(index), std::to_string(static_cast<long long>(end.duct) + 1),
                     std::to_string(net.ducts.size())});
-        if (std::holds_alternative<JunctionPort>(endOf(net, end)))
-            refuse("L'estremo %1 del condotto %2 e' gia' su una giunzione: la giunzione %3 non puo' usarlo.",
+        bool named = std::holds_alternative<JunctionPort>(endOf(net, end));
+        for (std::size_t q = 0; q < p; ++q) named = named || (ports[q].duct == end.duct && ports[q].side == end.side);
+        if (named)
+            refuse(coreText("rete", "L'estremo %1 del condotto %2 è già su una giunzione: la giunzione %3 non può "
+                                    "usarlo."),
                    {coreText("rete", sideName(end.side)), number(static_cast<std::size_t>(end.duct)), number(index)});
-        // Claimed at once, so that a port named twice is refused as above.
-        endOf(net, end) = JunctionPort{static_cast<int>(index), static_cast<int>(&end - ports.data()), {}};
     }
+    // Nothing was touched before every port passed.
+    for (std::size_t p = 0; p < ports.size(); ++p)
+        endOf(net, ports[p]) = JunctionPort{static_cast<int>(index), static_cast<int>(p), {}};
 
     Junction j;
     j.model = model;
@@ -88,10 +94,10 @@ int addJunction(Network& net, JunctionModel model, std::vector<DuctEnd> ports, s
 
 void checkNetwork(Network& net) {
     const std::size_t n = net.ducts.size();
-    if (n == 0) refuse("La rete non ha condotti.", {});
+    if (n == 0) refuse(coreText("rete", "La rete non ha condotti."), {});
     for (std::size_t i = 0; i < n; ++i)
         if (!net.ducts[i].duct || net.ducts[i].duct->nMesh < 1)
-            refuse("Il condotto %1 non ha mesh.", {number(i)});
+            refuse(coreText("rete", "Il condotto %1 non ha mesh."), {number(i)});
 
     // Every junction port and the end condition that names it agree.
     for (std::size_t j = 0; j < net.junctions.size(); ++j) {
@@ -99,7 +105,7 @@ void checkNetwork(Network& net) {
         if (jn.ports.size() < 2 || jn.gas.size() != jn.ports.size() || jn.flow.size() != jn.ports.size() ||
             jn.answers.size() != jn.ports.size() ||
             (!jn.lossCoefficients.empty() && jn.lossCoefficients.size() != jn.ports.size()))
-            refuse("La giunzione %1 non e' stata costruita con le sue porte: si aggiunge alla rete con addJunction.",
+            refuse(coreText("rete", "La giunzione %1 non è stata costruita con le sue porte."),
                    {number(j)});
         for (std::size_t p = 0; p < jn.ports.size(); ++p) {
             const DuctEnd& end = jn.ports[p];
@@ -107,14 +113,15 @@ void checkNetwork(Network& net) {
                                    ? std::get_if<JunctionPort>(&endOf(net, end))
                                    : nullptr;
             if (!port || port->junction != static_cast<int>(j) || port->port != static_cast<int>(p))
-                refuse("La giunzione %1 e l'estremo %2 che essa unisce non si corrispondono.", {number(j), number(p)});
+                refuse(coreText("rete", "La giunzione %1 e l'estremo %2 che essa unisce non si corrispondono."),
+                       {number(j), number(p)});
         }
     }
     for (std::size_t i = 0; i < n; ++i)
         for (const EndCondition* e : {&net.ducts[i].left, &net.ducts[i].right})
             if (const auto* port = std::get_if<JunctionPort>(e);
                 port && (port->junction < 0 || static_cast<std::size_t>(port->junction) >= net.junctions.size()))
-                refuse("Il condotto %1 termina su una giunzione che la rete non ha.", {number(i)});
+                refuse(coreText("rete", "Il condotto %1 termina su una giunzione che la rete non ha."), {number(i)});
 
     // Every duct reached from the first through the junctions.
     std::vector<char> reached(n, 0);
@@ -131,7 +138,8 @@ void checkNetwork(Network& net) {
     }
     for (std::size_t i = 0; i < n; ++i)
         if (!reached[i])
-            refuse("La rete non e' connessa: il condotto %1 non e' unito al condotto 1 da alcuna giunzione.",
+            refuse(coreText("rete", "La rete non è connessa: il condotto %1 non è unito al condotto 1 da alcuna "
+                                    "giunzione."),
                    {number(i)});
 
     net.transfers.resize(n);
@@ -155,7 +163,7 @@ const std::vector<EndTransfers>& networkStep(Network& net, double dt) {
         for (std::size_t p = 0; p < jn.ports.size(); ++p) {
             auto* port = std::get_if<JunctionPort>(&endOf(net, jn.ports[p]));
             if (!port)
-                throw RangeError(coreText("giunzioni", "Un estremo di una giunzione non e' piu' una porta della "
+                throw RangeError(coreText("giunzioni", "Un estremo di una giunzione non è più una porta della "
                                                        "giunzione."));
             port->answer = jn.answers[p];
         }

@@ -302,12 +302,18 @@ TEST(Network, RefusesWhatCannotBeStepped) {
              addJunction(n, JunctionModel::constantPressure, {{0, DuctSide::right}, {2, DuctSide::left}});
          },
          "La giunzione 1 nomina il condotto 3, che la rete non ha (condotti da 1 a 2)."},
+        {"an end named twice",
+         [](Network& n) {
+             addJunction(n, JunctionModel::constantPressure,
+                         {{0, DuctSide::right}, {1, DuctSide::left}, {0, DuctSide::right}});
+         },
+         "L'estremo destro del condotto 1 è già su una giunzione: la giunzione 1 non può usarlo."},
         {"an end in two junctions",
          [](Network& n) {
              addJunction(n, JunctionModel::constantPressure, {{0, DuctSide::right}, {1, DuctSide::left}});
              addJunction(n, JunctionModel::constantPressure, {{1, DuctSide::left}, {1, DuctSide::right}});
          },
-         "L'estremo sinistro del condotto 2 e' gia' su una giunzione: la giunzione 2 non puo' usarlo."},
+         "L'estremo sinistro del condotto 2 è già su una giunzione: la giunzione 2 non può usarlo."},
         {"a negative loss coefficient",
          [](Network& n) {
              addJunction(n, JunctionModel::pressureLoss, {{0, DuctSide::right}, {1, DuctSide::left}}, {0.1, -0.2});
@@ -315,7 +321,7 @@ TEST(Network, RefusesWhatCannotBeStepped) {
          "La giunzione 1 ha un coefficiente di perdita non valido all'estremo 2: serve un numero finito maggiore o "
          "uguale a 0."},
         {"a duct joined to nothing", [](Network& n) { checkNetwork(n); },
-         "La rete non e' connessa: il condotto 2 non e' unito al condotto 1 da alcuna giunzione."},
+         "La rete non è connessa: il condotto 2 non è unito al condotto 1 da alcuna giunzione."},
         {"a port whose end was changed",
          [](Network& n) {
              addJunction(n, JunctionModel::constantPressure, {{0, DuctSide::right}, {1, DuctSide::left}});
@@ -332,6 +338,11 @@ TEST(Network, RefusesWhatCannotBeStepped) {
             ADD_FAILURE() << "not refused";
         } catch (const InputError& e) {
             EXPECT_STREQ(e.what(), c.message);
+        }
+        // A refused junction leaves the ends as they were.
+        if (net.junctions.empty()) {
+            EXPECT_FALSE(std::holds_alternative<JunctionPort>(net.ducts[0].right));
+            EXPECT_FALSE(std::holds_alternative<JunctionPort>(net.ducts[1].left));
         }
     }
     // A junction port stepped alone, outside its network.

@@ -62,15 +62,18 @@ NetworkDuct networkDuct(std::unique_ptr<Tcondotto> duct, EndCondition left, EndC
     return d;
 }
 
-// Three ducts meeting at one junction: the right end of duct 1 and the left
-// ends of ducts 2 and 3.
-Network threeWay(std::vector<std::unique_ptr<Tcondotto>> ducts, EndCondition source, EndCondition far,
-                 JunctionModel model, std::vector<double> losses = {}) {
+// n equal ducts of length l [m] meeting at one junction: the right end of
+// duct 1, whose left end is source, and the left ends of the others, whose
+// right ends are closed.
+Network star(int n, double l, EndCondition source, JunctionModel model) {
     Network net;
-    net.ducts.push_back(networkDuct(std::move(ducts[0]), source, OpenEnd{}));
-    net.ducts.push_back(networkDuct(std::move(ducts[1]), OpenEnd{}, far));
-    net.ducts.push_back(networkDuct(std::move(ducts[2]), OpenEnd{}, far));
-    addJunction(net, model, {{0, DuctSide::right}, {1, DuctSide::left}, {2, DuctSide::left}}, std::move(losses));
+    std::vector<DuctEnd> ports{{0, DuctSide::right}};
+    net.ducts.push_back(networkDuct(ductOf(l), source, OpenEnd{}));
+    for (int i = 1; i < n; ++i) {
+        net.ducts.push_back(networkDuct(ductOf(l), OpenEnd{}, ClosedEnd{}));
+        ports.push_back({i, DuctSide::left});
+    }
+    addJunction(net, model, ports);
     checkNetwork(net);
     return net;
 }
@@ -81,40 +84,57 @@ const JunctionModel models[] = {JunctionModel::constantPressure, JunctionModel::
 
 // A step of 1.02 atm enters duct 1 through an open end whose ambient is at
 // 1.02 atm and 293 1.02^(2/7) K (isentropic, so no entropy front follows
-// it) and meets an equal three-way constant-pressure junction of equal
-// frictionless ducts. Benson's linear result for N = 3 equal pipes: of the
-// arriving excess, the share (2 - N)/N = -1/3 returns and 2/N = 2/3 goes on
-// into each other pipe. It holds for the amplitude ratios X - 1 up to terms
-// of second order in e = X - 1 = ln(1.02)/7 = 0.00283 (about 1e-5 of the
-// shares; measured 4e-5 with the scheme's smearing), held to 1e-3. The
-// excess pressures X^7 - 1 differ from it at first order in e: the reflected
-// share is -1/3 (1 - e)/(1 + 3 e), 1.1 % below 1/3 in size, the transmitted
-// 2/3 (1 + 2 e)/(1 + 3 e), 0.3 % below 2/3; both are held to 1.5 % (the 1.1 %
-// and a margin). Sampled at 1.5 L/a, when the reflected and transmitted
-// fronts are halfway along their ducts and the plateaus stand at the junction.
-TEST(Network, WeakWaveAtAnEqualThreeWayJunction) {
+// it) and meets a junction of N equal frictionless ducts. Benson's linear
+// result for N equal pipes: of the arriving excess, the share r = (2 - N)/N
+// returns and t = 2/N goes on into each other pipe (a junction of two is
+// transparent). For the constant-pressure junction it holds for the
+// amplitude ratios X - 1 up to terms of second order in e = ln(1.02)/7 =
+// 0.00283 (about 1e-5 of the shares, measured within 2e-5), held to 1e-4; the
+// excess pressures X^7 - 1 then share r (1 + 3 r e)/(1 + 3 e) and
+// t (1 + 3 t e)/(1 + 3 e) (1.1 % below 1/3 for the reflection at N = 3),
+// also held to 1e-4. Both models are held to the linear shares to 1.5 % of
+// the transmitted one, the size of the second-order terms (the 1.1 %), and,
+// for the pressure-loss junction without losses, of its dynamic heads
+// gamma M^2/2 against the excess (about 3 e). Sampled at 1.5 L/a, when the
+// reflected and transmitted fronts are halfway along their ducts and the
+// plateaus stand at the junction.
+TEST(Network, WeakWaveAtAJunctionOfEqualDucts) {
     constexpr double l = 2.0;   // [m]
     constexpr double dp = 0.02;  // incident excess pressure [atm]
     const double x = std::pow(1.0 + dp, 1.0 / 7.0);
+    const double e = x - 1.0;
     const OpenEnd source{1.0 + dp, 293.0 * x * x};
     const int steps = static_cast<int>(std::lround(1.5 * l / ambientARef / dt));
-    std::vector<std::unique_ptr<Tcondotto>> ducts;
-    for (int i = 0; i < 3; ++i) ducts.push_back(ductOf(l));
-    Network net = threeWay(std::move(ducts), source, ClosedEnd{}, JunctionModel::constantPressure);
-    for (int k = 1; k <= steps; ++k) networkStep(net, dt);
+    auto pressureShare = [e](double share) { return share * (1.0 + 3.0 * share * e) / (1.0 + 3.0 * e); };
+    for (JunctionModel model : models) {
+        for (int n : {2, 3, 4}) {
+            SCOPED_TRACE(std::string(junctionModelName(model)) + ", N = " + std::to_string(n));
+            const double r = (2.0 - n) / n, t = 2.0 / n;
+            Network net = star(n, l, source, model);
+            for (int k = 1; k <= steps; ++k) networkStep(net, dt);
 
-    const Tmesh& in = net.ducts[0].duct->mesh[net.ducts[0].duct->nMesh];
-    const double g7 = in.g7;
-    auto amplitude = [g7](double p) { return std::pow(p, 1.0 / g7) - 1.0; };  // X - 1
-    const double incident = in.pIncRight - 1.0;
-    EXPECT_NEAR(incident, dp, 1e-5 * dp);  // the plateau arrives unchanged
-    EXPECT_NEAR((in.pRefRight - 1.0) / incident, -1.0 / 3.0, 0.015 / 3.0);
-    EXPECT_NEAR(amplitude(in.pRefRight) / amplitude(in.pIncRight), -1.0 / 3.0, 1e-3 / 3.0);
-    for (int d : {1, 2}) {
-        const Tmesh& out = net.ducts[static_cast<std::size_t>(d)].duct->mesh[1];
-        EXPECT_NEAR((out.pRefLeft - 1.0) / incident, 2.0 / 3.0, 0.015 * 2.0 / 3.0);
-        EXPECT_NEAR(amplitude(out.pRefLeft) / amplitude(in.pIncRight), 2.0 / 3.0, 1e-3 * 2.0 / 3.0);
-        EXPECT_NEAR(out.pIncLeft, 1.0, 1e-5 * dp);  // nothing has come back along it yet
+            const Tmesh& in = net.ducts[0].duct->mesh[net.ducts[0].duct->nMesh];
+            const double g7 = in.g7;
+            auto amplitude = [g7](double p) { return std::pow(p, 1.0 / g7) - 1.0; };  // X - 1
+            const double incident = in.pIncRight - 1.0;
+            EXPECT_NEAR(incident, dp, 1e-5 * dp);  // the plateau arrives unchanged
+            const double reflected = (in.pRefRight - 1.0) / incident;
+            EXPECT_NEAR(reflected, r, 0.015 * t);
+            if (model == JunctionModel::constantPressure) {
+                EXPECT_NEAR(amplitude(in.pRefRight) / amplitude(in.pIncRight), r, 1e-4);
+                EXPECT_NEAR(reflected, pressureShare(r), 1e-4);
+            }
+            for (int d = 1; d < n; ++d) {
+                const Tmesh& out = net.ducts[static_cast<std::size_t>(d)].duct->mesh[1];
+                const double transmitted = (out.pRefLeft - 1.0) / incident;
+                EXPECT_NEAR(transmitted, t, 0.015 * t);
+                if (model == JunctionModel::constantPressure) {
+                    EXPECT_NEAR(amplitude(out.pRefLeft) / amplitude(in.pIncRight), t, 1e-4);
+                    EXPECT_NEAR(transmitted, pressureShare(t), 1e-4);
+                }
+                EXPECT_NEAR(out.pIncLeft, 1.0, 1e-5 * dp);  // nothing has come back along it yet
+            }
+        }
     }
 }
 

@@ -18,6 +18,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # the power kernels at every vector width, written once (Highway)
   libhwy-dev
+  # the optimiser's derivative-free methods (NLopt's C++ interface)
+  libnlopt-cxx-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Python module for Debian's own /usr/bin/python3, and its sweeps on Dask

@@ -171,6 +171,13 @@ bool needsMeshPressures(const Objective& o) {
     return o.kind != ObjectiveKind::valveMass && o.place.sensor == 0;
 }
 
+double traceValueAt(const Trace& trace, double t) {
+    std::size_t hint = 0;
+    const auto after = std::upper_bound(trace.time.begin(), trace.time.end(), t);
+    if (after != trace.time.begin()) hint = static_cast<std::size_t>(after - trace.time.begin()) - 1;
+    return at(trace, t, hint);
+}
+
 void traceResiduals(const Trace& model, const Trace& measured, double shift, std::vector<double>& out) {
     std::size_t hint = 0;
     for (std::size_t j = 0; j < measured.time.size(); ++j) {

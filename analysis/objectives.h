@@ -102,6 +102,10 @@ bool needsMeshPressures(const Objective& objective);
 // history's times. InputError as objectiveValue.
 Trace traceOf(const RunHistory& history, const TracePlace& place);
 
+// The trace's value at time t, linear between its records; NaN outside its
+// span.
+double traceValueAt(const Trace& trace, double t);
+
 // The residuals r_j = B(t_j) - A(t_j - shift) of a measured trace B against
 // the run's trace A, at B's samples t_j whose shifted time t_j - shift lies
 // within A's span (A linear between its records); appended to out. The

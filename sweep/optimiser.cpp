@@ -31,7 +31,7 @@ std::string number(double v) {
 class Record {
 public:
     Record(const OptimiseProblem& p, const OptimiseOptions& o) : problem_(p), options_(o) {
-        reachTolerance_ = std::isnan(o.targetTolerance) ? std::max(1e-4 * std::abs(o.target), 1e-12) : o.targetTolerance;
+        reachTolerance_ = std::isnan(o.targetTolerance) ? std::max(1e-3 * std::abs(o.target), 1e-12) : o.targetTolerance;
     }
 
     // The variables' values at u in [0, 1]^n.
@@ -60,7 +60,7 @@ public:
             const double f = e.objective;
             e.score = options_.goal == OptimiseGoal::minimise   ? f
                       : options_.goal == OptimiseGoal::maximise ? -f
-                                                                : (f - options_.target) * (f - options_.target);
+                                                                : std::abs(f - options_.target);
             worst_ = std::isnan(worst_) ? e.score : std::max(worst_, e.score);
         } else if (e.error.empty() && !e.stopped) {
             e.error = coreText("ottimizza", "il calcolo non dà un valore dell'obiettivo");
@@ -147,7 +147,7 @@ void search(nlopt::algorithm algorithm, Record& record, std::vector<double> u0, 
         opt.set_xtol_abs(options.tolerance);
         opt.set_initial_step(std::vector<double>(n, step));
     }
-    if (options.goal == OptimiseGoal::target) opt.set_stopval(record.reachTolerance() * record.reachTolerance());
+    if (options.goal == OptimiseGoal::target) opt.set_stopval(record.reachTolerance());
     double f = 0;
     try {
         opt.optimize(u0, f);

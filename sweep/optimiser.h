@@ -10,7 +10,10 @@
 //               parallel on the threads
 // The methods work on the box scaled to [0, 1] per variable. What each
 // method minimises, the score:
-//   minimise  s = f;   maximise  s = -f;   target  s = (f - f_target)^2
+//   minimise  s = f;   maximise  s = -f;   target  s = |f - f_target|
+// (the distance, not its square: a target beyond reach is then the same
+// search as the minimum or maximum nearest to it, and the search ends as
+// soon as the distance is within the tolerance).
 // A run that fails, or an objective the run has no value of (NaN), scores
 // the worst score so far plus its size plus 1, so the search turns away
 // from it. Every evaluation is recorded with its inputs, objective and
@@ -59,7 +62,7 @@ struct OptimiseOptions {
     OptimiseGoal goal = OptimiseGoal::minimise;
     double target = 0;           // target: the objective's wanted value
     double targetTolerance = std::numeric_limits<double>::quiet_NaN();  // |f - target| that counts as reached;
-                                                                        // NaN: 1e-4 |target| (1e-12 at 0)
+                                                                        // NaN: 1e-3 |target| (1e-12 at 0)
     OptimiseMethod method = OptimiseMethod::bobyqa;
     int maxEvaluations = 40;
     double tolerance = 1e-4;     // a local search ends when a step moves less than this part of a bound's span

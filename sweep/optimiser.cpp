@@ -380,6 +380,12 @@ void checkMeasuredOverlap(const Objective& o, const RunInputs& base) {
     }
 }
 
+double defaultTargetTolerance(const Objective& objective, const RunInputs& base, double target) {
+    const double relative = std::max(1e-3 * std::abs(target), 1e-12);
+    if (std::string_view(objectiveUnit(objective.kind)) != "ms") return relative;
+    return std::max(relative, 0.5 * base.model.dt * 1e3);  // [ms]
+}
+
 void evaluateRun(const RunInputs& base, const std::vector<const InputKey*>& keys, const Objective& objective,
                  const std::vector<double>& values, const std::atomic<bool>* stopRequest, OptimiseEvaluation& out) {
     const RunInputs inputs = inputsWith(base, keys, values);

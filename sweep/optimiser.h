@@ -107,6 +107,11 @@ RunInputs inputsWith(const RunInputs& base, const std::vector<const InputKey*>& 
 // steps dt).
 void checkMeasuredOverlap(const Objective& objective, const RunInputs& base);
 
+// The tolerance of a target for objective over runs like base: 0.1 % of
+// the target, and for a time (arrival, suction: values on the run's records)
+// at least half a time step, which no input can split [the objective's unit].
+double defaultTargetTolerance(const Objective& objective, const RunInputs& base, double target);
+
 // Runs base with values and evaluates objective on it (error: the run's or
 // the objective's message).
 void evaluateRun(const RunInputs& base, const std::vector<const InputKey*>& keys, const Objective& objective,

@@ -187,9 +187,13 @@ void multistart(Record& record, const OptimiseProblem& problem, const OptimiseOp
     const int threads = options.threads > 0 ? options.threads : defaultThreads();
     const int starts = std::clamp(options.starts, 1, std::max(1, options.maxEvaluations / 2));
     // The first sample: a third of the budget, at least one point a search
-    // and 2n + 1 (what one quadratic model needs), leaving each search room.
-    const int sample = std::clamp(std::max({options.maxEvaluations / 3, starts, static_cast<int>(2 * n + 1)}), 1,
-                                  std::max(1, options.maxEvaluations - starts));
+    // and 2n + 1 (what one quadratic model needs), rounded up to a multiple
+    // of the searches (rounds of whole threads when they are as many),
+    // leaving each search room. It depends on the budget and the searches,
+    // not on the threads: any -j evaluates the same points.
+    int sample = std::max({options.maxEvaluations / 3, starts, static_cast<int>(2 * n + 1)});
+    sample = (sample + starts - 1) / starts * starts;
+    sample = std::clamp(sample, 1, std::max(1, options.maxEvaluations - starts));
     const std::vector<std::vector<double>> points = latinHypercube(static_cast<std::size_t>(sample), n);
     std::vector<double> scores(points.size(), none);
     parallelFor(points.size(), threads, [&](std::size_t i) {

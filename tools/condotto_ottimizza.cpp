@@ -52,7 +52,7 @@ std::atomic<bool> stopRequest{false};
 extern "C" void onSignal(int) { stopRequest.store(true); }
 
 std::string g(double v) {
-    if (std::isnan(v)) return coreText(program, "nessuno");
+    if (std::isnan(v)) return coreText("condotto-ottimizza", "nessuno");
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", v);
     return text;
@@ -61,7 +61,7 @@ std::string g(double v) {
 // "KEY=LOW:HIGH" or "KEY=LOW:HIGH@START".
 OptimiseVariable parseVariable(const std::string& text) {
     const auto refuse = [&] {
-        throw InputError(fillText(coreText(program, "--varia \"%1\": si scrive CHIAVE=MIN:MAX oppure "
+        throw InputError(fillText(coreText("condotto-ottimizza", "--varia \"%1\": si scrive CHIAVE=MIN:MAX oppure "
                                                     "CHIAVE=MIN:MAX@PARTENZA, per esempio length_mm=2000:8000."),
                                   {text}));
     };
@@ -104,7 +104,7 @@ public:
         std::string where;
         for (std::size_t i = 0; i < keys_.size() && i < best.values.size(); ++i)
             where += (i ? ", " : "") + keys_[i] + "=" + g(best.values[i]);
-        const std::string line = fillText(coreText(program, "valutazione %1/%2, migliore %3 %4 (%5), %6"),
+        const std::string line = fillText(coreText("condotto-ottimizza", "valutazione %1/%2, migliore %3 %4 (%5), %6"),
                                           {std::to_string(done.index + 1), std::to_string(total_), g(best.objective),
                                            unit_, where, clock(elapsed())});
         std::fprintf(stderr, "\r%s\033[K", line.c_str());
@@ -156,7 +156,7 @@ static int toolMain(int argc, char** argv) {
     for (const InputKey& key : allInputKeys) fixed.push_back({&key, ""});
     std::string gasText;
 
-    CLI::App app(coreText(program,
+    CLI::App app(coreText("condotto-ottimizza",
                           "Cerca gli ingressi che rispondono a una domanda di progetto: varia da 1 a 6 ingressi entro "
                           "i loro limiti (--varia) per rendere minimo o massimo un obiettivo del calcolo (--obiettivo) "
                           "o per portarlo a un valore (--bersaglio); con --calibra adatta gli ingressi del modello e il "
@@ -166,44 +166,44 @@ static int toolMain(int argc, char** argv) {
                  program);
     italianHelp(app, program);
     app.add_option("--varia", variableTexts,
-                   coreText(program, "un ingresso da variare con i suoi limiti nella sua unità, CHIAVE=MIN:MAX o "
+                   coreText("condotto-ottimizza", "un ingresso da variare con i suoi limiti nella sua unità, CHIAVE=MIN:MAX o "
                                      "CHIAVE=MIN:MAX@PARTENZA (ripetibile, fino a 6); con --calibra anche "
                                      "shift_ms=MIN:MAX, il ritardo delle misure"))
         ->type_name("CHIAVE=MIN:MAX");
     app.add_option("--obiettivo", objectiveText,
-                   coreText(program, "l'obiettivo del calcolo, per esempio \"picco,sensore=2\" o "
+                   coreText("condotto-ottimizza", "l'obiettivo del calcolo, per esempio \"picco,sensore=2\" o "
                                      "\"aspirazione,sensore=1\" (predefinito: picco del sensore 1)"))
-        ->type_name(coreText(program, "OBIETTIVO"));
-    CLI::Option* maxOption = app.add_flag("--massimizza", maximise, coreText(program, "rende massimo l'obiettivo"));
+        ->type_name(coreText("condotto-ottimizza", "OBIETTIVO"));
+    CLI::Option* maxOption = app.add_flag("--massimizza", maximise, coreText("condotto-ottimizza", "rende massimo l'obiettivo"));
     CLI::Option* minOption =
-        app.add_flag("--minimizza", minimise, coreText(program, "rende minimo l'obiettivo (predefinito)"));
+        app.add_flag("--minimizza", minimise, coreText("condotto-ottimizza", "rende minimo l'obiettivo (predefinito)"));
     CLI::Option* targetOption =
         app.add_option("--bersaglio", targetText,
-                       coreText(program, "porta l'obiettivo a questo valore, nella sua unità (atm, ms, kg)"))
-            ->type_name(coreText(program, "VALORE"));
+                       coreText("condotto-ottimizza", "porta l'obiettivo a questo valore, nella sua unità (atm, ms, kg)"))
+            ->type_name(coreText("condotto-ottimizza", "VALORE"));
     maxOption->excludes(minOption)->excludes(targetOption);
     minOption->excludes(targetOption);
     app.add_option("--tolleranza", toleranceText,
-                   coreText(program, "con --bersaglio, lo scarto dal bersaglio che basta (predefinito 0.1 % del "
+                   coreText("condotto-ottimizza", "con --bersaglio, lo scarto dal bersaglio che basta (predefinito 0.1 % del "
                                      "bersaglio, per un tempo almeno mezzo passo)"))
-        ->type_name(coreText(program, "VALORE"));
+        ->type_name(coreText("condotto-ottimizza", "VALORE"));
     app.add_option("--metodo", methodText,
-                   coreText(program, "bobyqa (locale, predefinito), cobyla (locale), direct (globale), multistart "
+                   coreText("condotto-ottimizza", "bobyqa (locale, predefinito), cobyla (locale), direct (globale), multistart "
                                      "(globale, in parallelo)"))
         ->type_name("bobyqa|cobyla|direct|multistart");
     app.add_option("--valutazioni", evaluationsText,
-                   coreText(program, "calcoli al più (predefinito 40; 60 con --calibra)"))
+                   coreText("condotto-ottimizza", "calcoli al più (predefinito 40; 60 con --calibra)"))
         ->type_name("N");
     app.add_option("--partenze", startsText,
-                   coreText(program, "con multistart, le ricerche locali dopo il primo campione (predefinito 4)"))
+                   coreText("condotto-ottimizza", "con multistart, le ricerche locali dopo il primo campione (predefinito 4)"))
         ->type_name("N");
     app.add_option("-j,--processi", threadsText,
-                   fillText(coreText(program, "calcoli in parallelo con multistart e per l'incertezza della "
+                   fillText(coreText("condotto-ottimizza", "calcoli in parallelo con multistart e per l'incertezza della "
                                               "calibrazione, da 1 a %1 (predefinito, o 0: uno per CPU)"),
                             {std::to_string(maxWorkerThreads)}))
         ->type_name("N");
     app.add_option("--riepilogo", summaryFile,
-                   coreText(program, "file CSV di tutte le valutazioni: ingressi, obiettivo, stato (scritto anche "
+                   coreText("condotto-ottimizza", "file CSV di tutte le valutazioni: ingressi, obiettivo, stato (scritto anche "
                                      "dopo un errore o Ctrl-C)"))
         ->type_name("FILE.csv");
     app.add_option("--dialetto", dialectName,
@@ -211,21 +211,21 @@ static int toolMain(int argc, char** argv) {
                                               "(punti e virgola, virgola decimale, per un foglio di calcolo italiano)"))
         ->type_name("rfc|it");
     app.add_option("--salva", saveFile,
-                   coreText(program, "scrive il file dei risultati del calcolo migliore, e accanto i suoi ingressi "
+                   coreText("condotto-ottimizza", "scrive il file dei risultati del calcolo migliore, e accanto i suoi ingressi "
                                      "(.json)"))
         ->type_name("FILE.cnd");
     CLI::Option* measuredOption =
         app.add_option("--misure", measuredFile,
-                       coreText(program, "tracce misurate (CSV) per gli obiettivi scarto e scarto_max"))
+                       coreText("condotto-ottimizza", "tracce misurate (CSV) per gli obiettivi scarto e scarto_max"))
             ->type_name("MISURE.csv");
     CLI::Option* calibrateOption =
         app.add_option("--calibra", calibrateFile,
-                       coreText(program, "calibrazione: adatta gli ingressi di --varia alle tracce misurate (CSV), "
+                       coreText("condotto-ottimizza", "calibrazione: adatta gli ingressi di --varia alle tracce misurate (CSV), "
                                          "ciascuna confrontata con il sensore che il nome della colonna indica"))
             ->type_name("MISURE.csv");
     calibrateOption->excludes(measuredOption);
     app.add_option("--ritardo", shiftText,
-                   coreText(program, "con --misure, il ritardo delle misure rispetto al calcolo: MS, oppure MIN:MAX "
+                   coreText("condotto-ottimizza", "con --misure, il ritardo delle misure rispetto al calcolo: MS, oppure MIN:MAX "
                                      "per adattarlo (predefinito 0)"))
         ->type_name("MS|MIN:MAX");
     app.add_option("--colonna", column, coreText("condotto-compare", "misure: la sola colonna di pressione NOME (predefinito: tutte)"))
@@ -243,21 +243,21 @@ static int toolMain(int argc, char** argv) {
                                                 "101.325kPa)"))
         ->type_name(coreText("condotto-compare", "PRESSIONE"));
     app.add_option("--ingressi", inputsFile,
-                   coreText(program, "insieme di ingressi (JSON) da cui partono i valori fissi"))
+                   coreText("condotto-ottimizza", "insieme di ingressi (JSON) da cui partono i valori fissi"))
         ->type_name("FILE.json");
     for (Fixed& f : fixed) {
         const InputKey& key = *f.key;
         const std::string names = key.option ? std::string(key.option) + ",--" + key.key : std::string("--") + key.key;
         const std::string unit = *key.unit ? std::string(" [") + key.unit + "]" : std::string();
         app.add_option(names, f.text,
-                       fillText(coreText(program, "%1%2, valore fisso (predefinito %3)"),
+                       fillText(coreText("condotto-ottimizza", "%1%2, valore fisso (predefinito %3)"),
                                 {inputLabel(key), unit, keyDefaultText(key)}))
-            ->type_name(key.whole ? "N" : coreText(program, "VALORE"))
-            ->group(coreText(program, "Ingressi fissi"));
+            ->type_name(key.whole ? "N" : coreText("condotto-ottimizza", "VALORE"))
+            ->group(coreText("condotto-ottimizza", "Ingressi fissi"));
     }
     app.add_option("--gas", gasText, coreText("condotto-run", "composizione del gas: aria o scarico (predefinito aria)"))
         ->type_name("aria|scarico")
-        ->group(coreText(program, "Ingressi fissi"));
+        ->group(coreText("condotto-ottimizza", "Ingressi fissi"));
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
@@ -285,25 +285,25 @@ static int toolMain(int argc, char** argv) {
         base.resultFile.clear();
         checkInputs(base);
         if (variableTexts.empty())
-            throw InputError(coreText(program, "Manca --varia: indicare almeno un ingresso da variare, per esempio "
+            throw InputError(coreText("condotto-ottimizza", "Manca --varia: indicare almeno un ingresso da variare, per esempio "
                                                "--varia length_mm=2000:8000."));
         for (const std::string& t : variableTexts) variables.push_back(parseVariable(t));
         options.method = *[&] {
             const std::optional<OptimiseMethod> m = optimiseMethodByName(methodText);
             if (!m)
-                throw InputError(fillText(coreText(program, "--metodo \"%1\" sconosciuto: ammessi bobyqa, cobyla, "
+                throw InputError(fillText(coreText("condotto-ottimizza", "--metodo \"%1\" sconosciuto: ammessi bobyqa, cobyla, "
                                                             "direct e multistart."),
                                           {methodText}));
             return m;
         }();
         options.maxEvaluations = evaluationsText.empty() ? (calibration ? 60 : 40)
                                                          : optionInteger(evaluationsText, "--valutazioni", 2, 1000000,
-                                                                         coreText(program, "un numero intero da 2 a 1000000"));
+                                                                         coreText("condotto-ottimizza", "un numero intero da 2 a 1000000"));
         options.threads = optionInteger(threadsText, "-j", 0, maxWorkerThreads,
                                         fillText(coreText("condotto-sweep", "un numero intero da 0 (uno per CPU che il processo "
                                                                             "può usare) a %1"),
                                                  {std::to_string(maxWorkerThreads)}));
-        options.starts = optionInteger(startsText, "--partenze", 1, 1000, coreText(program, "un numero intero da 1 a 1000"));
+        options.starts = optionInteger(startsText, "--partenze", 1, 1000, coreText("condotto-ottimizza", "un numero intero da 1 a 1000"));
         if (maximise) options.goal = OptimiseGoal::maximise;
         if (!targetText.empty()) {
             options.goal = OptimiseGoal::target;
@@ -311,10 +311,10 @@ static int toolMain(int argc, char** argv) {
         }
         if (!toleranceText.empty()) {
             if (targetText.empty())
-                throw InputError(coreText(program, "--tolleranza vale solo con --bersaglio."));
+                throw InputError(coreText("condotto-ottimizza", "--tolleranza vale solo con --bersaglio."));
             options.targetTolerance = optionNumber(toleranceText, "--tolleranza");
             if (!(options.targetTolerance > 0))
-                throw InputError(coreText(program, "--tolleranza: ammessi i valori maggiori di 0."));
+                throw InputError(coreText("condotto-ottimizza", "--tolleranza: ammessi i valori maggiori di 0."));
         }
         if (options.goal == OptimiseGoal::target && toleranceText.empty() && !calibration)
             options.targetTolerance = defaultTargetTolerance(parseObjective(objectiveText.empty() ? "picco" : objectiveText),
@@ -340,21 +340,21 @@ static int toolMain(int argc, char** argv) {
         }
         const bool reads = calibration || !measuredFile.empty();
         if (!reads && (!column.empty() || !timeUnit.empty() || !pressureUnit.empty() || gauge || !shiftText.empty()))
-            throw InputError(coreText(program, "--colonna, --unita-tempo, --unita-pressione, --relativa, --riferimento e "
+            throw InputError(coreText("condotto-ottimizza", "--colonna, --unita-tempo, --unita-pressione, --relativa, --riferimento e "
                                                "--ritardo valgono solo con --misure o --calibra."));
         if (calibration) {
             if (!objectiveText.empty() || options.goal != OptimiseGoal::minimise)
-                throw InputError(coreText(program, "Con --calibra l'obiettivo è lo scarto quadratico dalle misure: "
+                throw InputError(coreText("condotto-ottimizza", "Con --calibra l'obiettivo è lo scarto quadratico dalle misure: "
                                                    "--obiettivo, --massimizza e --bersaglio non valgono."));
             if (!shiftText.empty())
-                throw InputError(coreText(program, "Con --calibra il ritardo si adatta con --varia shift_ms=MIN:MAX."));
+                throw InputError(coreText("condotto-ottimizza", "Con --calibra il ritardo si adatta con --varia shift_ms=MIN:MAX."));
             measured = matchBySensorName(readMeasuredTraces(calibrateFile, read));
         } else {
             objective = parseObjective(objectiveText.empty() ? "picco" : objectiveText);
             if (usesMeasured(objective) != !measuredFile.empty())
                 throw InputError(measuredFile.empty()
-                                     ? coreText(program, "Gli obiettivi scarto e scarto_max vogliono le misure: --misure MISURE.csv.")
-                                     : coreText(program, "--misure vale solo per gli obiettivi scarto e scarto_max."));
+                                     ? coreText("condotto-ottimizza", "Gli obiettivi scarto e scarto_max vogliono le misure: --misure MISURE.csv.")
+                                     : coreText("condotto-ottimizza", "--misure vale solo per gli obiettivi scarto e scarto_max."));
             if (!measuredFile.empty()) {
                 ShiftMode mode = ShiftMode::none;
                 double given = 0, low = 0, high = 0;
@@ -363,7 +363,7 @@ static int toolMain(int argc, char** argv) {
                     low = optionNumber(shiftText.substr(0, colon), "--ritardo") / 1e3;
                     high = optionNumber(shiftText.substr(colon + 1), "--ritardo") / 1e3;
                     if (!(low < high))
-                        throw InputError(coreText(program, "--ritardo MIN:MAX: il primo deve essere minore del secondo."));
+                        throw InputError(coreText("condotto-ottimizza", "--ritardo MIN:MAX: il primo deve essere minore del secondo."));
                 } else if (!shiftText.empty()) {
                     mode = ShiftMode::given;
                     given = optionNumber(shiftText, "--ritardo") / 1e3;
@@ -470,13 +470,13 @@ static int toolMain(int argc, char** argv) {
     // The report.
     std::size_t failed = 0;
     for (const OptimiseEvaluation& e : result.evaluations) failed += !e.error.empty() && !e.stopped;
-    row(coreText(program, "metodo"), optimiseMethodName(options.method));
-    row(coreText(program, "valutazioni"),
-        fillText(coreText(program, "%1 (%2 non riuscite), %3 s"),
+    row(coreText("condotto-ottimizza", "metodo"), optimiseMethodName(options.method));
+    row(coreText("condotto-ottimizza", "valutazioni"),
+        fillText(coreText("condotto-ottimizza", "%1 (%2 non riuscite), %3 s"),
                  {std::to_string(result.evaluations.size()), std::to_string(failed), g(progress.elapsed())}));
     if (!result.best) {
         std::fprintf(stderr, "%s: %s\n", program,
-                     coreText(program, "nessuna valutazione ha dato un valore dell'obiettivo: controllare i limiti e "
+                     coreText("condotto-ottimizza", "nessuna valutazione ha dato un valore dell'obiettivo: controllare i limiti e "
                                        "il riepilogo.")
                          .c_str());
         return stopRequest.load() ? 130 : 1;
@@ -488,18 +488,18 @@ static int toolMain(int argc, char** argv) {
             const std::string u = key ? unitText(key) : std::string(" ms");
             row(v.key, std::isnan(v.uncertainty) ? g(v.value) + u : g(v.value) + " ± " + g(v.uncertainty) + u);
         }
-        row(coreText(program, "scarto quadratico medio"),
-            fillText(coreText(program, "%1 atm = %2 kPa su %3 campioni"),
+        row(coreText("condotto-ottimizza", "scarto quadratico medio"),
+            fillText(coreText("condotto-ottimizza", "%1 atm = %2 kPa su %3 campioni"),
                      {g(fit->residualRms), g(fit->residualRms * 101.325), std::to_string(fit->samples)}));
     } else {
         for (std::size_t i = 0; i < keys.size(); ++i) row(keys[i], g(best.values[i]) + unitText(findInputKey(keys[i])));
-        row(coreText(program, "obiettivo"), g(best.objective) + (unit.empty() ? "" : " " + unit));
-        if (!std::isnan(best.shift)) row(coreText(program, "ritardo delle misure"), g(best.shift * 1e3) + " ms");
+        row(coreText("condotto-ottimizza", "obiettivo"), g(best.objective) + (unit.empty() ? "" : " " + unit));
+        if (!std::isnan(best.shift)) row(coreText("condotto-ottimizza", "ritardo delle misure"), g(best.shift * 1e3) + " ms");
     }
     int status = 0;
     if (options.goal == OptimiseGoal::target && !result.targetReached) {
         std::fprintf(stderr, "%s: %s\n", program,
-                     fillText(coreText(program, "bersaglio %1 %2 non raggiunto entro i limiti: il valore più vicino è %3 "
+                     fillText(coreText("condotto-ottimizza", "bersaglio %1 %2 non raggiunto entro i limiti: il valore più vicino è %3 "
                                                 "%2, dato dagli ingressi qui sopra."),
                               {g(options.target), unit, g(best.objective)})
                          .c_str());
@@ -513,7 +513,7 @@ static int toolMain(int argc, char** argv) {
             bestInputs.resultFile = saveFile;
             runSimulation(bestInputs);
             writeInputSet(bestInputs, std::filesystem::path(saveFile).replace_extension(".json").string());
-            row(coreText(program, "calcolo migliore"), saveFile);
+            row(coreText("condotto-ottimizza", "calcolo migliore"), saveFile);
         } catch (const std::exception&) {
             std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
             return 1;
@@ -521,7 +521,7 @@ static int toolMain(int argc, char** argv) {
     }
     if (result.stopped || stopRequest.load()) {
         std::fprintf(stderr, "%s: %s\n", program,
-                     fillText(coreText(program, "interrotto dopo %1 valutazioni: sopra il migliore finora."),
+                     fillText(coreText("condotto-ottimizza", "interrotto dopo %1 valutazioni: il migliore finora è qui sopra."),
                               {std::to_string(result.evaluations.size())})
                          .c_str());
         return 130;

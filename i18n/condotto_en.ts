@@ -1979,6 +1979,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>interrotto dopo %1 valutazioni: il migliore finora è qui sopra.</source>
         <translation>stopped after %1 evaluations: the best so far is above.</translation>
     </message>
+    <message>
+        <source>CHIAVE=LIMITI</source>
+        <translation>KEY=BOUNDS</translation>
+    </message>
+    <message>
+        <source>MS|LIMITI</source>
+        <translation>MS|BOUNDS</translation>
+    </message>
 </context>
 <context>
     <name>condotto-run</name>

@@ -169,7 +169,7 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-ottimizza", "un ingresso da variare con i suoi limiti nella sua unità, CHIAVE=MIN:MAX o "
                                      "CHIAVE=MIN:MAX@PARTENZA (ripetibile, fino a 6); con --calibra anche "
                                      "shift_ms=MIN:MAX, il ritardo delle misure"))
-        ->type_name("CHIAVE=MIN:MAX");
+        ->type_name(coreText("condotto-ottimizza", "CHIAVE=LIMITI"));
     app.add_option("--obiettivo", objectiveText,
                    coreText("condotto-ottimizza", "l'obiettivo del calcolo, per esempio \"picco,sensore=2\" o "
                                      "\"aspirazione,sensore=1\" (predefinito: picco del sensore 1)"))
@@ -227,7 +227,7 @@ static int toolMain(int argc, char** argv) {
     app.add_option("--ritardo", shiftText,
                    coreText("condotto-ottimizza", "con --misure, il ritardo delle misure rispetto al calcolo: MS, oppure MIN:MAX "
                                      "per adattarlo (predefinito 0)"))
-        ->type_name("MS|MIN:MAX");
+        ->type_name(coreText("condotto-ottimizza", "MS|LIMITI"));
     app.add_option("--colonna", column, coreText("condotto-compare", "misure: la sola colonna di pressione NOME (predefinito: tutte)"))
         ->type_name(coreText("condotto-run", "NOME"));
     app.add_option("--unita-tempo", timeUnit, coreText("condotto-compare", "misure: unità del tempo, se l'intestazione non la dice"))

@@ -135,6 +135,22 @@
         <source>«avvisi» elenca gli avvisi del calcolo per tipo e mesh, con il primo e l&apos;ultimo passo; un clic porta il cursore al primo. «verifiche» controlla i bilanci di massa e di energia, la portata critica alla valvola e la velocità del fronte.</source>
         <translation>“warnings” lists the computation&apos;s warnings by kind and mesh, with the first and the last step; a click takes the cursor to the first. “checks” checks the mass and energy balances, the choked flow at the valve and the speed of the front.</translation>
     </message>
+    <message>
+        <source>spettro:</source>
+        <translation>spectrum:</translation>
+    </message>
+    <message>
+        <source>lo spettro d&apos;ampiezza della traccia di un sensore o di una sonda su tutto il calcolo, con le risonanze del condotto segnate (valvola chiusa ed estremo aperto, o aperto ai due estremi) e i picchi letti sotto; si esporta come tabella CSV o immagine.</source>
+        <translation>the amplitude spectrum of a sensor&apos;s or a probe&apos;s trace over the whole run, with the duct&apos;s resonances marked (valve shut and far end open, or open at both ends) and the peaks read out beneath; it is exported as a CSV table or a picture.</translation>
+    </message>
+    <message>
+        <source>esplora variazione:</source>
+        <translation>explore a sweep:</translation>
+    </message>
+    <message>
+        <source>apre il riepilogo di condotto-sweep (--riepilogo) e mostra ogni caso come un punto, una colonna contro un&apos;altra, colorato da una terza; passando su un punto se ne leggono gli ingressi, un clic apre il suo risultato salvato (--salva) o ne calcola il caso.</source>
+        <translation>opens the table of condotto-sweep (--riepilogo) and shows every case as a point, one column against another, coloured by a third; hovering a point reads out its inputs, a click opens its saved result (--salva) or computes its case.</translation>
+    </message>
 </context>
 <context>
     <name>ChecksPanel</name>
@@ -865,6 +881,188 @@ x = %3 mm</translation>
     </message>
 </context>
 <context>
+    <name>SpectrumPanel</name>
+    <message>
+        <source>traccia dello spettro</source>
+        <translation>trace of the spectrum</translation>
+    </message>
+    <message>
+        <source>valvola chiusa, estremo aperto: a/(4L)·(2n−1)</source>
+        <translation>valve shut, far end open: a/(4L)·(2n−1)</translation>
+    </message>
+    <message>
+        <source>aperto ai due estremi: a/(2L)·n</source>
+        <translation>open at both ends: a/(2L)·n</translation>
+    </message>
+    <message>
+        <source>estremi del condotto per le risonanze</source>
+        <translation>duct ends for the resonances</translation>
+    </message>
+    <message>
+        <source>spettro d&apos;ampiezza</source>
+        <translation>amplitude spectrum</translation>
+    </message>
+    <message>
+        <source>ampiezza</source>
+        <translation>amplitude</translation>
+    </message>
+    <message>
+        <source>risonanze</source>
+        <translation>resonances</translation>
+    </message>
+    <message>
+        <source>frequenza [Hz]</source>
+        <translation>frequency [Hz]</translation>
+    </message>
+    <message>
+        <source>ampiezza [atm]</source>
+        <translation>amplitude [atm]</translation>
+    </message>
+    <message>
+        <source>trascinare per ingrandire una banda; clic destro per tornare indietro</source>
+        <translation>drag to zoom into a band; right click to go back</translation>
+    </message>
+    <message>
+        <source>esporta CSV...</source>
+        <translation>export CSV...</translation>
+    </message>
+    <message>
+        <source>salva immagine...</source>
+        <translation>save picture...</translation>
+    </message>
+    <message>
+        <source>traccia</source>
+        <translation>trace</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>esporta lo spettro</source>
+        <translation>export the spectrum</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>salva l&apos;immagine dello spettro</source>
+        <translation>save the picture of the spectrum</translation>
+    </message>
+    <message>
+        <source>immagini (*.png *.svg *.pdf)</source>
+        <translation>pictures (*.png *.svg *.pdf)</translation>
+    </message>
+    <message>
+        <source>primo sensore</source>
+        <translation>first sensor</translation>
+    </message>
+    <message>
+        <source>secondo sensore</source>
+        <translation>second sensor</translation>
+    </message>
+    <message>
+        <source>sonda P%1 (%2 mm)</source>
+        <translation>probe P%1 (%2 mm)</translation>
+    </message>
+    <message>
+        <source>nessun risultato: lo spettro appare dopo un calcolo o l&apos;apertura di un file</source>
+        <translation>no result: the spectrum appears after a run or when a file is opened</translation>
+    </message>
+    <message>
+        <source>%1 Hz: %2 atm</source>
+        <translation>%1 Hz: %2 atm</translation>
+    </message>
+    <message>
+        <source>picchi: %1</source>
+        <translation>peaks: %1</translation>
+    </message>
+    <message>
+        <source>risoluzione %1 Hz; risonanze (a = %2 m/s): %3 Hz</source>
+        <translation>resolution %1 Hz; resonances (a = %2 m/s): %3 Hz</translation>
+    </message>
+</context>
+<context>
+    <name>SweepExplorer</name>
+    <message>
+        <source>apri riepilogo...</source>
+        <translation>open table...</translation>
+    </message>
+    <message>
+        <source>la tabella CSV di condotto-sweep --riepilogo o di condotto.sweep</source>
+        <translation>the CSV table of condotto-sweep --riepilogo or of condotto.sweep</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati...</source>
+        <translation>results folder...</translation>
+    </message>
+    <message>
+        <source>la cartella di --salva, con caso_00001.cnd, ...: un clic su un punto apre il suo risultato; senza, il caso viene calcolato</source>
+        <translation>the folder of --salva, with caso_00001.cnd, ...: a click on a point opens its result; without one, the case is computed</translation>
+    </message>
+    <message>
+        <source>nessun riepilogo aperto</source>
+        <translation>no table open</translation>
+    </message>
+    <message>
+        <source>asse x</source>
+        <translation>x axis</translation>
+    </message>
+    <message>
+        <source>asse y</source>
+        <translation>y axis</translation>
+    </message>
+    <message>
+        <source>colore</source>
+        <translation>colour</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione</source>
+        <translation>open the table of a sweep</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv);;tutti i file (*)</source>
+        <translation>CSV tables (*.csv);;all files (*)</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati dei casi</source>
+        <translation>folder of the cases&apos; results</translation>
+    </message>
+    <message>
+        <source>%1: %2 casi</source>
+        <translation>%1: %2 cases</translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>caso %1: %2</source>
+        <translation>case %1: %2</translation>
+    </message>
+    <message>
+        <source>errore: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione: ogni caso è un punto</source>
+        <translation>open the table of a sweep: every case is a point</translation>
+    </message>
+    <message>
+        <source>%1 punti; un clic su un punto apre il suo risultato o ne calcola il caso</source>
+        <translation>%1 points; a click on a point opens its result or computes its case</translation>
+    </message>
+    <message>
+        <source>casi falliti (senza punto): %1</source>
+        <translation>failed cases (no point): %1</translation>
+    </message>
+    <message>
+        <source>colore: %1 da %2 (blu) a %3 (rosso)</source>
+        <translation>colour: %1 from %2 (blue) to %3 (red)</translation>
+    </message>
+</context>
+<context>
     <name>TDulvaneMainW</name>
     <message>
         <source>lingua</source>
@@ -1085,6 +1283,14 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>modello</source>
         <translation>model</translation>
+    </message>
+    <message>
+        <source>spettro</source>
+        <translation>spectrum</translation>
+    </message>
+    <message>
+        <source>esplora variazione</source>
+        <translation>explore sweep</translation>
     </message>
 </context>
 <context>
@@ -1733,10 +1939,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>with --animazione, one frame every N records (default 1)</translation>
     </message>
     <message>
-        <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --immagine o --animazione.</source>
-        <translation>no output requested: give --tracce, --profilo, --campo, --immagine or --animazione.</translation>
-    </message>
-    <message>
         <source>il tempo &quot;%1&quot; di --tempo non è un numero (ms, punto decimale).</source>
         <translation>the time &quot;%1&quot; of --tempo is not a number (ms, decimal point).</translation>
     </message>
@@ -1787,6 +1989,30 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
         <translation>Unknown image format in &quot;%1&quot;: use the extension .png, .svg or .pdf.</translation>
+    </message>
+    <message>
+        <source>spettro (risoluzione %1 Hz), picchi: %2</source>
+        <translation>spectrum (resolution %1 Hz), peaks: %2</translation>
+    </message>
+    <message>
+        <source>risonanze a un quarto d&apos;onda (a = %1 m/s): %2 Hz</source>
+        <translation>quarter-wave resonances (a = %1 m/s): %2 Hz</translation>
+    </message>
+    <message>
+        <source>scrive lo spettro d&apos;ampiezza (finestra di Hann) della traccia di sensore1, sensore2 o della pressione alla posizione MM [mm]; i picchi su stderr</source>
+        <translation>writes the amplitude spectrum (Hann window) of the trace of sensore1, sensore2 or of the pressure at position MM [mm]; the peaks on stderr</translation>
+    </message>
+    <message>
+        <source>TRACCIA OUT.csv</source>
+        <translation>TRACE OUT.csv</translation>
+    </message>
+    <message>
+        <source>traccia &quot;%1&quot; sconosciuta per --spettro: sensore1, sensore2 o una posizione in mm.</source>
+        <translation>unknown trace &quot;%1&quot; for --spettro: sensore1, sensore2 or a position in mm.</translation>
+    </message>
+    <message>
+        <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --spettro, --immagine o --animazione.</source>
+        <translation>no output requested: give --tracce, --profilo, --campo, --spettro, --immagine or --animazione.</translation>
     </message>
 </context>
 <context>
@@ -2337,6 +2563,21 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Errore sconosciuto.</source>
         <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
+    <name>esplora</name>
+    <message>
+        <source>il riepilogo</source>
+        <translation>the sweep table</translation>
+    </message>
+    <message>
+        <source>Il riepilogo non ha colonne di ingressi (length_mm, pressure_atm, ...): non è la tabella di una variazione.</source>
+        <translation>The table has no input columns (length_mm, pressure_atm, ...): it is not the table of a sweep.</translation>
+    </message>
+    <message>
+        <source>La riga %1 del riepilogo ha %2 campi invece di %3.</source>
+        <translation>Line %1 of the sweep table has %2 fields instead of %3.</translation>
     </message>
 </context>
 <context>
@@ -3287,6 +3528,29 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>Impossibile sostituire il file &quot;%1&quot;: %2</source>
         <translation>Cannot replace the file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>spettro</name>
+    <message>
+        <source>Lo spettro vuole una traccia di almeno 2 campioni.</source>
+        <translation>A spectrum needs a trace of at least 2 samples.</translation>
+    </message>
+    <message>
+        <source>Lo spettro vuole un passo di campionamento maggiore di zero.</source>
+        <translation>A spectrum needs a sampling step greater than zero.</translation>
+    </message>
+    <message>
+        <source>La traccia ha un valore non finito al campione %1.</source>
+        <translation>The trace has a value that is not finite at sample %1.</translation>
+    </message>
+    <message>
+        <source>Lo spettro vuole una storia di almeno 2 record.</source>
+        <translation>A spectrum needs a history of at least 2 records.</translation>
+    </message>
+    <message>
+        <source>La storia non contiene la pressione a %1 mm: spettro non disponibile.</source>
+        <translation>The history does not hold the pressure at %1 mm: no spectrum.</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ packages=(
   libhwy-dev
   # the optimiser's derivative-free methods (NLopt's C++ interface)
   libnlopt-cxx-dev
+  # the amplitude spectra of traces (KISS FFT, its header-only double template)
+  libkissfft-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Python module for Debian's own /usr/bin/python3, and its sweeps on Dask

@@ -31,6 +31,8 @@ class ChecksPanel;
 class ComparePanel;
 class ExportMenu;
 class ResultFiles;
+class SpectrumPanel;
+class SweepExplorer;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -142,6 +144,10 @@ public:
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
+    SpectrumPanel* Spectrum1;  // the dock "spettro": the spectrum of a sensor or probe trace
+    QDockWidget* SpectrumDock;
+    SweepExplorer* Explorer1;  // the dock "esplora variazione": a sweep's table as points
+    QDockWidget* ExplorerDock;
     QDockWidget* CompareDock;
     QDockWidget* ChecksDock;
     QLabel* StatusLabel;    // progress, file and truncation notes

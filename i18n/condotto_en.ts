@@ -151,6 +151,14 @@
         <source>apre il riepilogo di condotto-sweep (--riepilogo) e mostra ogni caso come un punto, una colonna contro un&apos;altra, colorato da una terza; passando su un punto se ne leggono gli ingressi, un clic apre il suo risultato salvato (--salva) o ne calcola il caso.</source>
         <translation>opens the table of condotto-sweep (--riepilogo) and shows every case as a point, one column against another, coloured by a third; hovering a point reads out its inputs, a click opens its saved result (--salva) or computes its case.</translation>
     </message>
+    <message>
+        <source>ottimizza:</source>
+        <translation>optimise:</translation>
+    </message>
+    <message>
+        <source>«ottimizza...» varia fino a sei ingressi entro i loro limiti per rendere minimo o massimo un obiettivo del calcolo (il picco di un sensore, il valore a un tempo, l&apos;arrivo del fronte, ...) o per portarlo a un bersaglio; ogni valutazione appare mentre arriva e alla fine il calcolo migliore va nei campi e viene calcolato.</source>
+        <translation>“optimise...” varies up to six inputs within their bounds to make an objective of the run (a sensor&apos;s peak, the value at a time, the arrival of the front, ...) least or greatest or to bring it to a target; each evaluation appears as it comes, and at the end the best run goes into the fields and is computed.</translation>
+    </message>
 </context>
 <context>
     <name>ChecksPanel</name>
@@ -601,6 +609,153 @@
     <message>
         <source>tabella dall&apos;insieme di ingressi</source>
         <translation>table from the input set</translation>
+    </message>
+</context>
+<context>
+    <name>OptimiseDialog</name>
+    <message>
+        <source>ottimizza</source>
+        <translation>optimise</translation>
+    </message>
+    <message>
+        <source>ingresso</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>minimo</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>massimo</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>come in condotto-ottimizza: picco, minimo, valore,t=MS, arrivo, aspirazione, massa, con sensore=1|2 o x=MM, da=MS, a=MS; più termini con pesi: 0.5*picco + 2*massa</source>
+        <translation>as in condotto-ottimizza: picco, minimo, valore,t=MS, arrivo, aspirazione, massa, with sensore=1|2 or x=MM, da=MS, a=MS; several terms with weights: 0.5*picco + 2*massa</translation>
+    </message>
+    <message>
+        <source>minimizza</source>
+        <translation>minimise</translation>
+    </message>
+    <message>
+        <source>massimizza</source>
+        <translation>maximise</translation>
+    </message>
+    <message>
+        <source>bersaglio</source>
+        <translation>target</translation>
+    </message>
+    <message>
+        <source>valore nell&apos;unità dell&apos;obiettivo</source>
+        <translation>value in the objective&apos;s unit</translation>
+    </message>
+    <message>
+        <source>bobyqa (locale)</source>
+        <translation>bobyqa (local)</translation>
+    </message>
+    <message>
+        <source>cobyla (locale)</source>
+        <translation>cobyla (local)</translation>
+    </message>
+    <message>
+        <source>direct (globale)</source>
+        <translation>direct (global)</translation>
+    </message>
+    <message>
+        <source>multistart (globale, in parallelo)</source>
+        <translation>multistart (global, in parallel)</translation>
+    </message>
+    <message>
+        <source>obiettivo per valutazione</source>
+        <translation>objective per evaluation</translation>
+    </message>
+    <message>
+        <source>valutazione</source>
+        <translation>evaluation</translation>
+    </message>
+    <message>
+        <source>migliore finora</source>
+        <translation>best so far</translation>
+    </message>
+    <message>
+        <source>avvia</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>ferma</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>mostra il migliore</source>
+        <translation>show the best</translation>
+    </message>
+    <message>
+        <source>mette gli ingressi migliori nei campi e li calcola</source>
+        <translation>puts the best inputs in the fields and computes them</translation>
+    </message>
+    <message>
+        <source>scegliere gli ingressi da variare, l&apos;obiettivo e avviare</source>
+        <translation>choose the inputs to vary and the objective, then start</translation>
+    </message>
+    <message>
+        <source>obiettivo</source>
+        <translation>objective</translation>
+    </message>
+    <message>
+        <source>scopo</source>
+        <translation>goal</translation>
+    </message>
+    <message>
+        <source>metodo</source>
+        <translation>method</translation>
+    </message>
+    <message>
+        <source>valutazioni al più</source>
+        <translation>evaluations at most</translation>
+    </message>
+    <message>
+        <source>Riga %1: i limiti di %2 devono essere numeri.</source>
+        <translation>Row %1: the bounds of %2 must be numbers.</translation>
+    </message>
+    <message>
+        <source>Scegliere almeno un ingresso da variare.</source>
+        <translation>Choose at least one input to vary.</translation>
+    </message>
+    <message>
+        <source>Il bersaglio deve essere un numero.</source>
+        <translation>The target must be a number.</translation>
+    </message>
+    <message>
+        <source>obiettivo [%1]</source>
+        <translation>objective [%1]</translation>
+    </message>
+    <message>
+        <source>ricerca in corso...</source>
+        <translation>searching...</translation>
+    </message>
+    <message>
+        <source>valutazione %1 di al più %2; migliore: %3 → %4</source>
+        <translation>evaluation %1 of at most %2; best: %3 → %4</translation>
+    </message>
+    <message>
+        <source>nessuna valutazione ha dato un valore dell&apos;obiettivo</source>
+        <translation>no evaluation gave a value of the objective</translation>
+    </message>
+    <message>
+        <source>%1 valutazioni; migliore: %2 → %3</source>
+        <translation>%1 evaluations; best: %2 → %3</translation>
+    </message>
+    <message>
+        <source>ricerca fermata: resta il migliore finora</source>
+        <translation>search stopped: the best so far stays</translation>
+    </message>
+    <message>
+        <source>bersaglio non raggiunto: il valore più vicino è quello mostrato</source>
+        <translation>target not reached: the closest value is the one shown</translation>
     </message>
 </context>
 <context>
@@ -1291,6 +1446,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>esplora variazione</source>
         <translation>explore sweep</translation>
+    </message>
+    <message>
+        <source>ottimizza...</source>
+        <translation>optimise...</translation>
     </message>
 </context>
 <context>

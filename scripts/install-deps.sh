@@ -18,6 +18,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # the power kernels at every vector width, written once (Highway)
   libhwy-dev
+  # the optimiser's derivative-free methods (NLopt's C++ interface)
+  libnlopt-cxx-dev
   # the amplitude spectra of traces (KISS FFT, its header-only double template)
   libkissfft-dev
   # tests and benchmarks

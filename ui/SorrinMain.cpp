@@ -13,6 +13,7 @@
 #include "ui/picture_tool.h"
 #include "ui/position_time_map.h"
 #include "ui/model_panel.h"
+#include "ui/optimise_dialog.h"
 #include "ui/probe_list.h"
 #include "ui/spectrum_panel.h"
 #include "ui/sweep_explorer.h"
@@ -115,6 +116,9 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     connect(calcola1, &QAction::triggered, this, [this] { calcola1Click(); });
     connect(esci1, &QAction::triggered, this, [this] { esci1Click(); });
     connect(apri1, &QAction::triggered, this, [this] { apri1Click(); });
+    ottimizza1 = MainMenu1->addAction(tr("ottimizza..."));
+    ottimizza1->setObjectName("ottimizza1");
+    connect(ottimizza1, &QAction::triggered, this, [this] { optimiseDialog()->show(); });
     files_ = std::make_unique<ResultFiles>(*this);
     Files1 = files_.get();
     MainMenu1->addMenu(Files1->menu());
@@ -349,6 +353,21 @@ void TDulvaneMainW::buildWorkbench() {
         Progress1->setValue(worker_.stepsDone());
         StatusLabel->setText(tr("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(Progress1->maximum()));
     });
+}
+
+OptimiseDialog* TDulvaneMainW::optimiseDialog() {
+    if (!optimise_) {
+        optimise_ = new OptimiseDialog(this);
+        optimise_->baseInputs = [this] { return readInputs(); };
+        // The best inputs in the fields, and run: the workbench shows the
+        // best run's traces, the run before it as the ghost.
+        optimise_->showBest = [this](const RunInputs& best) {
+            if (computing()) return;
+            Files1->showInputs(best);
+            calcola1Click();
+        };
+    }
+    return optimise_;
 }
 
 QDockWidget* TDulvaneMainW::addWorkbenchDock(const QString& title, const char* name, QWidget* content) {

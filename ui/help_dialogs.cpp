@@ -100,6 +100,12 @@ QString guideText() {
                                             "tutto il calcolo, con le risonanze del condotto segnate (valvola chiusa "
                                             "ed estremo aperto, o aperto ai due estremi) e i picchi letti sotto; si "
                                             "esporta come tabella CSV o immagine."));
+    html += item(QT_TRANSLATE_NOOP("Aiuto", "ottimizza:"),
+                 QT_TRANSLATE_NOOP("Aiuto", "«ottimizza...» varia fino a sei ingressi entro i loro limiti per rendere "
+                                            "minimo o massimo un obiettivo del calcolo (il picco di un sensore, il "
+                                            "valore a un tempo, l'arrivo del fronte, ...) o per portarlo a un "
+                                            "bersaglio; ogni valutazione appare mentre arriva e alla fine il calcolo "
+                                            "migliore va nei campi e viene calcolato."));
     html += item(QT_TRANSLATE_NOOP("Aiuto", "esplora variazione:"),
                  QT_TRANSLATE_NOOP("Aiuto", "apre il riepilogo di condotto-sweep (--riepilogo) e mostra ogni caso "
                                             "come un punto, una colonna contro un'altra, colorato da una terza; "

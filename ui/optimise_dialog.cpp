@@ -3,7 +3,7 @@
 #include "analysis/objective_text.h"
 #include "numeric/errors.h"
 #include "run/number_syntax.h"
-#include "ui/nice_axis.h"
+#include "ui/round_axis.h"
 
 #include <QChart>
 #include <QChartView>
@@ -253,15 +253,7 @@ void OptimiseDialog::evaluated(const OptimiseEvaluation& done, const OptimiseEva
     if (std::isfinite(best.objective)) bestLine_->append(n, best.objective);
     double lo = INFINITY, hi = -INFINITY;
     for (const QPointF& p : points_->points()) lo = std::min(lo, p.y()), hi = std::max(hi, p.y());
-    if (std::isfinite(lo)) {
-        const double pad = hi > lo ? 0.06 * (hi - lo) : 0.0;
-        const AxisRange r = niceRange(lo - pad, hi + pad, 6);
-        yAxis_->setRange(r.minimum, r.maximum);
-        yAxis_->setTickType(QValueAxis::TicksDynamic);
-        yAxis_->setTickAnchor(r.minimum);
-        yAxis_->setTickInterval(r.tick);
-        yAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(r.decimals));
-    }
+    if (std::isfinite(lo)) setRoundRange(*yAxis_, lo, hi, 0.06);
     xAxis_->setRange(0.0, std::max(n + 1.0, 10.0));
     status->setText(tr("valutazione %1 di al più %2; migliore: %3 → %4")
                         .arg(evaluations_.size())

@@ -1,7 +1,7 @@
 #include "ui/spectrum_panel.h"
 
 #include "analysis/csv_export.h"
-#include "ui/nice_axis.h"
+#include "ui/round_axis.h"
 #include "ui/view_pictures.h"
 
 #include <QChart>
@@ -180,14 +180,8 @@ void SpectrumPanel::refresh() {
         lines.append({f, 0.0});
     }
     markers_->replace(lines);
-    for (auto [axis, hi] : {std::pair{frequencyAxis_, top}, std::pair{amplitudeAxis_, ceiling}}) {
-        const AxisRange r = niceRange(0.0, hi, 6);
-        axis->setRange(0.0, r.maximum);
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0.0);
-        axis->setTickInterval(r.tick);
-        axis->setLabelFormat(QStringLiteral("%.%1f").arg(r.decimals));
-    }
+    setRoundRange(*frequencyAxis_, 0.0, top);
+    setRoundRange(*amplitudeAxis_, 0.0, ceiling);
 
     QStringList read;
     for (const SpectrumPeak& p : peaks_)

@@ -1,6 +1,6 @@
 #include "ui/sweep_explorer.h"
 
-#include "ui/nice_axis.h"
+#include "ui/round_axis.h"
 
 #include <QChart>
 #include <QChartView>
@@ -247,16 +247,8 @@ void SweepExplorer::refresh() {
     xAxis_->setTitleText(xBox->currentText());
     yAxis_->setTitleText(yBox->currentText());
     if (!pts.isEmpty()) {
-        for (auto [axis, lo, hi] : {std::tuple{xAxis_, xLo, xHi}, std::tuple{yAxis_, yLo, yHi}}) {
-            // A margin so that no point sits on the frame.
-            const double pad = hi > lo ? 0.06 * (hi - lo) : 0.0;
-            const AxisRange r = niceRange(lo - pad, hi + pad, 6);
-            axis->setRange(r.minimum, r.maximum);
-            axis->setTickType(QValueAxis::TicksDynamic);
-            axis->setTickAnchor(r.minimum);
-            axis->setTickInterval(r.tick);
-            axis->setLabelFormat(QStringLiteral("%.%1f").arg(r.decimals));
-        }
+        setRoundRange(*xAxis_, xLo, xHi, 0.06);
+        setRoundRange(*yAxis_, yLo, yHi, 0.06);
     }
     const int failed = static_cast<int>(std::count_if(table_.errors.begin(), table_.errors.end(),
                                                       [](const std::string& e) { return !e.empty(); }));

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "duct/closed_end.h"
 #include "duct/open_end.h"
 #include "duct/valve_end.h"
 
@@ -10,6 +11,7 @@ namespace {
 // The side each end's solver is written for.
 constexpr DuctSide sideOf(const ValveToPlenum&) { return DuctSide::left; }
 constexpr DuctSide sideOf(const OpenEnd&) { return DuctSide::right; }
+constexpr DuctSide sideOf(const ClosedEnd&) { return DuctSide::left; }
 
 void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double dt) {
     if (v.area < closedValveArea)
@@ -20,6 +22,8 @@ void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double
 }
 
 void nativeStep(const OpenEnd& o, Tmesh& mesh, Tboundary& boundary, double dt) { openEnd(mesh, boundary, dt, o); }
+
+void nativeStep(const ClosedEnd&, Tmesh& mesh, Tboundary& boundary, double) { closedEnd(mesh, boundary); }
 
 // The mesh seen from its other end: the left and right wave fields exchanged.
 void mirror(Tmesh& m) {

@@ -34,7 +34,10 @@ struct OpenEnd {
     double temperature = 293.0;  // [K]
 };
 
-using EndCondition = std::variant<ValveToPlenum, OpenEnd>;
+// A closed end (closed_end.h): a wall across the duct, u = 0 there.
+struct ClosedEnd {};
+
+using EndCondition = std::variant<ValveToPlenum, OpenEnd, ClosedEnd>;
 
 // The valve flow area below which a valve counts as shut [m2].
 constexpr double closedValveArea = 1e-10;

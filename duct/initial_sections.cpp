@@ -61,6 +61,10 @@ void checkInitialSections(std::span<const InitialSection> sections, double lengt
         if (!(s.purity >= 0.0 && s.purity <= 1.0))
             refuse(k, fillText(coreText("sezioni", "purezza %1; ammessi valori da 0 (gas di scarico) a 1 (aria)"),
                                {numberText(s.purity)}));
+        if (!(std::isfinite(s.wallTemperature) && s.wallTemperature >= 0.0))
+            refuse(k, fillText(coreText("sezioni", "temperatura di parete %1 K; ammessi valori finiti maggiori di 0 K, "
+                                                   "oppure 0 per quella del condotto"),
+                               {numberText(s.wallTemperature)}));
     }
 }
 

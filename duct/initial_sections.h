@@ -21,6 +21,9 @@ struct InitialSection {
     double pressure = 1.0;       // ratio to 101325 Pa                 [-]
     double temperature = 293.0;  //                                    [K]
     double purity = 1.0;         // air mass fraction (1 air, 0 exhaust gas) [-]
+    // The wall's temperature along the section when the duct exchanges heat
+    // with its wall (wall_exchange.h); 0: the duct's one.
+    double wallTemperature = 0.0;  //                                  [K]
 
     bool operator==(const InitialSection&) const = default;
 };
@@ -28,7 +31,8 @@ struct InitialSection {
 // Refuses a list that does not describe a duct of length [m]: the sections in
 // order of position, the first from 0, each from where the one before ends
 // (no overlap, no gap), the last to the length; each with from < to, finite
-// positions, pressure and temperature finite and > 0, purity within 0..1.
+// positions, pressure and temperature finite and > 0, purity within 0..1, a
+// wall temperature finite and >= 0 (0: the duct's).
 // InputError naming the section (from 1) and the field, key "sections". An
 // empty list (the ambient state everywhere) passes.
 void checkInitialSections(std::span<const InitialSection> sections, double length);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "duct/condotto.h"
 #include "duct/end_condition.h"
@@ -115,6 +116,19 @@ void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     chokedInSteps_ = chokedOutSteps_ = steps_ = 0;
     purity1_ = duct.mesh[1].purity;
     fronts_.assign(static_cast<std::size_t>(stepCount_), Front{});
+    // A duct started in sections holds jumps that split, in the first steps,
+    // into a shock and a rarefaction: until the slowest sound speed a of the
+    // sections' gases has carried them frontWidth meshes apart, and for the
+    // steps followed before a front, their fronts are not yet fronts.
+    firstFront_ = 0;
+    if (!inputs.model.sections.empty()) {
+        double slowest = std::numeric_limits<double>::infinity();  // [m/s]
+        for (const InitialSection& s : inputs.model.sections) {
+            const GasProperties gas = mixtureLaw(s.purity);
+            slowest = std::min(slowest, std::sqrt(gas.gamma * gas.gasR * s.temperature));
+        }
+        firstFront_ = static_cast<int>(std::ceil(frontWidth * dx_ / (slowest * dt_))) + trackSteps;
+    }
     pressures_.assign(static_cast<std::size_t>(stepCount_) * nMesh_, 0.0f);
 }
 
@@ -291,7 +305,7 @@ std::vector<CheckResult> PhysicsChecker::results() const {
 
     // The steepest front with a plateau whose neighbourhood lies inside the duct.
     int k0 = -1;
-    for (int k = 0; k < steps_; ++k)
+    for (int k = firstFront_; k < steps_; ++k)
         if (fronts_[k].index > 0 && fronts_[k].plateau && (k0 < 0 || fronts_[k].jump > fronts_[k0].jump)) k0 = k;
     int tracked = 0;
     const double speed = k0 >= 0 ? trackedSpeed(k0, tracked) : std::nan("");

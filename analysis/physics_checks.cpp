@@ -112,7 +112,8 @@ void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     }
     initialMass_ = initialPlenumMass_ + initialDuctMass_;
     outMass_ = leak_ = massResidual_ = energyResidual_ = maxMassResidual_ = maxEnergyResidual_ = 0;
-    frictionHeat_ = chokedMax_ = 0;
+    frictionHeat_ = chokedMax_ = wallHeat_ = 0;
+    wallExchange_ = duct.wall.model != WallModel::off;
     chokedInSteps_ = chokedOutSteps_ = steps_ = 0;
     purity1_ = duct.mesh[1].purity;
     fronts_.assign(static_cast<std::size_t>(stepCount_), Front{});
@@ -174,6 +175,7 @@ void PhysicsChecker::onStep(const StepView& view) {
     energyResidual_ += plenumChange + energyChange - heat - wallHeat + open.dEnergy;
     maxEnergyResidual_ = std::max(maxEnergyResidual_, std::abs(energyResidual_));
     frictionHeat_ += heat;
+    wallHeat_ += wallHeat;
     before_ = plenum;
 
     findFront(duct, view.step);
@@ -326,10 +328,12 @@ std::vector<CheckResult> PhysicsChecker::results() const {
                              coreText("verifiche", "nessun fronte di compressione seguibile lungo il condotto")));
     }
 
+    std::string energyNote = fillText(coreText("verifiche", "scarto massimo relativo all'energia iniziale %1 J; "
+                                                            "calore d'attrito %2 J"),
+                                      {number(initialEnergy_), number(frictionHeat_)});
+    if (wallExchange_)
+        energyNote += fillText(coreText("verifiche", "; calore attraverso la parete %1 J"), {number(wallHeat_)});
     out.push_back(result(coreText("verifiche", "bilancio di energia del sistema"), maxEnergyResidual_ / initialEnergy_,
-                         energyTolerance, steps_,
-                         fillText(coreText("verifiche", "scarto massimo relativo all'energia iniziale %1 J; calore "
-                                                        "d'attrito %2 J"),
-                                  {number(initialEnergy_), number(frictionHeat_)})));
+                         energyTolerance, steps_, energyNote));
     return out;
 }

@@ -128,6 +128,8 @@ private:
     double outMass_ = 0, leak_ = 0, leakPerStep_ = 0;
     double massResidual_ = 0, energyResidual_ = 0, maxMassResidual_ = 0, maxEnergyResidual_ = 0;
     double frictionHeat_ = 0;
+    double wallHeat_ = 0;          // heat through the wall into the duct's gas over the run [J]
+    bool wallExchange_ = false;    // the duct has a wall exchange
     double chokedMax_ = 0;
     double purity1_ = 1;               // mesh 1's purity before the step
     int chokedInSteps_ = 0, chokedOutSteps_ = 0, steps_ = 0, nMesh_ = 0;

@@ -3121,5 +3121,9 @@ t = %2 ms (step %3)</translation>
         <source>scarto relativo massimo dalla formula della portata critica in %1 passo (%2 verso il condotto, %3 verso il plenum)</source>
         <translation>largest relative difference from the choked-flow formula over %1 step (%2 into the duct, %3 into the plenum)</translation>
     </message>
+    <message>
+        <source>; calore attraverso la parete %1 J</source>
+        <translation>; heat through the wall %1 J</translation>
+    </message>
 </context>
 </TS>

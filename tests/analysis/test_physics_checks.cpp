@@ -180,6 +180,8 @@ TEST(PhysicsChecks, TheEnergyBalanceCountsTheHeatThroughTheWall) {
     const std::vector<CheckResult> results = checksOf(in);
     EXPECT_TRUE(results[0].passed) << results[0].value;  // mass, 1e-12
     EXPECT_TRUE(results[3].passed) << results[3].value;  // energy, 1e-12
+    EXPECT_NE(results[3].note.find("; calore attraverso la parete "), std::string::npos) << results[3].note;
+    EXPECT_EQ(checksOf(RunInputs{})[3].note.find("parete"), std::string::npos);  // none without the exchange
 }
 
 TEST(PhysicsChecks, ADuctStartedInSectionsPassesEveryCheck) {

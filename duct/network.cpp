@@ -148,10 +148,12 @@ void checkNetwork(Network& net) {
 const std::vector<EndTransfers>& networkStep(Network& net, double dt) {
     if (net.transfers.size() != net.ducts.size()) net.transfers.resize(net.ducts.size());
 
-    // 1. Every duct up to the waves that arrive at its ends.
-    for (NetworkDuct& d : net.ducts) {
+    // 1. Every duct up to the waves that arrive at its ends (the heat
+    // through its wall kept for its transfers).
+    for (std::size_t i = 0; i < net.ducts.size(); ++i) {
+        NetworkDuct& d = net.ducts[i];
         d.duct->valveArea = valveAreaOf(d.left, d.right);
-        stepInterior(*d.duct, dt);
+        net.transfers[i].wallHeat = stepInterior(*d.duct, dt);
     }
 
     // 2. Every junction from the waves at all its ports; each port's answer
@@ -172,7 +174,9 @@ const std::vector<EndTransfers>& networkStep(Network& net, double dt) {
     // 3. Every duct's ends and mesh update.
     for (std::size_t i = 0; i < net.ducts.size(); ++i) {
         NetworkDuct& d = net.ducts[i];
+        const double wallHeat = net.transfers[i].wallHeat;  // [J]
         net.transfers[i] = stepEnds(*d.duct, d.left, d.right, dt);
+        net.transfers[i].wallHeat = wallHeat;
         stepMeshUpdate(*d.duct);
     }
     return net.transfers;

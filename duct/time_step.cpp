@@ -2,7 +2,8 @@
 // from the state of the previous step before any boundary acts, every
 // boundary sees the new incident waves and the previous gas properties, and
 // every mesh update sees all the fluxes of this step:
-//   1. the valve area of the step;
+//   1. the valve area of the step, and the heat through the wall
+//      (wall_exchange.h), when the duct has a wall exchange;
 //   2. wave transport (wave_transport.h) and friction (friction.h) of meshes 1..N;
 //   3. the boundaries between meshes 1..N-1 (mesh_boundary.h);
 //   4. the right end, at mesh N;
@@ -40,6 +41,7 @@
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
 #include "duct/step_work.h"
+#include "duct/wall_exchange.h"
 #include "duct/warning.h"
 #include "duct/wave_transport.h"
 #include "numeric/power_batch.h"
@@ -428,7 +430,8 @@ bool batchedPasses(const Tcondotto& duct) { return duct.nMesh >= 1 && powerKerne
 
 } // namespace
 
-void stepInterior(Tcondotto& duct, double dt) {
+double stepInterior(Tcondotto& duct, double dt) {
+    const double wallHeat = wallExchangeStage(duct, dt);  // [J], 0 without a wall exchange
     const int n = duct.nMesh;
     if (batchedPasses(duct)) {
         std::visit(
@@ -441,6 +444,7 @@ void stepInterior(Tcondotto& duct, double dt) {
         transportAndFriction(duct, dt);
         for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     }
+    return wallHeat;
 }
 
 EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
@@ -461,8 +465,9 @@ void stepMeshUpdate(Tcondotto& duct) {
 
 EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
     duct.valveArea = valveAreaOf(leftEnd, rightEnd);
-    stepInterior(duct, dt);
-    const EndTransfers transfers = stepEnds(duct, leftEnd, rightEnd, dt);
+    const double wallHeat = stepInterior(duct, dt);
+    EndTransfers transfers = stepEnds(duct, leftEnd, rightEnd, dt);
     stepMeshUpdate(duct);
+    transfers.wallHeat = wallHeat;
     return transfers;
 }

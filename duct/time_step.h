@@ -15,10 +15,12 @@
 // solved between the first and the second.
 EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt);
 
-// Phase 1: the wave transport and friction of every mesh, then the
+// Phase 1: the heat through the wall (wall_exchange.h; nothing without a
+// wall exchange), the wave transport and friction of every mesh, then the
 // boundaries between meshes 1..N-1. Afterwards the incident waves at the two
 // ends (pIncLeft of mesh 1, pIncRight of mesh N) are those of the step.
-void stepInterior(Tcondotto& duct, double dt);
+// Returns the heat through the wall into the gas of all meshes [J].
+double stepInterior(Tcondotto& duct, double dt);
 
 // Phase 2: the right end at mesh N, then the left end at mesh 1; returns what
 // crossed them, positive into the duct.

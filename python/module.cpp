@@ -506,6 +506,8 @@ py::list sweep(const py::object& caseList, const py::object& threadsArg, bool ar
 
 } // namespace
 
+#include "python/optimize_bindings.h"
+
 PYBIND11_MODULE(_condotto, m) {
     m.doc() = "Il nucleo di condotto: un calcolo, la lettura di un file dei risultati, molti calcoli in parallelo.";
 
@@ -536,6 +538,7 @@ PYBIND11_MODULE(_condotto, m) {
         threadsOf(threads);
     }, "Rifiuta, con il messaggio di sweep, casi o threads non ammessi.");
     m.def("default_threads", &defaultThreads);
+    addOptimiseBindings(m);
     m.attr("input_keys") = [] {
         py::list keys;
         for (const InputKey& k : allInputKeys) keys.append(k.key);

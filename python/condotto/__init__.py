@@ -24,8 +24,9 @@ from ._condotto import CondottoError, InputError, IoError, input_keys, input_tab
 from . import _condotto as _core
 from .result import Result
 from ._sweep import sweep
+from ._optimize import OptimizeResult, calibrate, optimize
 
-__all__ = ["run", "read", "sweep", "Result", "CondottoError", "InputError", "IoError", "input_keys", "input_table"]
+__all__ = ["run", "read", "sweep", "optimize", "calibrate", "OptimizeResult", "Result", "CondottoError", "InputError", "IoError", "input_keys", "input_table"]
 
 
 def run(*, file=None, **inputs):

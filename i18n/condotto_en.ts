@@ -3141,6 +3141,22 @@ t = %2 ms (step %3)</translation>
         <source>il nome del file dei risultati è vuoto.</source>
         <translation>the name of the result file is empty.</translation>
     </message>
+    <message>
+        <source>%1: il valore %2 non è ammesso: scrivere un dizionario {chiave: (minimo, massimo)} o {chiave: (minimo, massimo, partenza)}, per esempio {&quot;length_mm&quot;: (2000, 8000)}.</source>
+        <translation>%1: the value %2 is not accepted: write a dict {key: (low, high)} or {key: (low, high, start)}, for example {&quot;length_mm&quot;: (2000, 8000)}.</translation>
+    </message>
+    <message>
+        <source>goal: il valore %1 non è ammesso: scrivere &quot;min&quot;, &quot;max&quot; o il valore da raggiungere.</source>
+        <translation>goal: the value %1 is not accepted: write &quot;min&quot;, &quot;max&quot; or the value to reach.</translation>
+    </message>
+    <message>
+        <source>method: &quot;%1&quot; non è ammesso: bobyqa, cobyla, direct o multistart.</source>
+        <translation>method: &quot;%1&quot; is not accepted: bobyqa, cobyla, direct or multistart.</translation>
+    </message>
+    <message>
+        <source>%1 interrotto da Ctrl-C dopo %2 valutazioni: il risultato è il migliore finora.</source>
+        <translation>%1 interrupted by Ctrl-C after %2 evaluations: the result is the best so far.</translation>
+    </message>
 </context>
 <context>
     <name>sistema</name>

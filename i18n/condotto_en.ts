@@ -3157,6 +3157,10 @@ t = %2 ms (step %3)</translation>
         <source>%1 interrotto da Ctrl-C dopo %2 valutazioni: il risultato è il migliore finora.</source>
         <translation>%1 interrupted by Ctrl-C after %2 evaluations: the result is the best so far.</translation>
     </message>
+    <message>
+        <source>condotto.optimize: il valore %1 non è raggiunto entro i limiti; il più vicino è %2, quello del risultato.</source>
+        <translation>condotto.optimize: the value %1 is not reached within the bounds; the closest is %2, that of the result.</translation>
+    </message>
 </context>
 <context>
     <name>sistema</name>

@@ -134,6 +134,19 @@ py::list evaluationRows(const OptimiseResult& r) {
     return rows;
 }
 
+// A numeric goal that no evaluation reached: a RuntimeWarning naming the
+// closest value, which the result holds.
+void warnUnreached(const OptimiseOptions& o, const OptimiseResult& r) {
+    if (o.goal != OptimiseGoal::target || r.targetReached || !r.best || r.stopped) return;
+    char target[32], closest[32];
+    std::snprintf(target, sizeof target, "%.6g", o.target);
+    std::snprintf(closest, sizeof closest, "%.6g", r.evaluations[*r.best].objective);
+    const std::string message = fillText(coreText("python", "condotto.optimize: il valore %1 non è raggiunto entro i "
+                                                            "limiti; il più vicino è %2, quello del risultato."),
+                                         {target, closest});
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 3) != 0) throw py::error_already_set();
+}
+
 py::dict resultDict(const OptimiseResult& r) {
     py::dict d;
     d["evaluations"] = evaluationRows(r);
@@ -172,6 +185,7 @@ py::dict optimizeRuns(const py::dict& inputsArg, const py::object& vary, const s
     OptimiseResult r;
     const bool interrupted = runPolling([&] { r = optimiseInputs(base, objective, variables, o); }, stop);
     if (interrupted) warnInterrupted("condotto.optimize", r.evaluations.size());
+    warnUnreached(o, r);
     return resultDict(r);
 }
 
@@ -222,6 +236,7 @@ py::dict optimizeCallable(const py::dict& inputsArg, const py::object& vary, con
         throw e;
     }
     if (interrupted) warnInterrupted("condotto.optimize", r.evaluations.size());
+    warnUnreached(o, r);
     return resultDict(r);
 }
 

@@ -462,7 +462,8 @@ static int toolMain(int argc, char** argv) {
         const std::exception_ptr e = std::current_exception();
         const bool tableOk = commitTable();
         std::fprintf(stderr, "%s: %s\n", program, exceptionText(e).c_str());
-        return isRefusedInput(e) ? 2 : (tableOk ? 1 : 1);
+        (void)tableOk;  // its failure is said above; the status is the error's
+        return isRefusedInput(e) ? 2 : 1;
     }
     progress.finish();
     const bool tableOk = commitTable();

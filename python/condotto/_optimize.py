@@ -22,7 +22,8 @@ class OptimizeResult:
     dicts without pandas) with the columns evaluation, start, each varied
     key, objective, shift_ms, status ("ok", "errore", "interrotto") and
     error; target_reached: for a numeric goal, whether the objective came
-    within the tolerance of it (else best is the closest); stopped: ended
+    within the tolerance of it (else best is the closest, and a
+    RuntimeWarning says so); stopped: ended
     by Ctrl-C. A calibration also has uncertainty: one standard deviation
     of each fitted value (the Gauss-Newton estimate from the residuals at
     the optimum; None when not known), samples: the residuals in the RMS,

@@ -46,7 +46,8 @@ class OptimizeTest(unittest.TestCase):
     def test_a_target_beyond_reach_gives_the_closest(self):
         # The reflected suction at the first sensor comes at 14.28 ms at the
         # shortest duct, 2 m: 5 ms cannot be had.
-        r = condotto.optimize({"length_mm": (2000, 8000)}, objective="aspirazione", goal=5, x2_mm=1000)
+        with self.assertWarnsRegex(RuntimeWarning, "14.2778"):
+            r = condotto.optimize({"length_mm": (2000, 8000)}, objective="aspirazione", goal=5, x2_mm=1000)
         self.assertFalse(r.target_reached)
         self.assertAlmostEqual(r.best["length_mm"], 2000, delta=1)
         self.assertAlmostEqual(r.objective, 14.28, delta=0.05)

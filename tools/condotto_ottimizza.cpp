@@ -392,7 +392,14 @@ static int toolMain(int argc, char** argv) {
 
     std::optional<EvaluationCsvWriter> table;
     try {
-        checkOutputNames(inputsFile, {{"--riepilogo", summaryFile}, {"--salva", saveFile}});
+        // No output over an input, nor two outputs on one file (the best
+        // run's inputs go beside its result).
+        const std::string savedInputs =
+            saveFile.empty() ? std::string() : std::filesystem::path(saveFile).replace_extension(".json").string();
+        for (const std::string& input : {inputsFile, calibrateFile, measuredFile})
+            if (!input.empty())
+                checkOutputNames(input, {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
+        checkOutputNames("", {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
         if (!summaryFile.empty()) table.emplace(summaryFile, keys, unit, shiftColumn, *dialect);
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());

@@ -2265,6 +2265,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (quelle delle opzioni qui sopra e gas, ciascuna facoltativa)</source>
         <translation>CSV file of the cases, one a row, with the keys of the inputs as columns (those of the options above and gas, each optional)</translation>
     </message>
+    <message>
+        <source>aggiunge al riepilogo la colonna di un obiettivo di ogni caso, come lo scrive condotto-ottimizza (&quot;picco,sensore=2&quot;, &quot;valore,x=0,t=20&quot;, &quot;aspirazione&quot;), ripetibile: objective1_atm, objective2_ms, ...</source>
+        <translation>adds to the summary the column of an objective of every case, written as condotto-ottimizza takes it (&quot;picco,sensore=2&quot;, &quot;valore,x=0,t=20&quot;, &quot;aspirazione&quot;), repeatable: objective1_atm, objective2_ms, ...</translation>
+    </message>
+    <message>
+        <source>--obiettivo: scarto e scarto_max vogliono misure, che un calcolo di molti casi non legge: usare condotto-ottimizza.</source>
+        <translation>--obiettivo: scarto and scarto_max need measurements, which a sweep does not read: use condotto-ottimizza.</translation>
+    </message>
 </context>
 <context>
     <name>confronto</name>

@@ -423,14 +423,14 @@ EndTransfer transferOf(const Tboundary& b, double sign) {
     return {sign * b.dMass, sign * b.dAirMass, sign * b.dEnergy};
 }
 
+// Whether the passes run as batches over all meshes (a vector kernel).
+bool batchedPasses(const Tcondotto& duct) { return duct.nMesh >= 1 && powerKernel() != PowerKernel::scalar; }
+
 } // namespace
 
-EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
-    duct.valveArea = valveAreaOf(leftEnd, rightEnd);
+void stepInterior(Tcondotto& duct, double dt) {
     const int n = duct.nMesh;
-    const bool batched = n >= 1 && powerKernel() != PowerKernel::scalar;
-
-    if (batched) {
+    if (batchedPasses(duct)) {
         std::visit(
             [&](auto& work) {
                 transportAndFrictionPasses(duct, *work, dt);
@@ -441,15 +441,28 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
         transportAndFriction(duct, dt);
         for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     }
+}
 
+EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
+    const int n = duct.nMesh;
     // With no mesh (a negative length) this is where the step fails, with a range error.
     endStep(rightEnd, DuctSide::right, duct.mesh[n], duct.bound[n], dt);
     endStep(leftEnd, DuctSide::left, duct.mesh[1], duct.bound[0], dt);
+    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0)};
+}
 
-    if (batched)
+void stepMeshUpdate(Tcondotto& duct) {
+    const int n = duct.nMesh;
+    if (batchedPasses(duct))
         std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+}
 
-    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0)};
+EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
+    duct.valveArea = valveAreaOf(leftEnd, rightEnd);
+    stepInterior(duct, dt);
+    const EndTransfers transfers = stepEnds(duct, leftEnd, rightEnd, dt);
+    stepMeshUpdate(duct);
+    return transfers;
 }

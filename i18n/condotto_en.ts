@@ -135,6 +135,30 @@
         <source>«avvisi» elenca gli avvisi del calcolo per tipo e mesh, con il primo e l&apos;ultimo passo; un clic porta il cursore al primo. «verifiche» controlla i bilanci di massa e di energia, la portata critica alla valvola e la velocità del fronte.</source>
         <translation>“warnings” lists the computation&apos;s warnings by kind and mesh, with the first and the last step; a click takes the cursor to the first. “checks” checks the mass and energy balances, the choked flow at the valve and the speed of the front.</translation>
     </message>
+    <message>
+        <source>spettro:</source>
+        <translation>spectrum:</translation>
+    </message>
+    <message>
+        <source>lo spettro d&apos;ampiezza della traccia di un sensore o di una sonda su tutto il calcolo, con le risonanze del condotto segnate (valvola chiusa ed estremo aperto, o aperto ai due estremi) e i picchi letti sotto; si esporta come tabella CSV o immagine.</source>
+        <translation>the amplitude spectrum of a sensor&apos;s or a probe&apos;s trace over the whole run, with the duct&apos;s resonances marked (valve shut and far end open, or open at both ends) and the peaks read out beneath; it is exported as a CSV table or a picture.</translation>
+    </message>
+    <message>
+        <source>esplora variazione:</source>
+        <translation>explore a sweep:</translation>
+    </message>
+    <message>
+        <source>apre il riepilogo di condotto-sweep (--riepilogo) e mostra ogni caso come un punto, una colonna contro un&apos;altra, colorato da una terza; passando su un punto se ne leggono gli ingressi, un clic apre il suo risultato salvato (--salva) o ne calcola il caso.</source>
+        <translation>opens the table of condotto-sweep (--riepilogo) and shows every case as a point, one column against another, coloured by a third; hovering a point reads out its inputs, a click opens its saved result (--salva) or computes its case.</translation>
+    </message>
+    <message>
+        <source>ottimizza:</source>
+        <translation>optimise:</translation>
+    </message>
+    <message>
+        <source>«ottimizza...» varia fino a sei ingressi entro i loro limiti per rendere minimo o massimo un obiettivo del calcolo (il picco di un sensore, il valore a un tempo, l&apos;arrivo del fronte, ...) o per portarlo a un bersaglio; ogni valutazione appare mentre arriva e alla fine il calcolo migliore va nei campi e viene calcolato.</source>
+        <translation>“optimise...” varies up to six inputs within their bounds to make an objective of the run (a sensor&apos;s peak, the value at a time, the arrival of the front, ...) least or greatest or to bring it to a target; each evaluation appears as it comes, and at the end the best run goes into the fields and is computed.</translation>
+    </message>
 </context>
 <context>
     <name>ChecksPanel</name>
@@ -588,6 +612,153 @@
     </message>
 </context>
 <context>
+    <name>OptimiseDialog</name>
+    <message>
+        <source>ottimizza</source>
+        <translation>optimise</translation>
+    </message>
+    <message>
+        <source>ingresso</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>minimo</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>massimo</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>come in condotto-ottimizza: picco, minimo, valore,t=MS, arrivo, aspirazione, massa, con sensore=1|2 o x=MM, da=MS, a=MS; più termini con pesi: 0.5*picco + 2*massa</source>
+        <translation>as in condotto-ottimizza: picco, minimo, valore,t=MS, arrivo, aspirazione, massa, with sensore=1|2 or x=MM, da=MS, a=MS; several terms with weights: 0.5*picco + 2*massa</translation>
+    </message>
+    <message>
+        <source>minimizza</source>
+        <translation>minimise</translation>
+    </message>
+    <message>
+        <source>massimizza</source>
+        <translation>maximise</translation>
+    </message>
+    <message>
+        <source>bersaglio</source>
+        <translation>target</translation>
+    </message>
+    <message>
+        <source>valore nell&apos;unità dell&apos;obiettivo</source>
+        <translation>value in the objective&apos;s unit</translation>
+    </message>
+    <message>
+        <source>bobyqa (locale)</source>
+        <translation>bobyqa (local)</translation>
+    </message>
+    <message>
+        <source>cobyla (locale)</source>
+        <translation>cobyla (local)</translation>
+    </message>
+    <message>
+        <source>direct (globale)</source>
+        <translation>direct (global)</translation>
+    </message>
+    <message>
+        <source>multistart (globale, in parallelo)</source>
+        <translation>multistart (global, in parallel)</translation>
+    </message>
+    <message>
+        <source>obiettivo per valutazione</source>
+        <translation>objective per evaluation</translation>
+    </message>
+    <message>
+        <source>valutazione</source>
+        <translation>evaluation</translation>
+    </message>
+    <message>
+        <source>migliore finora</source>
+        <translation>best so far</translation>
+    </message>
+    <message>
+        <source>avvia</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>ferma</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>mostra il migliore</source>
+        <translation>show the best</translation>
+    </message>
+    <message>
+        <source>mette gli ingressi migliori nei campi e li calcola</source>
+        <translation>puts the best inputs in the fields and computes them</translation>
+    </message>
+    <message>
+        <source>scegliere gli ingressi da variare, l&apos;obiettivo e avviare</source>
+        <translation>choose the inputs to vary and the objective, then start</translation>
+    </message>
+    <message>
+        <source>obiettivo</source>
+        <translation>objective</translation>
+    </message>
+    <message>
+        <source>scopo</source>
+        <translation>goal</translation>
+    </message>
+    <message>
+        <source>metodo</source>
+        <translation>method</translation>
+    </message>
+    <message>
+        <source>valutazioni al più</source>
+        <translation>evaluations at most</translation>
+    </message>
+    <message>
+        <source>Riga %1: i limiti di %2 devono essere numeri.</source>
+        <translation>Row %1: the bounds of %2 must be numbers.</translation>
+    </message>
+    <message>
+        <source>Scegliere almeno un ingresso da variare.</source>
+        <translation>Choose at least one input to vary.</translation>
+    </message>
+    <message>
+        <source>Il bersaglio deve essere un numero.</source>
+        <translation>The target must be a number.</translation>
+    </message>
+    <message>
+        <source>obiettivo [%1]</source>
+        <translation>objective [%1]</translation>
+    </message>
+    <message>
+        <source>ricerca in corso...</source>
+        <translation>searching...</translation>
+    </message>
+    <message>
+        <source>valutazione %1 di al più %2; migliore: %3 → %4</source>
+        <translation>evaluation %1 of at most %2; best: %3 → %4</translation>
+    </message>
+    <message>
+        <source>nessuna valutazione ha dato un valore dell&apos;obiettivo</source>
+        <translation>no evaluation gave a value of the objective</translation>
+    </message>
+    <message>
+        <source>%1 valutazioni; migliore: %2 → %3</source>
+        <translation>%1 evaluations; best: %2 → %3</translation>
+    </message>
+    <message>
+        <source>ricerca fermata: resta il migliore finora</source>
+        <translation>search stopped: the best so far stays</translation>
+    </message>
+    <message>
+        <source>bersaglio non raggiunto: il valore più vicino è quello mostrato</source>
+        <translation>target not reached: the closest value is the one shown</translation>
+    </message>
+</context>
+<context>
     <name>PictureTool</name>
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
@@ -865,6 +1036,188 @@ x = %3 mm</translation>
     </message>
 </context>
 <context>
+    <name>SpectrumPanel</name>
+    <message>
+        <source>traccia dello spettro</source>
+        <translation>trace of the spectrum</translation>
+    </message>
+    <message>
+        <source>valvola chiusa, estremo aperto: a/(4L)·(2n−1)</source>
+        <translation>valve shut, far end open: a/(4L)·(2n−1)</translation>
+    </message>
+    <message>
+        <source>aperto ai due estremi: a/(2L)·n</source>
+        <translation>open at both ends: a/(2L)·n</translation>
+    </message>
+    <message>
+        <source>estremi del condotto per le risonanze</source>
+        <translation>duct ends for the resonances</translation>
+    </message>
+    <message>
+        <source>spettro d&apos;ampiezza</source>
+        <translation>amplitude spectrum</translation>
+    </message>
+    <message>
+        <source>ampiezza</source>
+        <translation>amplitude</translation>
+    </message>
+    <message>
+        <source>risonanze</source>
+        <translation>resonances</translation>
+    </message>
+    <message>
+        <source>frequenza [Hz]</source>
+        <translation>frequency [Hz]</translation>
+    </message>
+    <message>
+        <source>ampiezza [atm]</source>
+        <translation>amplitude [atm]</translation>
+    </message>
+    <message>
+        <source>trascinare per ingrandire una banda; clic destro per tornare indietro</source>
+        <translation>drag to zoom into a band; right click to go back</translation>
+    </message>
+    <message>
+        <source>esporta CSV...</source>
+        <translation>export CSV...</translation>
+    </message>
+    <message>
+        <source>salva immagine...</source>
+        <translation>save picture...</translation>
+    </message>
+    <message>
+        <source>traccia</source>
+        <translation>trace</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>esporta lo spettro</source>
+        <translation>export the spectrum</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>salva l&apos;immagine dello spettro</source>
+        <translation>save the picture of the spectrum</translation>
+    </message>
+    <message>
+        <source>immagini (*.png *.svg *.pdf)</source>
+        <translation>pictures (*.png *.svg *.pdf)</translation>
+    </message>
+    <message>
+        <source>primo sensore</source>
+        <translation>first sensor</translation>
+    </message>
+    <message>
+        <source>secondo sensore</source>
+        <translation>second sensor</translation>
+    </message>
+    <message>
+        <source>sonda P%1 (%2 mm)</source>
+        <translation>probe P%1 (%2 mm)</translation>
+    </message>
+    <message>
+        <source>nessun risultato: lo spettro appare dopo un calcolo o l&apos;apertura di un file</source>
+        <translation>no result: the spectrum appears after a run or when a file is opened</translation>
+    </message>
+    <message>
+        <source>%1 Hz: %2 atm</source>
+        <translation>%1 Hz: %2 atm</translation>
+    </message>
+    <message>
+        <source>picchi: %1</source>
+        <translation>peaks: %1</translation>
+    </message>
+    <message>
+        <source>risoluzione %1 Hz; risonanze (a = %2 m/s): %3 Hz</source>
+        <translation>resolution %1 Hz; resonances (a = %2 m/s): %3 Hz</translation>
+    </message>
+</context>
+<context>
+    <name>SweepExplorer</name>
+    <message>
+        <source>apri riepilogo...</source>
+        <translation>open table...</translation>
+    </message>
+    <message>
+        <source>la tabella CSV di condotto-sweep --riepilogo o di condotto.sweep</source>
+        <translation>the CSV table of condotto-sweep --riepilogo or of condotto.sweep</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati...</source>
+        <translation>results folder...</translation>
+    </message>
+    <message>
+        <source>la cartella di --salva, con caso_00001.cnd, ...: un clic su un punto apre il suo risultato; senza, il caso viene calcolato</source>
+        <translation>the folder of --salva, with caso_00001.cnd, ...: a click on a point opens its result; without one, the case is computed</translation>
+    </message>
+    <message>
+        <source>nessun riepilogo aperto</source>
+        <translation>no table open</translation>
+    </message>
+    <message>
+        <source>asse x</source>
+        <translation>x axis</translation>
+    </message>
+    <message>
+        <source>asse y</source>
+        <translation>y axis</translation>
+    </message>
+    <message>
+        <source>colore</source>
+        <translation>colour</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione</source>
+        <translation>open the table of a sweep</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv);;tutti i file (*)</source>
+        <translation>CSV tables (*.csv);;all files (*)</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati dei casi</source>
+        <translation>folder of the cases&apos; results</translation>
+    </message>
+    <message>
+        <source>%1: %2 casi</source>
+        <translation>%1: %2 cases</translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>caso %1: %2</source>
+        <translation>case %1: %2</translation>
+    </message>
+    <message>
+        <source>errore: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione: ogni caso è un punto</source>
+        <translation>open the table of a sweep: every case is a point</translation>
+    </message>
+    <message>
+        <source>%1 punti; un clic su un punto apre il suo risultato o ne calcola il caso</source>
+        <translation>%1 points; a click on a point opens its result or computes its case</translation>
+    </message>
+    <message>
+        <source>casi falliti (senza punto): %1</source>
+        <translation>failed cases (no point): %1</translation>
+    </message>
+    <message>
+        <source>colore: %1 da %2 (blu) a %3 (rosso)</source>
+        <translation>colour: %1 from %2 (blue) to %3 (red)</translation>
+    </message>
+</context>
+<context>
     <name>TDulvaneMainW</name>
     <message>
         <source>lingua</source>
@@ -1085,6 +1438,18 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>modello</source>
         <translation>model</translation>
+    </message>
+    <message>
+        <source>spettro</source>
+        <translation>spectrum</translation>
+    </message>
+    <message>
+        <source>esplora variazione</source>
+        <translation>explore sweep</translation>
+    </message>
+    <message>
+        <source>ottimizza...</source>
+        <translation>optimise...</translation>
     </message>
 </context>
 <context>
@@ -1733,10 +2098,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>with --animazione, one frame every N records (default 1)</translation>
     </message>
     <message>
-        <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --immagine o --animazione.</source>
-        <translation>no output requested: give --tracce, --profilo, --campo, --immagine or --animazione.</translation>
-    </message>
-    <message>
         <source>il tempo &quot;%1&quot; di --tempo non è un numero (ms, punto decimale).</source>
         <translation>the time &quot;%1&quot; of --tempo is not a number (ms, decimal point).</translation>
     </message>
@@ -1787,6 +2148,30 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
         <translation>Unknown image format in &quot;%1&quot;: use the extension .png, .svg or .pdf.</translation>
+    </message>
+    <message>
+        <source>spettro (risoluzione %1 Hz), picchi: %2</source>
+        <translation>spectrum (resolution %1 Hz), peaks: %2</translation>
+    </message>
+    <message>
+        <source>risonanze a un quarto d&apos;onda (a = %1 m/s): %2 Hz</source>
+        <translation>quarter-wave resonances (a = %1 m/s): %2 Hz</translation>
+    </message>
+    <message>
+        <source>scrive lo spettro d&apos;ampiezza (finestra di Hann) della traccia di sensore1, sensore2 o della pressione alla posizione MM [mm]; i picchi su stderr</source>
+        <translation>writes the amplitude spectrum (Hann window) of the trace of sensore1, sensore2 or of the pressure at position MM [mm]; the peaks on stderr</translation>
+    </message>
+    <message>
+        <source>TRACCIA OUT.csv</source>
+        <translation>TRACE OUT.csv</translation>
+    </message>
+    <message>
+        <source>traccia &quot;%1&quot; sconosciuta per --spettro: sensore1, sensore2 o una posizione in mm.</source>
+        <translation>unknown trace &quot;%1&quot; for --spettro: sensore1, sensore2 or a position in mm.</translation>
+    </message>
+    <message>
+        <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --spettro, --immagine o --animazione.</source>
+        <translation>no output requested: give --tracce, --profilo, --campo, --spettro, --immagine or --animazione.</translation>
     </message>
 </context>
 <context>
@@ -2348,6 +2733,21 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     </message>
 </context>
 <context>
+    <name>esplora</name>
+    <message>
+        <source>il riepilogo</source>
+        <translation>the sweep table</translation>
+    </message>
+    <message>
+        <source>Il riepilogo non ha colonne di ingressi (length_mm, pressure_atm, ...): non è la tabella di una variazione.</source>
+        <translation>The table has no input columns (length_mm, pressure_atm, ...): it is not the table of a sweep.</translation>
+    </message>
+    <message>
+        <source>La riga %1 del riepilogo ha %2 campi invece di %3.</source>
+        <translation>Line %1 of the sweep table has %2 fields instead of %3.</translation>
+    </message>
+</context>
+<context>
     <name>esportazione</name>
     <message>
         <source>Il file di uscita &quot;%1&quot; non è un nome di file valido.</source>
@@ -2398,6 +2798,17 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il file &quot;%1&quot; contiene un byte nullo alla riga %2: non è un file dei risultati.</source>
         <translation>The file &quot;%1&quot; holds a NUL byte on line %2: it is not a result file.</translation>
+    </message>
+</context>
+<context>
+    <name>giunzioni</name>
+    <message>
+        <source>Estremo di condotto su una giunzione non risolta: una giunzione si calcola solo con il passo della rete.</source>
+        <translation>Duct end on an unsolved junction: a junction is computed only by the network&apos;s step.</translation>
+    </message>
+    <message>
+        <source>Un estremo di una giunzione non è più una porta della giunzione.</source>
+        <translation>An end of a junction is no longer a port of the junction.</translation>
     </message>
 </context>
 <context>
@@ -2897,6 +3308,42 @@ t = %2 ms (step %3)</translation>
         <source>velocita&apos; con attrito</source>
         <translation>velocity with friction</translation>
     </message>
+    <message>
+        <source>bilancio di massa della giunzione</source>
+        <translation>mass balance of the junction</translation>
+    </message>
+    <message>
+        <source>energia alla giunzione</source>
+        <translation>energy at the junction</translation>
+    </message>
+    <message>
+        <source>energia cinetica alla giunzione</source>
+        <translation>kinetic energy at the junction</translation>
+    </message>
+    <message>
+        <source>giunzione con perdite</source>
+        <translation>junction with losses</translation>
+    </message>
+    <message>
+        <source>massa alla giunzione</source>
+        <translation>mass at the junction</translation>
+    </message>
+    <message>
+        <source>massa d&apos;aria alla giunzione</source>
+        <translation>air mass at the junction</translation>
+    </message>
+    <message>
+        <source>onda alla giunzione</source>
+        <translation>wave at the junction</translation>
+    </message>
+    <message>
+        <source>portata alla giunzione</source>
+        <translation>mass flow at the junction</translation>
+    </message>
+    <message>
+        <source>velocita&apos; alla giunzione</source>
+        <translation>velocity at the junction</translation>
+    </message>
 </context>
 <context>
     <name>misure</name>
@@ -3098,10 +3545,6 @@ t = %2 ms (step %3)</translation>
         <translation>%1: the value %2 is not a dict of inputs: write for example {&quot;length_mm&quot;: 3000}.</translation>
     </message>
     <message>
-        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; oppure &quot;scarico&quot;.</source>
-        <translation>%1gas: the value %2 is not accepted: write &quot;aria&quot; or &quot;scarico&quot;.</translation>
-    </message>
-    <message>
         <source>%1l&apos;ingresso %2 non esiste: le chiavi ammesse sono %3.</source>
         <translation>%1the input %2 does not exist: the accepted keys are %3.</translation>
     </message>
@@ -3168,6 +3611,65 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>condotto.optimize: il valore %1 non è raggiunto entro i limiti; il più vicino è %2, quello del risultato.</source>
         <translation>condotto.optimize: the value %1 is not reached within the bounds; the closest is %2, that of the result.</translation>
+    </message>
+    <message>
+        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; (&quot;air&quot;) oppure &quot;scarico&quot; (&quot;exhaust&quot;).</source>
+        <translation>%1gas: the value %2 is not accepted: write &quot;air&quot; (&quot;aria&quot;) or &quot;exhaust&quot; (&quot;scarico&quot;).</translation>
+    </message>
+</context>
+<context>
+    <name>rete</name>
+    <message>
+        <source>sinistro</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>destro</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 unisce %2 estremi di condotto: ne servono almeno due.</source>
+        <translation>Junction %1 joins %2 duct ends: at least two are needed.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 ha %2 coefficienti di perdita per %3 estremi: ne serve uno per estremo.</source>
+        <translation>Junction %1 has %2 loss coefficients for %3 ends: one per end is needed.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 ha un coefficiente di perdita non valido all&apos;estremo %2: serve un numero finito maggiore o uguale a 0.</source>
+        <translation>Junction %1 has an invalid loss coefficient at end %2: a finite number greater than or equal to 0 is needed.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 nomina il condotto %2, che la rete non ha (condotti da 1 a %3).</source>
+        <translation>Junction %1 names duct %2, which the network does not have (ducts 1 to %3).</translation>
+    </message>
+    <message>
+        <source>L&apos;estremo %1 del condotto %2 è già su una giunzione: la giunzione %3 non può usarlo.</source>
+        <translation>The %1 end of duct %2 is already on a junction: junction %3 cannot use it.</translation>
+    </message>
+    <message>
+        <source>La rete non ha condotti.</source>
+        <translation>The network has no ducts.</translation>
+    </message>
+    <message>
+        <source>Il condotto %1 non ha mesh.</source>
+        <translation>Duct %1 has no meshes.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 non è stata costruita con le sue porte.</source>
+        <translation>Junction %1 was not built with its ports.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 e l&apos;estremo %2 che essa unisce non si corrispondono.</source>
+        <translation>Junction %1 and its end %2 do not match.</translation>
+    </message>
+    <message>
+        <source>Il condotto %1 termina su una giunzione che la rete non ha.</source>
+        <translation>Duct %1 ends on a junction that the network does not have.</translation>
+    </message>
+    <message>
+        <source>La rete non è connessa: il condotto %1 non è unito al condotto 1 da alcuna giunzione.</source>
+        <translation>The network is not connected: no junction joins duct %1 to duct 1.</translation>
     </message>
 </context>
 <context>
@@ -3315,6 +3817,29 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>Impossibile sostituire il file &quot;%1&quot;: %2</source>
         <translation>Cannot replace the file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>spettro</name>
+    <message>
+        <source>Lo spettro vuole una traccia di almeno 2 campioni.</source>
+        <translation>A spectrum needs a trace of at least 2 samples.</translation>
+    </message>
+    <message>
+        <source>Lo spettro vuole un passo di campionamento maggiore di zero.</source>
+        <translation>A spectrum needs a sampling step greater than zero.</translation>
+    </message>
+    <message>
+        <source>La traccia ha un valore non finito al campione %1.</source>
+        <translation>The trace has a value that is not finite at sample %1.</translation>
+    </message>
+    <message>
+        <source>Lo spettro vuole una storia di almeno 2 record.</source>
+        <translation>A spectrum needs a history of at least 2 records.</translation>
+    </message>
+    <message>
+        <source>La storia non contiene la pressione a %1 mm: spettro non disponibile.</source>
+        <translation>The history does not hold the pressure at %1 mm: no spectrum.</translation>
     </message>
 </context>
 <context>

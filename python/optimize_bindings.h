@@ -186,7 +186,9 @@ py::dict optimizeRuns(const py::dict& inputsArg, const py::object& vary, const s
     const bool interrupted = runPolling([&] { r = optimiseInputs(base, objective, variables, o); }, stop);
     if (interrupted) warnInterrupted("condotto.optimize", r.evaluations.size());
     warnUnreached(o, r);
-    return resultDict(r);
+    py::dict d = resultDict(r);
+    d["unit"] = objectiveUnit(objective.kind);
+    return d;
 }
 
 // The search for a Python callable f(values) -> objective; the variables

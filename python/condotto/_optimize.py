@@ -1,35 +1,71 @@
-"""Goal-seeking and calibration: the inputs that answer a question.
+"""Goal-seeking and calibration: the inputs that answer a designer's question.
 
-    condotto.optimize(vary={"length_mm": (2000, 8000)}, objective="aspirazione", goal=12, x2_mm=1000)
+    condotto.optimize({"length_mm": (2000, 8000)}, objective="aspirazione", goal=12, x2_mm=1000)
     condotto.calibrate("rig.csv", fit={"friction": (0.003, 0.012), "shift_ms": (-1, 1)}, gauge=True)
 """
 
 import io
 import math
 import numbers
+import os
 from collections.abc import Mapping
 
 from . import _condotto as _core
+from ._errors import CondottoError
 
 
 class OptimizeResult:
-    """What a search gives.
+    """What a search or a calibration gives.
 
-    best: the inputs of the best run (the fixed ones and the varied ones,
-    by their keys); objective: its objective, in the objective's unit (atm,
-    ms, kg; for a calibration the residual RMS in atm); evaluations: every
-    evaluation in the order they finished, a pandas DataFrame (a list of
-    dicts without pandas) with the columns evaluation, start, each varied
-    key, objective, shift_ms, status ("ok", "errore", "interrotto") and
-    error; target_reached: for a numeric goal, whether the objective came
-    within the tolerance of it (else best is the closest, and a
-    RuntimeWarning says so); stopped: ended
-    by Ctrl-C. A calibration also has uncertainty: one standard deviation
-    of each fitted value (the Gauss-Newton estimate from the residuals at
-    the optimum; None when not known), samples: the residuals in the RMS,
-    and rms (the same as objective)."""
+    Attributes
+    ----------
+    best : dict or None
+        The inputs of the best run: the fixed ones and the varied (or
+        fitted) ones, by their keys, in the keys' units; None when no
+        evaluation gave a value.
+    objective : float or None
+        The best run's objective in its unit (`unit`); for a calibration
+        the residual RMS [atm].
+    unit : str
+        The objective's unit: ``"atm"``, ``"ms"``, ``"kg"``, or ``""`` for a
+        weighted sum (the units of condotto-ottimizza and of the sweep's
+        ``objectiveN_<unit>`` columns).
+    evaluations : pandas.DataFrame
+        Every evaluation in the order they finished: evaluation, start (the
+        multistart's search, 0 for its first sample and the other methods),
+        each varied key, objective, shift_ms (the fitted delay of measured
+        traces), status (``"ok"``, ``"errore"``, ``"interrotto"``) and
+        error. A list of dicts where pandas is missing.
+    target_reached : bool
+        For a numeric goal: the objective came within the tolerance of it;
+        otherwise `best` is the closest run (and a RuntimeWarning said so).
+    stopped : bool
+        The search ended on Ctrl-C; `best` is the best so far.
+    shift_ms : float or None
+        Calibration: the fitted delay of the measurements against the run
+        [ms] (measured time t is the run's t - shift); None otherwise.
+    uncertainty : dict
+        Calibration: one standard deviation of each fitted value by key
+        (``"shift_ms"`` too), the Gauss-Newton estimate from the residuals
+        at the optimum; None where it is not known. Empty otherwise.
+    rms : float or None
+        Calibration: the residual RMS after the shift [atm].
+    samples : int
+        Calibration: the residuals in the RMS.
+    """
 
-    def __init__(self, raw, keys, fixed):
+    best = None
+    objective = None
+    unit = ""
+    evaluations = None
+    target_reached = False
+    stopped = False
+    shift_ms = None
+    uncertainty = {}
+    rms = None
+    samples = 0
+
+    def __init__(self, raw, keys, fixed, unit):
         rows = []
         for index, start, values, objective, shift_ms, status, error in raw["evaluations"]:
             row = {"evaluation": index, "start": start}
@@ -42,10 +78,10 @@ class OptimizeResult:
                                                            "status", "error"])
         except ImportError:
             self.evaluations = rows
+        self.unit = unit
         self.target_reached = raw["target_reached"]
         self.stopped = raw["stopped"]
-        self.best = None
-        self.objective = None
+        self.uncertainty = {}
         if raw["best"] is not None:
             best = raw["evaluations"][raw["best"]]
             self.best = dict(fixed)
@@ -55,13 +91,13 @@ class OptimizeResult:
             self.best = dict(fixed)
             self.best.update((k, v) for k, v in raw["values"].items() if k != "shift_ms")
             self.shift_ms = raw["values"].get("shift_ms")
-            self.uncertainty = raw["uncertainty"]
+            self.uncertainty = dict(raw["uncertainty"])
             self.rms = raw["rms"]
             self.samples = raw["samples"]
             self.objective = self.rms
 
     def __repr__(self):
-        return f"OptimizeResult(best={self.best!r}, objective={self.objective!r})"
+        return f"OptimizeResult(best={self.best!r}, objective={self.objective!r} {self.unit})"
 
 
 def _variables(vary):
@@ -79,72 +115,130 @@ def _keys(variables):
 
 def optimize(vary, objective="picco", goal="min", *, method="bobyqa", evaluations=40, threads=0, starts=4,
              tolerance=None, **fixed_inputs):
-    """Varies the inputs of vary within their bounds to minimise (goal="min")
-    or maximise ("max") an objective of the run, or to bring it to a value
-    (goal=number), with the other inputs as in fixed_inputs (the keys of
-    condotto.run). Returns an OptimizeResult.
+    """The inputs within bounds that minimise, maximise or reach an objective.
 
-    vary: {key: (low, high)} or {key: (low, high, start)}, 1 to 6 input keys
-    in their units; a bound the run would refuse is refused with the input's
-    message, before any run.
-    objective: a text as condotto-ottimizza takes it ("picco,sensore=2",
-    "valore,x=0,t=20", "aspirazione", "massa", "0.5*picco + 2*massa"), or a
-    callable that takes the Result of a run and returns a number (None or
-    NaN: no value); with a callable every run records its whole history.
-    method: "bobyqa", "cobyla" (local), "direct" (global), "multistart"
-    (global, its runs in parallel on threads, 0 every CPU).
-    tolerance: for a numeric goal, the distance that counts as reached.
-    Ctrl-C ends the search after the runs under way and returns the best so
-    far with a RuntimeWarning."""
+    Parameters
+    ----------
+    vary : dict
+        ``{key: (low, high)}`` or ``{key: (low, high, start)}``: 1 to 6 input
+        keys (`input_keys`) in their units. A bound the run would refuse is
+        refused with the input's own message before any run.
+    objective : str or callable
+        A text as condotto-ottimizza takes it: ``"picco,sensore=2"`` (peak
+        [atm]), ``"minimo"``, ``"valore,x=0,t=20"`` (the pressure at x mm
+        and t ms), ``"arrivo"`` (first front [ms]), ``"aspirazione"`` (the
+        reflected suction [ms]), ``"massa"`` (through the valve [kg]), with
+        ``da=``/``a=`` windows in ms, and weighted sums
+        ``"0.5*picco + 2*massa"``. Or a callable that takes the `Result`
+        of a run and returns a number (None or NaN: no value); a run that
+        fails has no value.
+    goal : {"min", "max"} or float
+        Minimise, maximise, or bring the objective to this value (in its
+        unit: atm, ms, kg).
+    method : {"bobyqa", "cobyla", "direct", "multistart"}
+        Local (BOBYQA, COBYLA) from the start, or global (DIRECT-L; a
+        multistart: a first sample of the box, then BOBYQA from its best
+        points, its runs in parallel).
+    evaluations : int
+        Runs at most.
+    threads : int
+        The multistart's runs at once; 0 one per CPU this process may use.
+    starts : int
+        The multistart's local searches.
+    tolerance : float, optional
+        For a numeric goal, the distance that counts as reached (default
+        0.1 % of the goal, and for a time at least half a time step).
+    **fixed_inputs
+        The other inputs, as `run` takes them.
+
+    Returns
+    -------
+    OptimizeResult
+        The best inputs, their objective and every evaluation.
+
+    Raises
+    ------
+    InputError
+        A variable that is no input key, bounds reversed or outside the
+        input's range, an unknown objective, method or goal.
+
+    Notes
+    -----
+    Ctrl-C ends the search after the runs under way and returns the best
+    so far with a RuntimeWarning.
+    """
     variables = _variables(vary)
     keys = _keys(variables)
     if callable(objective):
         from . import run
-        from ._condotto import CondottoError
 
         def evaluate(values):
             try:
                 value = objective(run(**fixed_inputs, **dict(zip(keys, values))))
             except CondottoError:
                 return None
-            if value is None:
-                return None
-            if not isinstance(value, numbers.Real) or math.isnan(float(value)):
+            if value is None or not isinstance(value, numbers.Real) or math.isnan(float(value)):
                 return None
             return float(value)
 
-        raw = _core.optimize_callable(fixed_inputs, variables, "vary", evaluate, goal, method, int(evaluations), threads,
-                                      int(starts), tolerance)
+        raw = _core.optimize_callable(fixed_inputs, variables, "vary", evaluate, goal, method, int(evaluations),
+                                      threads, int(starts), tolerance)
+        unit = ""
     else:
         raw = _core.optimize(fixed_inputs, variables, "vary", str(objective), goal, method, int(evaluations), threads,
                              int(starts), tolerance)
-    return OptimizeResult(raw, keys, fixed_inputs)
+        unit = raw["unit"]
+    return OptimizeResult(raw, keys, fixed_inputs, unit)
 
 
 def calibrate(measured, fit, gauge=False, reference_kpa=101.325, *, method="bobyqa", evaluations=60, threads=0,
               starts=4, **fixed_inputs):
-    """Fits the inputs of fit (friction, cd_in, cd_out,
-    plenum_temperature_k, ...) and, with "shift_ms" among them, the delay of
-    the measurements, so that the run's sensors match the measured traces
-    with the smallest RMS difference. Returns an OptimizeResult with best
-    (the calibrated inputs), shift_ms, uncertainty (one standard deviation
-    of each fitted value), rms [atm] and samples.
+    """The model inputs that make the run's sensors match measured traces.
 
-    measured: a CSV path or a pandas DataFrame with a time column first and
-    one or more pressure columns, units in the header as the comparison
-    reads them ("t [ms]", "p1 [kPa]"); each column is matched with the
-    sensor its name points to (p1, "sensore 2"), else sensor 1.
-    gauge=True: the pressures are relative to reference_kpa, which is added.
-    fit: {key: (low, high)} or {key: (low, high, start)}."""
+    Parameters
+    ----------
+    measured : str, os.PathLike or pandas.DataFrame
+        A CSV file or a DataFrame: the time first, then one or more pressure
+        columns, units in the header as the comparison reads them
+        (``"t [ms]"``, ``"p1 [kPa]"``). Each column meets the sensor its
+        name points to (p1, "sensore 2"), else sensor 1.
+    fit : dict
+        ``{key: (low, high)}`` or ``{key: (low, high, start)}``: the inputs
+        to fit (``friction``, ``cd_in``, ``cd_out``,
+        ``plenum_temperature_k``, ...) and ``"shift_ms"``, the delay of the
+        measurements, fitted on each run's traces without a rerun.
+    gauge : bool
+        The pressures are relative to `reference_kpa`, which is added.
+    reference_kpa : float
+        The absolute reference of gauge pressures [kPa].
+    method, evaluations, threads, starts
+        As `optimize`.
+    **fixed_inputs
+        The other inputs, as `run` takes them.
+
+    Returns
+    -------
+    OptimizeResult
+        ``best`` the calibrated inputs, ``shift_ms``, ``uncertainty`` (one
+        standard deviation of each fitted value), ``rms`` [atm] and
+        ``samples``; every evaluation with its RMS.
+
+    Raises
+    ------
+    InputError
+        A fit of no input, bounds as `optimize` refuses them, a trace that
+        cannot overlap the run for any shift allowed, a measured file the
+        comparison would refuse.
+    """
     if hasattr(measured, "to_csv"):
         buffer = io.StringIO()
         measured.to_csv(buffer, index=False)
         text = buffer.getvalue()
     else:
-        with open(measured, "rb") as f:
+        with open(os.fspath(measured), "rb") as f:
             text = f.read()
     variables = _variables(fit)
     keys = [k for k in _keys(variables) if k != "shift_ms"]
-    raw = _core.calibrate(fixed_inputs, text, "fit", bool(gauge), float(reference_kpa), variables, method, int(evaluations),
-                          threads, int(starts))
-    return OptimizeResult(raw, keys, fixed_inputs)
+    raw = _core.calibrate(fixed_inputs, text, "fit", bool(gauge), float(reference_kpa), variables, method,
+                          int(evaluations), threads, int(starts))
+    return OptimizeResult(raw, keys, fixed_inputs, "atm")

@@ -26,6 +26,7 @@ class OptimizeTest(unittest.TestCase):
         self.assertEqual(list(r.evaluations.columns),
                          ["evaluation", "start", "length_mm", "objective", "shift_ms", "status", "error"])
         self.assertEqual(r.objective, r.evaluations["objective"].max())
+        self.assertEqual(r.unit, "atm")
         self.assertTrue((r.evaluations["status"] == "ok").all())
 
     def test_a_callable_objective_makes_the_same_search_as_its_text(self):

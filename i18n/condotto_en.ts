@@ -2650,6 +2650,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (quelle delle opzioni qui sopra e gas, ciascuna facoltativa)</source>
         <translation>CSV file of the cases, one a row, with the keys of the inputs as columns (those of the options above and gas, each optional)</translation>
     </message>
+    <message>
+        <source>aggiunge al riepilogo la colonna di un obiettivo di ogni caso, come lo scrive condotto-ottimizza (&quot;picco,sensore=2&quot;, &quot;valore,x=0,t=20&quot;, &quot;aspirazione&quot;), ripetibile: objective1_atm, objective2_ms, ...</source>
+        <translation>adds to the summary the column of an objective of every case, written as condotto-ottimizza takes it (&quot;picco,sensore=2&quot;, &quot;valore,x=0,t=20&quot;, &quot;aspirazione&quot;), repeatable: objective1_atm, objective2_ms, ...</translation>
+    </message>
+    <message>
+        <source>--obiettivo: scarto e scarto_max vogliono misure, che un calcolo di molti casi non legge: usare condotto-ottimizza.</source>
+        <translation>--obiettivo: scarto and scarto_max need measurements, which a sweep does not read: use condotto-ottimizza.</translation>
+    </message>
 </context>
 <context>
     <name>confronto</name>
@@ -3662,6 +3670,26 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>il nome del file dei risultati è vuoto.</source>
         <translation>the name of the result file is empty.</translation>
+    </message>
+    <message>
+        <source>%1: il valore %2 non è ammesso: scrivere un dizionario {chiave: (minimo, massimo)} o {chiave: (minimo, massimo, partenza)}, per esempio {&quot;length_mm&quot;: (2000, 8000)}.</source>
+        <translation>%1: the value %2 is not accepted: write a dict {key: (low, high)} or {key: (low, high, start)}, for example {&quot;length_mm&quot;: (2000, 8000)}.</translation>
+    </message>
+    <message>
+        <source>goal: il valore %1 non è ammesso: scrivere &quot;min&quot;, &quot;max&quot; o il valore da raggiungere.</source>
+        <translation>goal: the value %1 is not accepted: write &quot;min&quot;, &quot;max&quot; or the value to reach.</translation>
+    </message>
+    <message>
+        <source>method: &quot;%1&quot; non è ammesso: bobyqa, cobyla, direct o multistart.</source>
+        <translation>method: &quot;%1&quot; is not accepted: bobyqa, cobyla, direct or multistart.</translation>
+    </message>
+    <message>
+        <source>%1 interrotto da Ctrl-C dopo %2 valutazioni: il risultato è il migliore finora.</source>
+        <translation>%1 interrupted by Ctrl-C after %2 evaluations: the result is the best so far.</translation>
+    </message>
+    <message>
+        <source>condotto.optimize: il valore %1 non è raggiunto entro i limiti; il più vicino è %2, quello del risultato.</source>
+        <translation>condotto.optimize: the value %1 is not reached within the bounds; the closest is %2, that of the result.</translation>
     </message>
     <message>
         <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; (&quot;air&quot;) oppure &quot;scarico&quot; (&quot;exhaust&quot;).</source>

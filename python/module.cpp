@@ -560,6 +560,8 @@ py::list sweep(const py::object& caseList, const py::object& threadsArg, bool ar
 
 } // namespace
 
+#include "python/optimize_bindings.h"
+
 PYBIND11_MODULE(_condotto, m) {
     m.doc() = "The core of condotto: one run, the reading of a result file, many runs in parallel.";
 
@@ -603,6 +605,7 @@ PYBIND11_MODULE(_condotto, m) {
         threadsOf(threads);
     }, "Refuses, with sweep's message, cases or threads that sweep refuses.");
     m.def("default_threads", &defaultThreads);
+    addOptimiseBindings(m);
     m.attr("input_keys") = [] {
         py::list keys;
         for (const InputKey& k : allInputKeys) keys.append(k.key);

@@ -117,9 +117,6 @@ private:
     int taken_ = 0;
 };
 
-// NLopt's BOBYQA takes two variables or more; one goes to COBYLA.
-nlopt::algorithm localAlgorithm(std::size_t n) { return n >= 2 ? nlopt::LN_BOBYQA : nlopt::LN_COBYLA; }
-
 struct Search {
     Record* record;
     int start;
@@ -230,7 +227,7 @@ void multistart(Record& record, const OptimiseProblem& problem, const OptimiseOp
     const double step = std::max(0.5 * std::pow(stratum, 1.0 / static_cast<double>(n)), 4 * options.tolerance);
     parallelFor(chosen.size(), threads, [&](std::size_t k) {
         const int budget = each + (static_cast<int>(k) < extra ? 1 : 0);
-        search(localAlgorithm(n), record, points[chosen[k]], step, budget, static_cast<int>(k) + 1, options);
+        search(nlopt::LN_BOBYQA, record, points[chosen[k]], step, budget, static_cast<int>(k) + 1, options);
     });
 }
 
@@ -308,7 +305,7 @@ OptimiseResult optimise(const OptimiseProblem& problem, const OptimiseOptions& o
     for (std::size_t i = 0; i < n; ++i) u0[i] = (problem.start[i] - problem.low[i]) / (problem.high[i] - problem.low[i]);
     switch (options.method) {
     case OptimiseMethod::bobyqa:
-        search(localAlgorithm(n), record, u0, 0.25, options.maxEvaluations, 0, options);
+        search(nlopt::LN_BOBYQA, record, u0, 0.25, options.maxEvaluations, 0, options);
         break;
     case OptimiseMethod::cobyla:
         search(nlopt::LN_COBYLA, record, u0, 0.25, options.maxEvaluations, 0, options);

@@ -392,7 +392,14 @@ static int toolMain(int argc, char** argv) {
 
     std::optional<EvaluationCsvWriter> table;
     try {
-        checkOutputNames(inputsFile, {{"--riepilogo", summaryFile}, {"--salva", saveFile}});
+        // No output over an input, nor two outputs on one file (the best
+        // run's inputs go beside its result).
+        const std::string savedInputs =
+            saveFile.empty() ? std::string() : std::filesystem::path(saveFile).replace_extension(".json").string();
+        for (const std::string& input : {inputsFile, calibrateFile, measuredFile})
+            if (!input.empty())
+                checkOutputNames(input, {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
+        checkOutputNames("", {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
         if (!summaryFile.empty()) table.emplace(summaryFile, keys, unit, shiftColumn, *dialect);
     } catch (const InputError& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
@@ -462,7 +469,8 @@ static int toolMain(int argc, char** argv) {
         const std::exception_ptr e = std::current_exception();
         const bool tableOk = commitTable();
         std::fprintf(stderr, "%s: %s\n", program, exceptionText(e).c_str());
-        return isRefusedInput(e) ? 2 : (tableOk ? 1 : 1);
+        (void)tableOk;  // its failure is said above; the status is the error's
+        return isRefusedInput(e) ? 2 : 1;
     }
     progress.finish();
     const bool tableOk = commitTable();

@@ -38,8 +38,9 @@ from . import _condotto as _core
 from ._condotto import __version__
 from .result import Fields, NotHeldError, Result
 from ._sweep import sweep
+from ._optimize import OptimizeResult, calibrate, optimize
 
-__all__ = ["run", "read", "sweep", "Result", "Fields", "NotHeldError", "CondottoError", "InputError",
+__all__ = ["run", "read", "sweep", "optimize", "calibrate", "OptimizeResult", "Result", "Fields", "NotHeldError", "CondottoError", "InputError",
            "UnknownInputError", "IoError", "RunError", "input_keys", "input_table", "__version__"]
 
 #: The scalar input keys, in the order of the input table.

@@ -127,3 +127,44 @@ def sweep(
 ) -> list[Result]: ...
 
 def input_table() -> dict[str, tuple[str, str, float | None, str | None]]: ...
+
+class OptimizeResult:
+    best: dict[str, Any] | None
+    objective: float | None
+    unit: str
+    evaluations: Any
+    target_reached: bool
+    stopped: bool
+    shift_ms: float | None
+    uncertainty: dict[str, float | None]
+    rms: float | None
+    samples: int
+
+_Bounds = tuple[float, float] | tuple[float, float, float]
+_Method = Literal["bobyqa", "cobyla", "direct", "multistart"]
+
+def optimize(
+    vary: Mapping[str, _Bounds],
+    objective: str | Callable[[Result], float | None] = ...,
+    goal: Literal["min", "max"] | float = ...,
+    *,
+    method: _Method = ...,
+    evaluations: int = ...,
+    threads: int = ...,
+    starts: int = ...,
+    tolerance: float | None = ...,
+    **fixed_inputs: Any,
+) -> OptimizeResult: ...
+
+def calibrate(
+    measured: str | os.PathLike[str] | Any,
+    fit: Mapping[str, _Bounds],
+    gauge: bool = ...,
+    reference_kpa: float = ...,
+    *,
+    method: _Method = ...,
+    evaluations: int = ...,
+    threads: int = ...,
+    starts: int = ...,
+    **fixed_inputs: Any,
+) -> OptimizeResult: ...

@@ -195,4 +195,26 @@ TEST(TraceRecorder, SameTracesAsTheWholeHistory) {
     EXPECT_EQ(light.right, full.right);
 }
 
+// The objectives without a window are the sweep table's columns of the same
+// run: peak, minimum, arrival of each sensor and the mass through the valve.
+TEST(Objectives, SameNumbersAsTheRunSummary) {
+    RunInputs in;
+    in.resultFile.clear();
+    RunHistory h;
+    TraceRecorder traces(h, false);
+    SummaryRecorder summary;
+    RunObserver* const observers[] = {&traces, &summary};
+    runSimulation(in, RunOptions{.observers = observers});
+    const RunSummary& s = summary.summary;
+    for (int sensor = 1; sensor <= 2; ++sensor) {
+        SCOPED_TRACE(sensor);
+        const std::string at = ",sensore=" + std::to_string(sensor);
+        const SensorSummary& expected = s.sensors[sensor - 1];
+        EXPECT_EQ(objectiveValue(parseObjective("picco" + at), h, s).value, expected.peak);
+        EXPECT_EQ(objectiveValue(parseObjective("minimo" + at), h, s).value, expected.minimum);
+        EXPECT_EQ(objectiveValue(parseObjective("arrivo" + at), h, s).value, expected.arrivalTime * 1e3);
+    }
+    EXPECT_EQ(objectiveValue(parseObjective("massa"), h, s).value, s.valveMass);
+}
+
 } // namespace

@@ -132,6 +132,7 @@ TEST(CondottoOttimizza, CalibratesFrictionAndDelayToAMeasuredFile) {
 TEST(CondottoOttimizza, RefusesBadInputBeforeAnyRun) {
     TempDir dir;
     std::ofstream(dir.path / "tardi.csv") << "t [s],p1 [atm]\n5,1\n5.1,1.2\n";
+    std::ofstream(dir.path / "set.json") << "{}";
     struct Case {
         const char* args;
         const char* says;
@@ -148,6 +149,7 @@ TEST(CondottoOttimizza, RefusesBadInputBeforeAnyRun) {
         {" --varia friction=0.003:0.01 --calibra tardi.csv --varia shift_ms=-1:1", "non si sovrappone"},
         {" --varia length_mm=1000:4000 --tolleranza 0.1", "--bersaglio"},
         {"", "--varia"},
+        {" --varia friction=0.003:0.01 --ingressi set.json --salva set.cnd", "set.json"},  // its inputs over the set
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

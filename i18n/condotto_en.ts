@@ -108,10 +108,6 @@
         <translation>JSON for Modern C++ (nlohmann-json), for the input sets: MIT licence</translation>
     </message>
     <message>
-        <source>I comandi condotto-run, condotto-sweep, condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).</source>
-        <translation>The commands condotto-run, condotto-sweep, condotto-compare and condotto-export also use CLI11 (3-clause BSD licence); the Python module uses pybind11 (3-clause BSD licence).</translation>
-    </message>
-    <message>
         <source>guida</source>
         <translation>guide</translation>
     </message>
@@ -158,6 +154,22 @@
     <message>
         <source>«ottimizza...» varia fino a sei ingressi entro i loro limiti per rendere minimo o massimo un obiettivo del calcolo (il picco di un sensore, il valore a un tempo, l&apos;arrivo del fronte, ...) o per portarlo a un bersaglio; ogni valutazione appare mentre arriva e alla fine il calcolo migliore va nei campi e viene calcolato.</source>
         <translation>“optimise...” varies up to six inputs within their bounds to make an objective of the run (a sensor&apos;s peak, the value at a time, the arrival of the front, ...) least or greatest or to bring it to a target; each evaluation appears as it comes, and at the end the best run goes into the fields and is computed.</translation>
+    </message>
+    <message>
+        <source>Highway, per i calcoli vettoriali: licenza Apache 2.0</source>
+        <translation>Highway, for the vector arithmetic: Apache 2.0 licence</translation>
+    </message>
+    <message>
+        <source>NLopt, per l&apos;ottimizzazione (BOBYQA, COBYLA, DIRECT): licenza MIT (alcuni suoi metodi, non usati, GNU LGPL 2.1)</source>
+        <translation>NLopt, for the optimisation (BOBYQA, COBYLA, DIRECT): MIT licence (some of its methods, not used, GNU LGPL 2.1)</translation>
+    </message>
+    <message>
+        <source>KISS FFT, per gli spettri: licenza BSD a 3 clausole</source>
+        <translation>KISS FFT, for the spectra: 3-clause BSD licence</translation>
+    </message>
+    <message>
+        <source>I comandi condotto-run, condotto-sweep, condotto-ottimizza, condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).</source>
+        <translation>The commands condotto-run, condotto-sweep, condotto-ottimizza, condotto-compare and condotto-export also use CLI11 (3-clause BSD licence); the Python module uses pybind11 (3-clause BSD licence).</translation>
     </message>
 </context>
 <context>

@@ -138,10 +138,17 @@ QString aboutText() {
                                            .arg(QString::fromLatin1(qVersion())));
     html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "JSON for Modern C++ (nlohmann-json), per "
                                                                        "gli insiemi di ingressi: licenza MIT")));
+    html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "Highway, per i calcoli vettoriali: licenza "
+                                                                       "Apache 2.0")));
+    html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "NLopt, per l'ottimizzazione (BOBYQA, COBYLA, "
+                                                                       "DIRECT): licenza MIT (alcuni suoi metodi, non "
+                                                                       "usati, GNU LGPL 2.1)")));
+    html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "KISS FFT, per gli spettri: licenza BSD a 3 "
+                                                                       "clausole")));
     html += "</ul><p>" +
-            text(QT_TRANSLATE_NOOP("Aiuto", "I comandi condotto-run, condotto-sweep, condotto-compare e "
-                                            "condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo "
-                                            "Python usa pybind11 (licenza BSD a 3 clausole).")) +
+            text(QT_TRANSLATE_NOOP("Aiuto", "I comandi condotto-run, condotto-sweep, condotto-ottimizza, "
+                                            "condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 "
+                                            "clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).")) +
             "</p>";
     return html;
 }

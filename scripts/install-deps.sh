@@ -14,14 +14,16 @@ packages=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   # Qt's own texts (file dialogs, message boxes) in Italian, read at run time
   qt6-translations-l10n
-  # core libraries: command line, input sets
-  libcli11-dev nlohmann-json3-dev
+  # core libraries: command line, input sets, the NetCDF result file
+  libcli11-dev nlohmann-json3-dev libnetcdf-dev
   # the power kernels at every vector width, written once (Highway)
   libhwy-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Python module for Debian's own /usr/bin/python3, and its sweeps on Dask
   python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-distributed
+  # the NetCDF result file opened by xarray (its test)
+  python3-netcdf4 python3-xarray
   # the screenshots under a virtual display, peak memory of a run
   xvfb xauth time
   # the duct animation as an MP4 video (condotto-export --animazione OUT.mp4,

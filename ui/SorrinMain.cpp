@@ -441,7 +441,7 @@ void TDulvaneMainW::esci1Click() {
 
 void TDulvaneMainW::apri1Click() {
     const QString path = QFileDialog::getOpenFileName(this, tr("apri un file di risultati"), QString(),
-                                                      tr("risultati (*.cnd);;tutti i file (*)"));
+                                                      tr("risultati (*.cnd *.nc);;tutti i file (*)"));
     if (!path.isEmpty()) openResultFile(path);
 }
 

@@ -32,10 +32,12 @@ TEST(CondottoRun, DefaultRunPrintsItsSummary) {
     TempDir dir;
     const Outcome o = runTool(dir, "");
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("2500 record scritti in condotto.cnd, 166 mesh, 0 avvisi acustici, plenum finale 1.16387 atm"),
+    EXPECT_NE(o.out.find("2500 record scritti in condotto.cnd e condotto.nc, 166 mesh, 0 avvisi acustici, plenum "
+                         "finale 1.16387 atm"),
               std::string::npos)
         << o.out;
     EXPECT_GT(fs::file_size(dir.path / "condotto.cnd"), 17'000'000u);
+    EXPECT_GT(fs::file_size(dir.path / "condotto.nc"), 10'000'000u);
 }
 
 // Every refusal exits 2, names the option as typed and leaves the result
@@ -99,7 +101,7 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     const Outcome o = runTool(dir, "--pressione 10000 --file r.cnd");
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("al passo 2 (t = 0.056 ms)"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("1 record scritto in r.cnd, 166 mesh, 2 avvisi acustici"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("1 record scritto in r.cnd e r.nc, 166 mesh, 2 avvisi acustici"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
     EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
 
@@ -112,7 +114,7 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
 
     const Outcome warned = runTool(dir, "--pressione 100 --file r.cnd");
     EXPECT_EQ(warned.status, 1);
-    EXPECT_NE(warned.out.find("38 record scritti in r.cnd, 166 mesh, "), std::string::npos) << warned.out;
+    EXPECT_NE(warned.out.find("38 record scritti in r.cnd e r.nc, 166 mesh, "), std::string::npos) << warned.out;
     EXPECT_NE(warned.out.find("(passo troppo lungo per la mesh: "), std::string::npos) << warned.out;
 }
 

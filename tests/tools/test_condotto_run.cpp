@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "run/run_history.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tool_run.h"
 
@@ -90,6 +91,45 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
         EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_EQ(slurp(dir.path / "r.cnd"), "old");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);  // and out, err
+    }
+}
+
+// --formato chooses the result files, each beside the input set; a format
+// it does not know, or a text file that the .nc beside it would replace,
+// is refused with nothing written.
+TEST(CondottoRun, FormatsChooseTheFilesWritten) {
+    const char* const shortRun = "--lunghezza 300 --sensore1 50 --sensore2 200 ";
+    struct Case {
+        const char* args;
+        bool cnd, nc;
+    };
+    const Case cases[] = {
+        {"--file r.cnd", true, true},
+        {"--file r.cnd --formato cnd", true, false},
+        {"--file r.cnd --formato nc", false, true},
+        {"--file r.cnd --formato entrambi --comprimi", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir dir;
+        const Outcome o = runTool(dir, std::string(shortRun) + c.args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(fs::exists(dir.path / "r.cnd"), c.cnd);
+        EXPECT_EQ(fs::exists(dir.path / "r.nc"), c.nc);
+        EXPECT_TRUE(fs::exists(dir.path / "r.json"));
+        if (c.nc) EXPECT_EQ(readHistory((dir.path / "r.nc").string()).inputs.length, 0.3);
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"--formato tutti", "--formato: \"tutti\" non è un formato"},
+        {"--file r.nc", "--file: il file dei risultati \"r.nc\" non può avere l'estensione .nc"},
+    };
+    for (const auto& [args, says] : refused) {
+        SCOPED_TRACE(args);
+        TempDir dir;
+        const Outcome o = runTool(dir, std::string(shortRun) + args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(says), std::string::npos) << o.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);  // out, err
     }
 }
 

@@ -51,6 +51,10 @@ constexpr TimeLineInfo timeLines[timeLineCount] = {
     {"sensor2_pressure", "atm", "pressione al secondo sensore"},
 };
 
+// The kinds of warning as the file names them (flag_meanings of
+// warning_kind, keys of the summary's warnings), in WarningKind order.
+constexpr const char* warningTokens[warningKindCount] = {"step_too_long", "sonic_flow", "valve_inflow", "valve_outflow"};
+
 // Raises the IoError of a failed call (status != NC_NOERR).
 void check(int status, const std::string& path, const char* action) {
     if (status != NC_NOERR) throw IoError(ncFailureText(path, action, status));
@@ -78,7 +82,7 @@ std::string summaryJson(const RunSummary& s) {
     j["records"] = s.records;
     j["meshes"] = s.meshes;
     nlohmann::json warnings;
-    for (int k = 0; k < warningKindCount; ++k) warnings[warningKindName(static_cast<WarningKind>(k))] = s.warnings[k];
+    for (int k = 0; k < warningKindCount; ++k) warnings[warningTokens[k]] = s.warnings[static_cast<std::size_t>(k)];
     j["warnings"] = warnings;
     j["error"] = s.error;
     j["stopped"] = s.stopped;
@@ -292,7 +296,9 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     putText(ncid_, warningVar_[1], "long_name", "tipo di avviso", p);
     const signed char flags[warningKindCount] = {0, 1, 2, 3};
     check(nc_put_att_schar(ncid_, warningVar_[1], "flag_values", NC_BYTE, warningKindCount, flags), p, w);
-    putText(ncid_, warningVar_[1], "flag_meanings", "step_too_long sonic_flow valve_inflow valve_outflow", p);
+    std::string meanings;
+    for (const char* token : warningTokens) meanings += (meanings.empty() ? "" : " ") + std::string(token);
+    putText(ncid_, warningVar_[1], "flag_meanings", meanings, p);
     putText(ncid_, warningVar_[2], "long_name", "mesh dell'avviso (0: estremo della valvola)", p);
     check(nc_enddef(ncid_), p, w);
 

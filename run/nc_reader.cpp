@@ -1,5 +1,4 @@
-// The NetCDF result's reader: the file read whole into memory, opened there
-// by the library, every variable checked for its type and shape before it
+// The NetCDF result's reader: the file opened by the library, every variable checked for its type and shape before it
 // is read, the inputs parsed back from the file's input set.
 #include "run/nc_reader.h"
 
@@ -33,8 +32,13 @@ double machineMemory() {
 
 class NcFile {
 public:
-    NcFile(const std::string& path, std::string& bytes) : path_(path) {
-        const int status = nc_open_mem(path.c_str(), NC_NOWRITE, bytes.size(), bytes.data(), &ncid_);
+    // Opened by the library by its name; where that fails (a file system
+    // without the locks HDF5 takes), read whole into memory and opened there.
+    NcFile(const std::string& path, double memory) : path_(path) {
+        checkReadableFile(path);
+        if (nc_open(path.c_str(), NC_NOWRITE, &ncid_) == NC_NOERR) return;
+        bytes_ = readBoundedFile(path, static_cast<std::size_t>(memory / 2));
+        const int status = nc_open_mem(path.c_str(), NC_NOWRITE, bytes_.size(), bytes_.data(), &ncid_);
         if (status != NC_NOERR) {
             ncid_ = -1;
             throw IoError(ncFailureText(path, coreText("file NetCDF", "leggere").c_str(), status));
@@ -103,6 +107,7 @@ public:
 
 private:
     std::string path_;
+    std::string bytes_;  // the file in memory, when opened there
     int ncid_ = -1;
 };
 
@@ -110,9 +115,8 @@ private:
 
 RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus) {
     const double memory = machineMemory();
-    std::string bytes = readBoundedFile(path, static_cast<std::size_t>(memory / 2));
     const std::lock_guard lock(ncLibraryMutex());
-    const NcFile f(path, bytes);
+    const NcFile f(path, memory);
     const int nc = f.id();
 
     if (f.text(NC_GLOBAL, "program").value_or("") != "condotto")

@@ -122,20 +122,28 @@ struct NcWriter::Block {
     }
 };
 
-// The second block and the thread that puts it: the run hands over a full
-// block and fills the other; idle() waits until the handed block is put and
-// raises the error of that put, if any.
+// The blocks handed over and the thread that puts them in order: the run
+// hands over a full block and takes a spare one, waiting only when none is
+// spare; idle() waits until every block handed over is put and raises the
+// error of a put, if any (after which nothing more is put). A block handed
+// over with finish > 0 is the last: the thread then finishes the file.
 struct NcWriter::Thread {
     NcWriter& owner;
-    std::unique_ptr<Block> block;  // the one being put, or the spare
-    std::mutex mutex;
-    std::condition_variable changed;
+    std::vector<std::unique_ptr<Block>> spare;
+    std::vector<std::unique_ptr<Block>> pending;  // a ring of spare.capacity() places
+    std::size_t first = 0, waiting = 0;           // the ring's oldest block, blocks in it
+    int finishRecords = 0;
     bool busy = false, quit = false;
     std::exception_ptr error;
+    std::mutex mutex;
+    std::condition_variable changed;
     std::thread thread;
 
-    Thread(NcWriter& owner, std::unique_ptr<Block> spare)
-        : owner(owner), block(std::move(spare)), thread([this] { run(); }) {}
+    Thread(NcWriter& owner, std::vector<std::unique_ptr<Block>> spares) : owner(owner), spare(std::move(spares)) {
+        pending.resize(spare.size() + 1);
+        spare.reserve(pending.size());
+        thread = std::thread([this] { run(); });
+    }
     ~Thread() {
         {
             const std::lock_guard lock(mutex);
@@ -148,17 +156,26 @@ struct NcWriter::Thread {
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [this] { return busy || quit; });
-            if (!busy) return;
+            changed.wait(lock, [this] { return waiting > 0 || quit; });
+            if (waiting == 0) return;
+            std::unique_ptr<Block> block = std::move(pending[first]);
+            first = (first + 1) % pending.size();
+            --waiting;
+            const int finish = waiting == 0 ? finishRecords : 0;
+            const bool put = !error;
+            busy = true;
             lock.unlock();
             std::exception_ptr failure;
             try {
-                owner.putBlock(*block);
+                if (put) owner.putBlock(*block);
+                if (put && finish > 0) owner.finishFile(finish);
             } catch (...) {
                 failure = std::current_exception();
             }
             lock.lock();
             if (failure && !error) error = failure;
+            if (finish > 0) finishRecords = 0;
+            spare.push_back(std::move(block));
             busy = false;
             changed.notify_all();
         }
@@ -166,19 +183,25 @@ struct NcWriter::Thread {
 
     void idle() {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return !busy; });
+        changed.wait(lock, [this] { return waiting == 0 && !busy; });
         if (error) std::rethrow_exception(error);
     }
 
-    // Takes full (after idle()) and gives back the spare block.
-    std::unique_ptr<Block> post(std::unique_ptr<Block> full) {
+    // Hands full over and gives back a spare block, waiting for one.
+    std::unique_ptr<Block> post(std::unique_ptr<Block> full, int finish) {
+        std::unique_ptr<Block> free;
         {
-            const std::lock_guard lock(mutex);
-            std::swap(full, block);
-            busy = true;
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return !spare.empty() || error; });
+            if (error) std::rethrow_exception(error);
+            pending[(first + waiting) % pending.size()] = std::move(full);
+            ++waiting;
+            if (finish > 0) finishRecords = finish;
+            free = std::move(spare.back());
+            spare.pop_back();
         }
         changed.notify_all();
-        return full;
+        return free;
     }
 };
 
@@ -193,8 +216,12 @@ NcWriter::~NcWriter() {
 void NcWriter::closeLibraryFile() noexcept {
     if (ncid_ < 0) return;
     const std::lock_guard lock(ncLibraryMutex());
-    NC_memio image{};
-    if (nc_close_memio(ncid_, &image) == NC_NOERR) std::free(image.memory);
+    if (direct_) {
+        nc_abort(ncid_);
+    } else {
+        NC_memio image{};
+        if (nc_close_memio(ncid_, &image) == NC_NOERR) std::free(image.memory);
+    }
     ncid_ = -1;
 }
 
@@ -210,12 +237,22 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     const std::string& p = path_;
 
     const std::lock_guard lock(ncLibraryMutex());
-    // The image in memory starts at the size of the whole run uncompressed
-    // (up to 64 MiB), so that it seldom grows: 36 B a mesh and record.
-    const double whole = static_cast<double>(steps_) * nMesh_ * 36.0 + (1 << 20);
-    const auto initial = static_cast<std::size_t>(std::min(whole, options_.compress ? 16e6 : 64e6));
-    check(nc_create_mem(path_.c_str(), NC_NETCDF4 | NC_CLOBBER, initial, &ncid_), p,
-          coreText("file NetCDF", "creare").c_str());
+    // The library writes the temporary file itself, under its own lock; a
+    // device or a stream gets the file built in memory, written at the end.
+    direct_ = !file_.inPlace();
+    if (direct_) {
+        file_.unlock();
+        const int status = nc_create(file_.writtenPath().c_str(), NC_NETCDF4 | NC_CLOBBER, &ncid_);
+        if (status != NC_NOERR) {
+            ncid_ = -1;
+            file_.discard();
+            throw IoError(ncFailureText(path_, coreText("file NetCDF", "creare").c_str(), status));
+        }
+    } else {
+        // The image starts at 1 MiB and grows by as much.
+        check(nc_create_mem(path_.c_str(), NC_NETCDF4 | NC_CLOBBER, std::size_t{1} << 20, &ncid_), p,
+              coreText("file NetCDF", "creare").c_str());
+    }
     const int g = NC_GLOBAL;
     int timeDim, xDim, nvDim, warningDim;
     check(nc_def_dim(ncid_, "time", NC_UNLIMITED, &timeDim), p, w);
@@ -250,7 +287,12 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
 
     const std::size_t lineChunk = static_cast<std::size_t>(blockRecords_);
     const std::size_t fieldChunk[2] = {lineChunk, static_cast<std::size_t>(nMesh_)};
-    const auto packed = [&](int var) {
+    // Each block is one whole chunk of every variable, put once: with a
+    // chunk cache of one chunk that a whole write evicts first (preemption
+    // 1), each chunk goes to the file (compressed) at the next put, on its
+    // way to the disk while the run goes on, not all at the close.
+    const auto packed = [&](int var, std::size_t chunkBytes) {
+        check(nc_set_var_chunk_cache(ncid_, var, chunkBytes, 1, 1.0f), p, w);
         if (!options_.compress) return;
         check(nc_def_var_deflate(ncid_, var, 1, 1, 1), p, w);
     };
@@ -260,7 +302,7 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
         check(nc_def_var(ncid_, t.name, NC_DOUBLE, 1, &timeDim, &var), p, w);
         check(nc_def_var_chunking(ncid_, var, NC_CHUNKED, &lineChunk), p, w);
         check(nc_def_var_fill(ncid_, var, NC_NOFILL, nullptr), p, w);
-        packed(var);
+        packed(var, lineChunk * sizeof(double));
         putText(ncid_, var, "units", t.units, p);
         putText(ncid_, var, "long_name", t.longName, p);
     }
@@ -280,7 +322,7 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
         check(nc_def_var(ncid_, nq.name, NC_FLOAT, 2, fieldDims, &var), p, w);
         check(nc_def_var_chunking(ncid_, var, NC_CHUNKED, fieldChunk), p, w);
         check(nc_def_var_fill(ncid_, var, NC_NOFILL, nullptr), p, w);
-        packed(var);
+        packed(var, fieldChunk[0] * fieldChunk[1] * sizeof(float));
         putText(ncid_, var, "units", nq.units, p);
         putText(ncid_, var, "long_name", quantityInfo(static_cast<Quantity>(q)).name, p);
         putText(ncid_, var, "coordinates", "time x", p);
@@ -314,7 +356,15 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     check(nc_put_var_double(ncid_, boundsVar, ends.data()), p, w);
 
     filling_ = std::make_unique<Block>(blockRecords_, nMesh_);
-    if (options_.writerThread) thread_ = std::make_unique<Thread>(*this, std::make_unique<Block>(blockRecords_, nMesh_));
+    if (options_.writerThread) {
+        // Spare blocks of about 4 MiB in all (2 to 8), so that the run does
+        // not wait for a put that the machine's other work delays.
+        const double blockBytes = static_cast<double>(blockRecords_) * (nMesh_ * 4.0 * quantityCount + 40.0);
+        const int spares = std::clamp(static_cast<int>(4.0 * (1 << 20) / blockBytes), 2, 8);
+        std::vector<std::unique_ptr<Block>> blocks;
+        for (int i = 0; i < spares; ++i) blocks.push_back(std::make_unique<Block>(blockRecords_, nMesh_));
+        thread_ = std::make_unique<Thread>(*this, std::move(blocks));
+    }
 }
 
 void NcWriter::onStep(const StepView& view) {
@@ -331,25 +381,28 @@ void NcWriter::onStep(const StepView& view) {
     const std::size_t at = r * static_cast<std::size_t>(nMesh_);
     for (std::size_t q = 0; q < out.size(); ++q) out[q] = b.field[q].data() + at;
     stepQuantities(*view.duct, out);
-    if (++b.count == blockRecords_) handOver();
+    ++b.count;
+    // After the run's last step the writer thread finishes the file while
+    // the run closes its text file: the two syncs overlap. (The file then
+    // holds every step, whatever ends the run afterwards.)
+    const bool last = thread_ && view.step == steps_;
+    if (b.count == blockRecords_ || last) handOver(last);
+    if (last) finishing_ = true;
 }
 
-// Puts the block being filled (on the thread, or here) and starts the next.
-void NcWriter::handOver() {
-    Block& b = *filling_;
-    if (b.count == 0) return;
+// Puts the block being filled (on the thread, or here) and starts the next;
+// with finish, the thread then finishes the file.
+void NcWriter::handOver(bool finish) {
+    const int count = filling_->count;
+    if (count == 0) return;
     try {
-        if (thread_) {
-            thread_->idle();
-            filling_ = thread_->post(std::move(filling_));
-        } else {
-            putBlock(b);
-        }
+        if (thread_) filling_ = thread_->post(std::move(filling_), finish ? handed_ + count : 0);
+        else putBlock(*filling_);
     } catch (...) {
         failed_ = true;
         throw;
     }
-    handed_ += b.count;
+    handed_ += count;
     filling_->first = handed_;
     filling_->count = 0;
 }
@@ -365,6 +418,9 @@ void NcWriter::putBlock(const Block& b) {
     for (int q = 0; q < quantityCount; ++q)
         check(nc_put_vara_float(ncid_, fieldVar_[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
               writing.c_str());
+    // The bytes put so far on their way to the disk, so that the sync at
+    // the end has little left to wait for.
+    if (direct_) file_.startWriteback(0, std::size_t{1} << 62);
 }
 
 void NcWriter::onWarning(int step, WarningKind kind, int mesh) {
@@ -373,6 +429,14 @@ void NcWriter::onWarning(int step, WarningKind kind, int mesh) {
 }
 
 void NcWriter::onError(int step, const std::string& message) {
+    if (finishing_) {
+        // The file holds every step already (finished on the thread).
+        try {
+            thread_->idle();
+        } catch (...) {
+        }
+        return;
+    }
     error_ = message;
     errorStep_ = step;
     recorder_.summary.error = message;
@@ -444,8 +508,23 @@ std::size_t hdf5Length(const unsigned char* image, std::size_t size) {
 
 } // namespace
 
-// Closes the library's image and writes it as the file's bytes.
+// Closes the library's file and renames it over the result (direct), or
+// writes the library's image as the file's bytes.
 void NcWriter::writeOut() {
+    if (direct_) {
+        {
+            const std::lock_guard lock(ncLibraryMutex());
+            const int status = nc_close(ncid_);
+            ncid_ = -1;
+            if (status != NC_NOERR) {
+                file_.discard();
+                throw IoError(ncFailureText(path_, coreText("file NetCDF", "chiudere").c_str(), status));
+            }
+        }
+        file_.relock();
+        file_.commit(options_.syncFolder);
+        return;
+    }
     NC_memio image{};
     {
         const std::lock_guard lock(ncLibraryMutex());
@@ -459,7 +538,33 @@ void NcWriter::writeOut() {
     file_.commit(options_.syncFolder);
 }
 
+void NcWriter::finishFile(int records) {
+    try {
+        const std::lock_guard lock(ncLibraryMutex());
+        putWarnings();
+        putStatus(records);
+    } catch (...) {
+        closeLibraryFile();
+        file_.discard();
+        throw;
+    }
+    writeOut();
+}
+
 void NcWriter::onEnd(int records) {
+    if (finishing_) {
+        finishing_ = false;
+        std::exception_ptr failure;
+        try {
+            thread_->idle();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        thread_.reset();
+        recorder_.onEnd(records);
+        if (failure) std::rethrow_exception(failure);
+        return;
+    }
     recorder_.onEnd(records);
     if (ncid_ < 0) return;  // not started, or ended already
     try {
@@ -476,14 +581,5 @@ void NcWriter::onEnd(int records) {
         file_.discard();
         return;
     }
-    try {
-        const std::lock_guard lock(ncLibraryMutex());
-        putWarnings();
-        putStatus(records);
-    } catch (...) {
-        closeLibraryFile();
-        file_.discard();
-        throw;
-    }
-    writeOut();
+    finishFile(records);
 }

@@ -7,10 +7,12 @@
 // each variable along time, about 64 KiB) and each full block is put into
 // the file, on a thread of its own with writerThread while the run fills the
 // next one (two blocks, taken before the first step: nothing is allocated
-// per step but a warning beyond the thousands reserved). The file is built
-// in memory by the library and written when the run ends, through an
-// AtomicFile (run/atomic_file.h): the name leads to the previous file or to
-// the complete new one, never to a part of one. A run that fails after
+// per step but a warning beyond the thousands reserved). The library writes
+// the temporary file of an AtomicFile (run/atomic_file.h) as the blocks come,
+// which is renamed over the result when the run ends: the name leads to the
+// previous file or to the complete new one, never to a part of one. A device
+// or a stream of this process (/dev/null, /dev/stdout) gets the file built in
+// memory and written whole at the end. A run that fails after
 // complete records renames a file of those records with its error and the
 // step of it; a run that completed no record leaves the previous file as it
 // was. A file of a killed run never appears (its temporary file is removed
@@ -62,7 +64,8 @@ private:
     struct Thread;
 
     void putBlock(const Block& block);
-    void handOver();
+    void handOver(bool finish = false);
+    void finishFile(int records);
     void putWarnings();
     void putStatus(int records);
     void writeOut();
@@ -83,6 +86,8 @@ private:
     std::string error_;
     int errorStep_ = 0;
     bool failed_ = false;    // a put or the thread failed: nothing more is put
+    bool finishing_ = false; // the thread finishes the file after the last step
+    bool direct_ = true;     // the library writes the temporary file; false: in memory
     // Variable ids: the five time lines, the nine quantities, the warnings.
     int timeVar_[5] = {};
     int fieldVar_[quantityCount] = {};

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -133,16 +134,18 @@ struct NcWriter::Thread {
     std::vector<std::unique_ptr<Block>> pending;  // a ring of spare.capacity() places
     std::size_t first = 0, waiting = 0;           // the ring's oldest block, blocks in it
     int finishRecords = 0;
-    bool busy = false, quit = false;
+    bool busy = false, quit = false;  // busy: a block (or the first job) being worked on
     std::exception_ptr error;
     std::mutex mutex;
     std::condition_variable changed;
     std::thread thread;
 
-    Thread(NcWriter& owner, std::vector<std::unique_ptr<Block>> spares) : owner(owner), spare(std::move(spares)) {
+    // job: run on the thread before the first block (busy until done).
+    Thread(NcWriter& owner, std::vector<std::unique_ptr<Block>> spares, std::function<void()> job)
+        : owner(owner), spare(std::move(spares)), busy(true) {
         pending.resize(spare.size() + 1);
         spare.reserve(pending.size());
-        thread = std::thread([this] { run(); });
+        thread = std::thread([this, job = std::move(job)] { run(job); });
     }
     ~Thread() {
         {
@@ -153,8 +156,17 @@ struct NcWriter::Thread {
         thread.join();
     }
 
-    void run() {
+    void run(const std::function<void()>& job) {
+        std::exception_ptr failed;
+        try {
+            job();
+        } catch (...) {
+            failed = std::current_exception();
+        }
         std::unique_lock lock(mutex);
+        error = failed;
+        busy = false;
+        changed.notify_all();
         for (;;) {
             changed.wait(lock, [this] { return waiting > 0 || quit; });
             if (waiting == 0) return;
@@ -232,6 +244,25 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     blockRecords_ = recordsPerBlock(nMesh_);
     warnings_.clear();
     warnings_.reserve(4096);
+    started_ = true;
+    filling_ = std::make_unique<Block>(blockRecords_, nMesh_);
+    if (!options_.writerThread) {
+        defineFile(inputs, duct.dx);
+        return;
+    }
+    // Spare blocks of about 4 MiB in all (2 to 8), so that the run does not
+    // wait for a put that the machine's other work delays. The file is
+    // created and defined there too, while the first block fills.
+    const double blockBytes = static_cast<double>(blockRecords_) * (nMesh_ * 4.0 * quantityCount + 40.0);
+    const int spares = std::clamp(static_cast<int>(4.0 * (1 << 20) / blockBytes), 2, 8);
+    std::vector<std::unique_ptr<Block>> blocks;
+    for (int i = 0; i < spares; ++i) blocks.push_back(std::make_unique<Block>(blockRecords_, nMesh_));
+    thread_ = std::make_unique<Thread>(*this, std::move(blocks),
+                                       [this, inputs, dx = duct.dx] { defineFile(inputs, dx); });
+}
+
+// Creates the file and defines what it holds; puts the mesh positions.
+void NcWriter::defineFile(const RunInputs& inputs, double dx) {
     const std::string writing = coreText("file NetCDF", "scrivere");
     const char* const w = writing.c_str();
     const std::string& p = path_;
@@ -279,7 +310,7 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     putText(ncid_, xVar, "long_name", "posizione del centro della mesh dalla valvola", p);
     putText(ncid_, xVar, "axis", "X", p);
     putText(ncid_, xVar, "bounds", "x_bounds", p);
-    putDouble(ncid_, xVar, "mesh_length", duct.dx, p);  // dx [m], whence the history's mesh ends
+    putDouble(ncid_, xVar, "mesh_length", dx, p);  // dx [m], whence the history's mesh ends
     const int boundsDims[2] = {xDim, nvDim};
     check(nc_def_var(ncid_, "x_bounds", NC_DOUBLE, 2, boundsDims, &boundsVar), p, w);
     putText(ncid_, boundsVar, "units", "m", p);
@@ -309,10 +340,10 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     putText(ncid_, timeVar_[timeLine], "standard_name", "time", p);
     putText(ncid_, timeVar_[timeLine], "axis", "T", p);
     // The meshes whose left end the sensors read, and where that is [m].
-    const int sensorMeshes[2] = {sensorMesh(inputs.x1, duct.dx), sensorMesh(inputs.x2, duct.dx)};
+    const int sensorMeshes[2] = {sensorMesh(inputs.x1, dx), sensorMesh(inputs.x2, dx)};
     for (int s = 0; s < 2; ++s) {
         putInt(ncid_, timeVar_[sensor1Line + s], "mesh", sensorMeshes[s], p);
-        putDouble(ncid_, timeVar_[sensor1Line + s], "station", (sensorMeshes[s] - 1) * duct.dx, p);
+        putDouble(ncid_, timeVar_[sensor1Line + s], "station", (sensorMeshes[s] - 1) * dx, p);
     }
 
     const int fieldDims[2] = {timeDim, xDim};
@@ -347,29 +378,19 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     std::vector<double> centre(static_cast<std::size_t>(nMesh_)), ends(2 * static_cast<std::size_t>(nMesh_));
     double s = 0.0;  // s_i, accumulated as the run places its meshes [m]
     for (std::size_t i = 0; i < centre.size(); ++i) {
-        centre[i] = s + duct.dx / 2.0;
+        centre[i] = s + dx / 2.0;
         ends[2 * i] = s;
-        ends[2 * i + 1] = s + duct.dx;
-        s += duct.dx;
+        ends[2 * i + 1] = s + dx;
+        s += dx;
     }
     check(nc_put_var_double(ncid_, xVar, centre.data()), p, w);
     check(nc_put_var_double(ncid_, boundsVar, ends.data()), p, w);
 
-    filling_ = std::make_unique<Block>(blockRecords_, nMesh_);
-    if (options_.writerThread) {
-        // Spare blocks of about 4 MiB in all (2 to 8), so that the run does
-        // not wait for a put that the machine's other work delays.
-        const double blockBytes = static_cast<double>(blockRecords_) * (nMesh_ * 4.0 * quantityCount + 40.0);
-        const int spares = std::clamp(static_cast<int>(4.0 * (1 << 20) / blockBytes), 2, 8);
-        std::vector<std::unique_ptr<Block>> blocks;
-        for (int i = 0; i < spares; ++i) blocks.push_back(std::make_unique<Block>(blockRecords_, nMesh_));
-        thread_ = std::make_unique<Thread>(*this, std::move(blocks));
-    }
 }
 
 void NcWriter::onStep(const StepView& view) {
     recorder_.onStep(view);
-    if (ncid_ < 0 || failed_) return;
+    if (!started_ || failed_) return;
     Block& b = *filling_;
     const auto r = static_cast<std::size_t>(b.count);
     b.line[timeLine][r] = view.time;
@@ -566,7 +587,8 @@ void NcWriter::onEnd(int records) {
         return;
     }
     recorder_.onEnd(records);
-    if (ncid_ < 0) return;  // not started, or ended already
+    if (!started_) return;  // not started, or ended already
+    started_ = false;
     try {
         if (!failed_) handOver();
         if (thread_) thread_->idle();

@@ -66,6 +66,7 @@ private:
     void putBlock(const Block& block);
     void handOver(bool finish = false);
     void finishFile(int records);
+    void defineFile(const RunInputs& inputs, double dx);
     void putWarnings();
     void putStatus(int records);
     void writeOut();
@@ -86,6 +87,7 @@ private:
     std::string error_;
     int errorStep_ = 0;
     bool failed_ = false;    // a put or the thread failed: nothing more is put
+    bool started_ = false;   // onStart done, onEnd not yet
     bool finishing_ = false; // the thread finishes the file after the last step
     bool direct_ = true;     // the library writes the temporary file; false: in memory
     // Variable ids: the five time lines, the nine quantities, the warnings.

@@ -16,6 +16,7 @@
 #include "numeric/errors.h"
 #include "run/nc_file.h"
 #include "run/nc_reader.h"
+#include "run/result_file_name.h"
 #include "run/run_history.h"
 #include "run/run_simulation.h"
 #include "tests/support/fixtures.h"
@@ -162,6 +163,30 @@ TEST(NcFile, StoppedRunSaysSo) {
     NcRunStatus status;
     EXPECT_EQ(readNcHistory(dir.file("s.nc"), &status).steps, 1);
     EXPECT_EQ(status.status, "stopped");
+}
+
+// The full result file goes beside the text file, except beside a device or
+// a stream of this process, where it goes in place when it is the one file.
+TEST(NcFile, ItsNameBesideTheTextFile) {
+    struct Case {
+        const char* resultFile;
+        ResultFormat format;
+        const char* nc;
+    };
+    const Case cases[] = {
+        {"dir/r.cnd", ResultFormat::both, "dir/r.nc"},  {"r", ResultFormat::nc, "r.nc"},
+        {"r.cnd", ResultFormat::cnd, ""},               {"", ResultFormat::both, ""},
+        {"/dev/null", ResultFormat::both, ""},          {"/dev/null", ResultFormat::nc, "/dev/null"},
+        {"/dev/stdout", ResultFormat::both, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resultFile);
+        EXPECT_EQ(ncFileFor(c.resultFile, c.format), c.nc);
+    }
+    // A device is written in place, from the file built in memory.
+    RunInputs in = shortRun("");
+    EXPECT_TRUE(runSimulation(in, RunOptions{.writerThread = true, .ncFile = "/dev/null"}));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // A refused file: the message names it; the previous file of a run that

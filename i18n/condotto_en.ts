@@ -210,6 +210,14 @@
         <source>picchi per ciclo: %1</source>
         <translation>peaks per cycle: %1</translation>
     </message>
+    <message>
+        <source>risultato letto da file: il calcolo ripetuto dai suoi ingressi non lo riproduce, nessuna verifica</source>
+        <translation>result read from a file: the run repeated from its inputs does not reproduce it, no checks</translation>
+    </message>
+    <message>
+        <source>%1 (calcolo ripetuto dagli ingressi del file)</source>
+        <translation>%1 (run repeated from the file&apos;s inputs)</translation>
+    </message>
 </context>
 <context>
     <name>ComparePanel</name>

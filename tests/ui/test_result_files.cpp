@@ -4,6 +4,7 @@
 // file), and the last inputs remembered in a temporary settings location.
 #include "ui/SorrinMain.h"
 #include "ui/model_panel.h"
+#include "ui/checks_panel.h"
 
 #include "run/input_set.h"
 #include "ui/radio_group.h"
@@ -276,6 +277,15 @@ void TestResultFiles::openedResultBringsItsInputs() {
         for (int q = 0; q < quantityCount; ++q)
             QVERIFY2(w->history()->field[q] == ran->history()->field[q], quantityInfo(static_cast<Quantity>(q)).key);
         QCOMPARE(w->history()->inputs.resultFile, std::string("full.nc"));
+        // The checks of the run repeated from the file's inputs.
+        QVERIFY(!w->Checks1->results().empty());
+        QVERIFY2(w->Checks1->summary->text().contains("calcolo ripetuto dagli ingressi del file"),
+                 qPrintable(w->Checks1->summary->text()));
+    }
+    {
+        auto w = newWindow();  // a text file without its set: nothing to check
+        QVERIFY(w->openResultFile("bare.cnd"));
+        QVERIFY(w->Checks1->results().empty());
     }
     // A run of meshes of 25 mm (39 meshes, as the duct counts them) opens with its own set.
     otherMesh.model.meshLength = 0.025;

@@ -1,6 +1,7 @@
 // The names, units and lock shared by the NetCDF result's writer and reader.
 #include "run/nc_file.h"
 
+#include <hdf5.h>
 #include <netcdf.h>
 #include <sys/stat.h>
 
@@ -45,6 +46,16 @@ bool looksLikeNetcdf(const std::string& path) {
 std::mutex& ncLibraryMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+std::unique_lock<std::mutex> ncLock() {
+    std::unique_lock lock(ncLibraryMutex());
+    thread_local bool quiet = false;
+    if (!quiet) {
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+        quiet = true;
+    }
+    return lock;
 }
 
 std::string ncFailureText(const std::string& path, const char* action, int status) {

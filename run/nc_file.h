@@ -38,6 +38,11 @@ const NcQuantity& ncQuantity(Quantity q);
 bool looksLikeNetcdf(const std::string& path);
 
 std::mutex& ncLibraryMutex();
+// Takes ncLibraryMutex(); the first time on a thread it also turns HDF5's
+// printing of its error stack off there (HDF5 keeps that setting per
+// thread, and the NetCDF library turns it off only on the thread where it
+// starts): a file refused or an attribute looked for must print nothing.
+std::unique_lock<std::mutex> ncLock();
 
 // The message of a failed call on file path: the action in Italian and the
 // library's reason.

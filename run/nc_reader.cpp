@@ -115,7 +115,7 @@ private:
 
 RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus) {
     const double memory = machineMemory();
-    const std::lock_guard lock(ncLibraryMutex());
+    const auto lock = ncLock();
     const NcFile f(path, memory);
     const int nc = f.id();
 

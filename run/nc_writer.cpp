@@ -227,7 +227,7 @@ NcWriter::~NcWriter() {
 
 void NcWriter::closeLibraryFile() noexcept {
     if (ncid_ < 0) return;
-    const std::lock_guard lock(ncLibraryMutex());
+    const auto lock = ncLock();
     if (direct_) {
         nc_abort(ncid_);
     } else {
@@ -267,7 +267,7 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
     const char* const w = writing.c_str();
     const std::string& p = path_;
 
-    const std::lock_guard lock(ncLibraryMutex());
+    const auto lock = ncLock();
     // The library writes the temporary file itself, under its own lock; a
     // device or a stream gets the file built in memory, written at the end.
     direct_ = !file_.inPlace();
@@ -430,7 +430,7 @@ void NcWriter::handOver(bool finish) {
 
 void NcWriter::putBlock(const Block& b) {
     const std::string writing = coreText("file NetCDF", "scrivere");
-    const std::lock_guard lock(ncLibraryMutex());
+    const auto lock = ncLock();
     const std::size_t start[2] = {static_cast<std::size_t>(b.first), 0};
     const std::size_t count[2] = {static_cast<std::size_t>(b.count), static_cast<std::size_t>(nMesh_)};
     for (int i = 0; i < timeLineCount; ++i)
@@ -534,7 +534,7 @@ std::size_t hdf5Length(const unsigned char* image, std::size_t size) {
 void NcWriter::writeOut() {
     if (direct_) {
         {
-            const std::lock_guard lock(ncLibraryMutex());
+            const auto lock = ncLock();
             const int status = nc_close(ncid_);
             ncid_ = -1;
             if (status != NC_NOERR) {
@@ -548,7 +548,7 @@ void NcWriter::writeOut() {
     }
     NC_memio image{};
     {
-        const std::lock_guard lock(ncLibraryMutex());
+        const auto lock = ncLock();
         const int status = nc_close_memio(ncid_, &image);
         ncid_ = -1;
         check(status, path_, coreText("file NetCDF", "chiudere").c_str());
@@ -561,7 +561,7 @@ void NcWriter::writeOut() {
 
 void NcWriter::finishFile(int records) {
     try {
-        const std::lock_guard lock(ncLibraryMutex());
+        const auto lock = ncLock();
         putWarnings();
         putStatus(records);
     } catch (...) {

@@ -15,7 +15,7 @@ packages=(
   # Qt's own texts (file dialogs, message boxes) in Italian, read at run time
   qt6-translations-l10n
   # core libraries: command line, input sets, the NetCDF result file
-  libcli11-dev nlohmann-json3-dev libnetcdf-dev
+  libcli11-dev nlohmann-json3-dev libnetcdf-dev libhdf5-dev
   # the power kernels at every vector width, written once (Highway)
   libhwy-dev
   # tests and benchmarks

@@ -5,11 +5,16 @@
 // is refused with a message naming it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <netcdf.h>
 
@@ -163,6 +168,41 @@ TEST(NcFile, StoppedRunSaysSo) {
     NcRunStatus status;
     EXPECT_EQ(readNcHistory(dir.file("s.nc"), &status).steps, 1);
     EXPECT_EQ(status.status, "stopped");
+}
+
+// Reading on a thread of its own (the window's, a sweep's) prints nothing:
+// neither for the attributes the library looks for and does not find, nor
+// for a file it refuses.
+TEST(NcFile, ReadingOnAnotherThreadPrintsNothing) {
+    fixtures::TempDir dir;
+    const std::string good = dir.file("good.nc"), bad = dir.file("bad.nc");
+    runSimulation(shortRun(""), RunOptions{.ncFile = good});
+    {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(bad, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const std::string log = dir.file("stderr.txt");
+    const int to = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(to, 0);
+    dup2(to, 2);
+    close(to);
+    bool refused = false;
+    std::thread([&] {
+        readHistory(good);
+        try {
+            readHistory(bad);
+        } catch (const IoError&) {
+            refused = true;
+        }
+    }).join();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
 }
 
 // The full result file goes beside the text file, except beside a device or

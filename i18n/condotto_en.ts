@@ -246,6 +246,14 @@
         <source>picchi per ciclo: %1</source>
         <translation>peaks per cycle: %1</translation>
     </message>
+    <message>
+        <source>risultato letto da file: il calcolo ripetuto dai suoi ingressi non lo riproduce, nessuna verifica</source>
+        <translation>result read from a file: the run repeated from its inputs does not reproduce it, no checks</translation>
+    </message>
+    <message>
+        <source>%1 (calcolo ripetuto dagli ingressi del file)</source>
+        <translation>%1 (run repeated from the file&apos;s inputs)</translation>
+    </message>
 </context>
 <context>
     <name>ComparePanel</name>
@@ -971,10 +979,6 @@ x = %3 mm</translation>
         <translation>file</translation>
     </message>
     <message>
-        <source>risultati (*.cnd);;tutti i file (*)</source>
-        <translation>results (*.cnd);;all files (*)</translation>
-    </message>
-    <message>
         <source>insiemi di ingressi (*.json);;tutti i file (*)</source>
         <translation>input sets (*.json);;all files (*)</translation>
     </message>
@@ -1045,6 +1049,14 @@ x = %3 mm</translation>
     <message>
         <source>i sensori del risultato non leggono alle posizioni dell&apos;insieme di ingressi %1: i campi non sono gli ingressi di questo risultato</source>
         <translation>the result&apos;s sensors do not read at the positions of the input set %1: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>risultati (*.cnd *.nc);;tutti i file (*)</source>
+        <translation>results (*.cnd *.nc);;all files (*)</translation>
+    </message>
+    <message>
+        <source>ingressi dal file %1</source>
+        <translation>inputs from the file %1</translation>
     </message>
 </context>
 <context>
@@ -1390,10 +1402,6 @@ pressure wave.
         <translation>open a result file</translation>
     </message>
     <message>
-        <source>risultati (*.cnd);;tutti i file (*)</source>
-        <translation>results (*.cnd);;all files (*)</translation>
-    </message>
-    <message>
         <source>Il file &quot;%1&quot; non contiene alcun passo completo.</source>
         <translation>The file &quot;%1&quot; holds no complete step.</translation>
     </message>
@@ -1462,6 +1470,10 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>ottimizza...</source>
         <translation>optimise...</translation>
+    </message>
+    <message>
+        <source>risultati (*.cnd *.nc);;tutti i file (*)</source>
+        <translation>results (*.cnd *.nc);;all files (*)</translation>
     </message>
 </context>
 <context>
@@ -2567,6 +2579,22 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV: %2.</source>
         <translation>Cannot create the folder &quot;%1&quot; for the CSV tables: %2.</translation>
     </message>
+    <message>
+        <source>file dei risultati scritti: cnd (il file di testo), nc (il file NetCDF completo, con lo stesso nome ed estensione .nc) o entrambi (predefinito)</source>
+        <translation>result files written: cnd (the text file), nc (the full NetCDF file, of the same name with the extension .nc) or entrambi, both (default)</translation>
+    </message>
+    <message>
+        <source>comprime il file NetCDF (deflate dopo shuffle, a blocchi di record)</source>
+        <translation>compresses the NetCDF file (deflate after shuffle, in blocks of records)</translation>
+    </message>
+    <message>
+        <source>--formato: &quot;%1&quot; non è un formato: scegliere cnd, nc o entrambi.</source>
+        <translation>--formato: &quot;%1&quot; is not a format: choose cnd, nc or entrambi.</translation>
+    </message>
+    <message>
+        <source>%1 e %2</source>
+        <translation>%1 and %2</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -2669,6 +2697,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>--obiettivo: scarto e scarto_max vogliono misure, che un calcolo di molti casi non legge: usare condotto-ottimizza.</source>
         <translation>--obiettivo: scarto and scarto_max need measurements, which a sweep does not read: use condotto-ottimizza.</translation>
+    </message>
+    <message>
+        <source>con --salva, i file dei risultati di ogni caso: cnd (il file di testo), nc (il file NetCDF completo, caso_00001.nc, ...) o entrambi (predefinito)</source>
+        <translation>with --salva, the result files of each case: cnd (the text file), nc (the full NetCDF file, caso_00001.nc, ...) or entrambi, both (default)</translation>
+    </message>
+    <message>
+        <source>con --salva, comprime i file NetCDF (deflate dopo shuffle)</source>
+        <translation>with --salva, compresses the NetCDF files (deflate after shuffle)</translation>
+    </message>
+    <message>
+        <source>--formato: &quot;%1&quot; non è un formato: scegliere cnd, nc o entrambi.</source>
+        <translation>--formato: &quot;%1&quot; is not a format: choose cnd, nc or entrambi.</translation>
     </message>
 </context>
 <context>
@@ -2779,6 +2819,81 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il file &quot;%1&quot; supera la dimensione massima ammessa di %2.</source>
         <translation>The file &quot;%1&quot; exceeds the largest size accepted, %2.</translation>
+    </message>
+</context>
+<context>
+    <name>file NetCDF</name>
+    <message>
+        <source>memoria insufficiente</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>non è un file NetCDF leggibile (danneggiato o troncato)</source>
+        <translation>not a readable NetCDF file (damaged or truncated)</translation>
+    </message>
+    <message>
+        <source>errore %1 della libreria NetCDF (%2)</source>
+        <translation>NetCDF library error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Impossibile %1 il file NetCDF &quot;%2&quot;: %3.</source>
+        <translation>Cannot %1 the NetCDF file &quot;%2&quot;: %3.</translation>
+    </message>
+    <message>
+        <source>leggere</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non è un file dei risultati leggibile: %2.</source>
+        <translation>The file &quot;%1&quot; is not a readable result file: %2.</translation>
+    </message>
+    <message>
+        <source>manca la dimensione %1</source>
+        <translation>the dimension %1 is missing</translation>
+    </message>
+    <message>
+        <source>manca la variabile %1</source>
+        <translation>the variable %1 is missing</translation>
+    </message>
+    <message>
+        <source>la variabile %1 ha un tipo o una forma inattesi</source>
+        <translation>the variable %1 has an unexpected type or shape</translation>
+    </message>
+    <message>
+        <source>non è stato scritto da condotto</source>
+        <translation>it was not written by condotto</translation>
+    </message>
+    <message>
+        <source>%1 mesh, ammesse da 1 a %2</source>
+        <translation>%1 meshes, from 1 to %2 accepted</translation>
+    </message>
+    <message>
+        <source>il numero dei record è negativo</source>
+        <translation>the number of records is negative</translation>
+    </message>
+    <message>
+        <source>%1 record di %2 mesh non stanno nella memoria di questa macchina</source>
+        <translation>%1 records of %2 meshes do not fit in this machine&apos;s memory</translation>
+    </message>
+    <message>
+        <source>manca la lunghezza delle mesh</source>
+        <translation>the mesh length is missing</translation>
+    </message>
+    <message>
+        <source>l&apos;avviso %1 è di un tipo sconosciuto</source>
+        <translation>warning %1 is of an unknown kind</translation>
+    </message>
+    <message>
+        <source>scrivere</source>
+        <translation>write</translation>
+    </message>
+    <message>
+        <source>creare</source>
+        <translation>create</translation>
+    </message>
+    <message>
+        <source>chiudere</source>
+        <translation>close</translation>
     </message>
 </context>
 <context>
@@ -3219,6 +3334,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Scambio termico alla parete: l&apos;analogia di Colburn ricava il coefficiente da quello d&apos;attrito, che qui è 0 (friction).</source>
         <translation>Wall heat transfer: Colburn&apos;s analogy derives the coefficient from the friction coefficient, which is 0 here (friction).</translation>
+    </message>
+    <message>
+        <source>il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .nc, che è quella del file completo scritto accanto (per esempio condotto.cnd).</source>
+        <translation>the result file &quot;%1&quot; cannot have the extension .nc, which is that of the full file written beside it (for example condotto.cnd).</translation>
     </message>
 </context>
 <context>

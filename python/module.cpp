@@ -452,7 +452,8 @@ py::dict readFile(const std::string& path) {
         history = readHistory(path);
         const std::filesystem::path beside = inputSetBeside(path);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(beside, ec)) {
+        // A full result file (.nc) holds its inputs itself (gasFlag known).
+        if (history.inputs.gasFlag < 0 && std::filesystem::is_regular_file(beside, ec)) {
             try {
                 RunInputs set = readInputSet(beside.string());
                 if (std::abs(set.length - history.inputs.length) <= 1e-6) {  // [m]

@@ -271,6 +271,14 @@ void AtomicFile::startWriteback(std::size_t offset, std::size_t size) const noex
     ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 }
 
+void AtomicFile::unlock() noexcept {
+    if (fd_ >= 0 && !inPlace_) ::flock(fd_, LOCK_UN);
+}
+
+void AtomicFile::relock() noexcept {
+    if (fd_ >= 0 && !inPlace_) ::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
 void AtomicFile::discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

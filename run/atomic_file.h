@@ -83,6 +83,14 @@ public:
     // place (a device, a pipe, a stream) and when the system cannot.
     void startWriteback(std::size_t offset, std::size_t size) const noexcept;
 
+    // Lets a library that writes the temporary file by its name, under a
+    // lock of its own (HDF5 locks every file it opens), open it: unlock()
+    // drops this writer's lock, relock() takes it back once the library has
+    // closed the file, before commit(). In between, the library's lock keeps
+    // the file from being taken for a dead writer's. Nothing in place.
+    void unlock() noexcept;
+    void relock() noexcept;
+
     // Removes the temporary file and raises describe(verb, path, error).
     [[noreturn]] void fail(const char* verb, int error);
 

@@ -26,6 +26,8 @@
 #include "duct/gas.h"
 #include "numeric/errors.h"
 #include "run/plenum.h"
+#include "run/nc_file.h"
+#include "run/nc_reader.h"
 #include "run/result_reader.h"
 #include "run/run_simulation.h"
 #include "numeric/translation.h"
@@ -70,9 +72,10 @@ void refuseBeyondMemory(std::size_t steps, std::size_t meshes) {
 
 bool interpolated(Quantity q) { return q == Quantity::pLeft || q == Quantity::pRight || q == Quantity::pressure; }
 
-// Mesh end positions [mm] as the result file evaluates them: s_1 = 0,
-// s_(i+1) = s_i + dx in double, s_i 1000 and (s_i + dx) 1000 in extended
-// precision.
+} // namespace
+
+// s_1 = 0, s_(i+1) = s_i + dx in double, s_i 1000 and (s_i + dx) 1000 in
+// extended precision [mm].
 void placeMeshes(RunHistory& h) {
     double s = 0.0;  // [m]
     for (int i = 0; i < h.nMesh; ++i) {
@@ -81,6 +84,8 @@ void placeMeshes(RunHistory& h) {
         s += h.dx;
     }
 }
+
+namespace {
 
 // Appends n floats to v (within its reservation during a run) and returns
 // where they start.
@@ -212,20 +217,8 @@ void HistoryRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     h.warnings.reserve(reservedWarnings);
 }
 
-void HistoryRecorder::onStep(const StepView& view) {
-    RunHistory& h = history_;
-    const Tcondotto& duct = *view.duct;
-    h.time.push_back(view.time);
-    h.plenumPressure.push_back(view.plenum->pressure);
-    h.plenumTemperature.push_back(view.plenum->temperature);
-    h.sensor1.push_back(view.sensor1);
-    h.sensor2.push_back(view.sensor2);
-    h.sensorMesh1 = view.sensorMesh1;
-    h.sensorMesh2 = view.sensorMesh2;
-
-    const std::size_t n = static_cast<std::size_t>(h.nMesh);
-    std::array<float*, quantityCount> out;
-    for (int q = 0; q < quantityCount; ++q) out[static_cast<std::size_t>(q)] = grow(h.field[static_cast<std::size_t>(q)], n);
+void stepQuantities(const Tcondotto& duct, const std::array<float*, quantityCount>& out) {
+    const std::size_t n = static_cast<std::size_t>(std::max(duct.nMesh, 0));
     const auto put = [&out](Quantity q, std::size_t i, double v) {
         out[static_cast<std::size_t>(index(q))][i] = static_cast<float>(v);
     };
@@ -260,6 +253,23 @@ void HistoryRecorder::onStep(const StepView& view) {
         put(Quantity::density, j, m.density);
         put(Quantity::waveTravel, j, m.waveTravel * 1000.0);
     }
+}
+
+void HistoryRecorder::onStep(const StepView& view) {
+    RunHistory& h = history_;
+    const Tcondotto& duct = *view.duct;
+    h.time.push_back(view.time);
+    h.plenumPressure.push_back(view.plenum->pressure);
+    h.plenumTemperature.push_back(view.plenum->temperature);
+    h.sensor1.push_back(view.sensor1);
+    h.sensor2.push_back(view.sensor2);
+    h.sensorMesh1 = view.sensorMesh1;
+    h.sensorMesh2 = view.sensorMesh2;
+
+    const std::size_t n = static_cast<std::size_t>(h.nMesh);
+    std::array<float*, quantityCount> out;
+    for (int q = 0; q < quantityCount; ++q) out[static_cast<std::size_t>(q)] = grow(h.field[static_cast<std::size_t>(q)], n);
+    stepQuantities(duct, out);
     ++h.steps;
 }
 
@@ -270,6 +280,7 @@ void HistoryRecorder::onWarning(int step, WarningKind kind, int mesh) {
 // ---------------------------------------------------------------- reading
 
 RunHistory readHistory(const std::string& path) {
+    if (looksLikeNetcdf(path)) return readNcHistory(path);
     ResultReader reader(path, true);
     RunHistory h;
     h.inputs.resultFile = path;

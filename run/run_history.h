@@ -92,7 +92,17 @@ private:
     RunHistory& history_;
 };
 
-// Reads a result file: the complete records (truncated set when it ends
+// The nine quantities of the duct's meshes after a step, as the history
+// records them: out[q][i - 1] for mesh i = 1..nMesh, float.
+void stepQuantities(const Tcondotto& duct, const std::array<float*, quantityCount>& out);
+
+// Fills h.left and h.right [mm] from h.nMesh and h.dx as a run places its
+// meshes: the mesh end positions as the result file evaluates them.
+void placeMeshes(RunHistory& h);
+
+// Reads a result file, the text file or the NetCDF one (told apart by their
+// first bytes; see readNcHistory, run/nc_reader.h, for the NetCDF one).
+// The text file: the complete records (truncated set when it ends
 // inside one): time line, plenum pressure and temperature, sensors, pLeft,
 // pRight and waveTravel, the mesh positions from the first record. IoError
 // for a file that cannot be read or is not a result file: a token that does

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <span>
+#include <string>
 
 #include "duct/warning.h"
 
@@ -41,6 +42,10 @@ public:
     // A warning of the solver during step (the step being computed) at mesh
     // (1..nMesh; 0 for the valve end's iterations).
     virtual void onWarning(int /*step*/, WarningKind, int /*mesh*/) {}
+    // When the run fails after onStart: the step the error stopped (0 when
+    // not in a step: before the first, or the result file's close after the
+    // last) and the message the run raises, just before onEnd.
+    virtual void onError(int /*step*/, const std::string& /*message*/) {}
     // After the last step written, also when the run stops or fails:
     // records is the number of complete steps.
     virtual void onEnd(int /*records*/) {}
@@ -60,4 +65,9 @@ struct RunOptions {
     // false: the result file's folder is not synced after its rename; the
     // caller syncs it once for many files (a sweep that saves its cases).
     bool syncFolder = true;
+    // Not empty: the full result file (NetCDF-4, run/nc_writer.h) is written
+    // there too, by an observer called before options.observers, on a
+    // thread of its own with writerThread; compressNc: deflated and shuffled.
+    std::string ncFile = {};
+    bool compressNc = false;
 };

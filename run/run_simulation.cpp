@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "duct/condotto.h"
 #include "duct/initial_sections.h"
@@ -21,6 +22,7 @@
 #include "numeric/errors.h"
 #include "run/discharge_coefficient.h"
 #include "run/mesh_positions.h"
+#include "run/nc_writer.h"
 #include "run/plenum.h"
 #include "run/record_ring.h"
 #include "run/result_file.h"
@@ -148,6 +150,24 @@ std::string currentMessage() {
     }
 }
 
+// Every observer's onError with the error about to be raised at step; their
+// own errors are dropped so that the run's error is the one that reaches the
+// caller.
+void tellError(std::span<RunObserver* const> observers, int step, const std::exception_ptr& error) {
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        message = currentMessage();
+    }
+    for (RunObserver* o : observers) {
+        try {
+            o->onError(step, message);
+        } catch (...) {
+        }
+    }
+}
+
 // Every observer's onEnd; on the path of an error, their own errors are
 // dropped so that the run's error is the one that reaches the caller.
 void endObservers(std::span<RunObserver* const> observers, int records, bool failing) {
@@ -182,7 +202,10 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
         }
     }
     if (writeError) {
-        if (started) endObservers(observers, records, true);
+        if (started) {
+            tellError(observers, step, writeError);
+            endObservers(observers, records, true);
+        }
         std::rethrow_exception(writeError);
     }
     const bool fileFailed = file && file->failed();
@@ -197,16 +220,30 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
             file->dropPartialRecord();
             file->close();
         } catch (const IoError& io) {
-            if (started) endObservers(observers, records, true);
-            throw IoError(
-                fillText(coreText("calcolo", "%1 (dopo l'errore del calcolo: %2)"), {io.what(), computation}));
+            const std::exception_ptr both = std::make_exception_ptr(IoError(
+                fillText(coreText("calcolo", "%1 (dopo l'errore del calcolo: %2)"), {io.what(), computation})));
+            if (started) {
+                tellError(observers, step, both);
+                endObservers(observers, records, true);
+            }
+            std::rethrow_exception(both);
         }
     }
-    if (started) endObservers(observers, records, true);
     // A failure of the temporary file (gone now; the previous result
     // file stays) passes as it is, as does an error before the first step.
-    if (fileFailed || step == 0) throw;
-    rethrowAtStep(step, inputs, stepTooLong);
+    std::exception_ptr error = std::current_exception();
+    if (!fileFailed && step != 0) {
+        try {
+            rethrowAtStep(step, inputs, stepTooLong);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    if (started) {
+        tellError(observers, step, error);
+        endObservers(observers, records, true);
+    }
+    std::rethrow_exception(error);
 }
 
 } // namespace
@@ -219,13 +256,26 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     // duct and then closes the file.
     std::optional<ResultFile> file;
     if (!inputs.resultFile.empty()) file.emplace(inputs.resultFile, options.writerThread, options.syncFolder);
+    // The full result file, an observer before the caller's.
+    std::optional<NcWriter> nc;
+    if (!options.ncFile.empty())
+        nc.emplace(options.ncFile, NcWriteOptions{.compress = options.compressNc,
+                                                  .writerThread = options.writerThread,
+                                                  .syncFolder = options.syncFolder});
+    std::vector<RunObserver*> allObservers;
+    if (nc) {
+        allObservers.reserve(options.observers.size() + 1);
+        allObservers.push_back(&*nc);
+        allObservers.insert(allObservers.end(), options.observers.begin(), options.observers.end());
+    }
     std::unique_ptr<Tcondotto> duct;
     // With the writer thread, the records are formatted and written there
     // from copies of their values.
     std::optional<RecordRing> ring;
     MeshPositions meshPositions;  // without the ring: the mesh lines' position texts, formed at the first record
 
-    const std::span<RunObserver* const> observers = options.observers;
+    const std::span<RunObserver* const> observers =
+        nc ? std::span<RunObserver* const>(allObservers) : options.observers;
     ObserverSink sink(observers);
     const WarningScope warningScope(&sink);
 
@@ -352,6 +402,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         try {
             file->close();
         } catch (...) {
+            tellError(observers, 0, std::current_exception());
             endObservers(observers, records, true);
             throw;
         }

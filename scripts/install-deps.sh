@@ -14,8 +14,8 @@ packages=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   # Qt's own texts (file dialogs, message boxes) in Italian, read at run time
   qt6-translations-l10n
-  # core libraries: command line, input sets
-  libcli11-dev nlohmann-json3-dev
+  # core libraries: command line, input sets, the NetCDF result file
+  libcli11-dev nlohmann-json3-dev libnetcdf-dev libhdf5-dev
   # the power kernels at every vector width, written once (Highway)
   libhwy-dev
   # the optimiser's derivative-free methods (NLopt's C++ interface)

@@ -38,8 +38,10 @@ RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra,
     RunOptions options;
     options.observers = observers;
     options.stopRequest = stopRequest;
-    options.writerThread = writing.writerThread && !inputs.resultFile.empty();
+    options.writerThread = writing.writerThread && (!inputs.resultFile.empty() || !writing.ncFile.empty());
     options.syncFolder = writing.syncFolder;
+    options.ncFile = writing.ncFile;
+    options.compressNc = writing.compressNc;
     try {
         recorder.summary.stopped = !runSimulation(inputs, options);
     } catch (const std::exception& e) {
@@ -70,7 +72,7 @@ void checkSaveDir(const std::string& dir, bool overwrite) {
     if (!overwrite) {
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
             const std::string name = e.path().filename().string();
-            if (name.starts_with("caso_") && (name.ends_with(".cnd") || name.ends_with(".json")))
+            if (name.starts_with("caso_") && (name.ends_with(".cnd") || name.ends_with(".nc") || name.ends_with(".json")))
                 throw IoError(fillText(coreText("casi", "La cartella \"%1\" contiene già i risultati di un calcolo "
                                                         "(%2): usare --sovrascrivi per sostituirli o scegliere "
                                                         "un'altra cartella."),
@@ -151,11 +153,14 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
                 const RunInputs given = source.caseAt(i);
                 RunInputs inputs = given;
                 std::string inputsError;
+                CaseWriting caseWriting = writing;
                 if (options.saveDir.empty()) {
                     inputs.resultFile.clear();
                 } else {
                     const std::filesystem::path stem = std::filesystem::path(options.saveDir) / caseFileStem(i);
-                    inputs.resultFile = stem.string() + ".cnd";
+                    inputs.resultFile = options.saveFormat == ResultFormat::nc ? std::string() : stem.string() + ".cnd";
+                    if (options.saveFormat != ResultFormat::cnd) caseWriting.ncFile = stem.string() + ".nc";
+                    caseWriting.compressNc = options.compressNc;
                     try {
                         writeInputSet(inputs, stem.string() + ".json", writing.syncFolder);
                     } catch (const std::exception& e) {
@@ -177,7 +182,7 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
                     traceRecorder.emplace(traces, probes);
                     extra.push_back(&*traceRecorder);
                 }
-                RunSummary summary = runCase(inputs, extra, nullptr, writing);
+                RunSummary summary = runCase(inputs, extra, nullptr, caseWriting);
                 std::vector<double> objectives;
                 for (const Objective& o : options.objectives) {
                     double v = std::numeric_limits<double>::quiet_NaN();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/objectives.h"
+#include "run/result_file_name.h"
 #include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_summary.h"
@@ -29,9 +30,12 @@
 // How the case's result file is written (RunOptions): writerThread, on
 // threads of its own (the same bytes); without syncFolder, its folder is
 // synced by the caller, once for many cases.
+// ncFile, when not empty, the case's full result file (RunOptions::ncFile).
 struct CaseWriting {
     bool writerThread = false;
     bool syncFolder = true;
+    std::string ncFile = {};
+    bool compressNc = false;
 };
 RunSummary runCase(const RunInputs& inputs, std::span<RunObserver* const> extra = {},
                    const std::atomic<bool>* stopRequest = nullptr, CaseWriting writing = {});
@@ -54,6 +58,10 @@ struct SweepOptions {
     // (AtomicFile); the folder is synced once, when the sweep ends, not
     // after each file.
     std::string saveDir;
+    // The files each saved case writes: caso_NNNNN.cnd, caso_NNNNN.nc (the
+    // full result file, compressed with compressNc) or both.
+    ResultFormat saveFormat = ResultFormat::cnd;
+    bool compressNc = false;
     // Not null: sized to the cases, each case records its whole run into
     // its entry.
     std::vector<RunHistory>* histories = nullptr;
@@ -94,7 +102,7 @@ std::string caseFileStem(std::size_t index);
 
 // Checked before the first case of a sweep that saves into dir: dir is
 // created when missing and must take new files; IoError when it cannot, and
-// when it holds results of an earlier sweep (caso_*.cnd, caso_*.json) unless
+// when it holds results of an earlier sweep (caso_*.cnd, .nc, .json) unless
 // overwrite.
 void checkSaveDir(const std::string& dir, bool overwrite);
 

@@ -252,6 +252,14 @@ static int toolMain(int argc, char** argv) {
         ->type_name("aria|scarico");
     app.add_option("--file", fileName, coreText("condotto-run", "file dei risultati (predefinito condotto.cnd)"))
         ->type_name(coreText("condotto-run", "NOME"));
+    std::string formatName = "entrambi";
+    bool compress = false;
+    app.add_option("--formato", formatName,
+                   coreText("condotto-run", "file dei risultati scritti: cnd (il file di testo), nc (il file NetCDF "
+                                            "completo, con lo stesso nome ed estensione .nc) o entrambi (predefinito)"))
+        ->type_name("cnd|nc|entrambi");
+    app.add_flag("--comprimi", compress,
+                 coreText("condotto-run", "comprime il file NetCDF (deflate dopo shuffle, a blocchi di record)"));
     // The model's constants: one option a key of the table, set only when
     // given (an input set's value or the model's default stands otherwise).
     std::vector<std::string> modelTexts(modelKeys.size());
@@ -425,7 +433,23 @@ static int toolMain(int argc, char** argv) {
         std::fprintf(stderr, "condotto-run: --file: %s\n", e.what());
         return exitRefused;
     }
-    inputs.resultFile = fileName;
+    const std::optional<ResultFormat> format = resultFormatByName(formatName);
+    if (!format) {
+        std::fprintf(stderr, "condotto-run: %s\n",
+                     fillText(coreText("condotto-run", "--formato: \"%1\" non è un formato: scegliere cnd, nc o entrambi."),
+                              {formatName})
+                         .c_str());
+        return exitRefused;
+    }
+    try {
+        checkResultFormat(fileName, *format);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-run: --file: %s\n", e.what());
+        return exitRefused;
+    }
+    // With the NetCDF file alone, the text file is not written.
+    const std::string ncFile = ncFileFor(fileName, *format);
+    inputs.resultFile = *format == ResultFormat::nc ? std::string() : fileName;
     try {
         checkInputs(inputs);
     } catch (const InputError& e) {
@@ -453,7 +477,10 @@ static int toolMain(int argc, char** argv) {
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
     try {
-        runSimulation(inputs, RunOptions{.observers = observers, .writerThread = !oneThread});
+        runSimulation(inputs, RunOptions{.observers = observers,
+                                         .writerThread = !oneThread,
+                                         .ncFile = ncFile,
+                                         .compressNc = compress});
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;
@@ -473,12 +500,16 @@ static int toolMain(int argc, char** argv) {
     std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
     const std::string records = std::to_string(summary.records);
     const bool one = summary.records == 1;
+    // The files written: "r.cnd", "r.nc" or "r.cnd e r.nc".
+    const std::string written = inputs.resultFile.empty() ? ncFile
+                                : ncFile.empty()          ? fileName
+                                                          : fillText(coreText("condotto-run", "%1 e %2"), {fileName, ncFile});
     std::string line = fileKept ? fillText(one ? coreText("condotto-run", "%1 record scritto in %2, ")
                                                : coreText("condotto-run", "%1 record scritti in %2, "),
-                                           {records, fileName})
+                                           {records, written})
                                 : fillText(one ? coreText("condotto-run", "%1 passo calcolato, %2 non sostituito, ")
                                                : coreText("condotto-run", "%1 passi calcolati, %2 non sostituito, "),
-                                           {records, fileName});
+                                           {records, inputs.resultFile.empty() ? ncFile : fileName});
     // A run that ended before its first step (its file not created, an error
     // in step 1) has no final plenum state to tell, nor always its meshes.
     if (summary.records > 0)
@@ -493,7 +524,8 @@ static int toolMain(int argc, char** argv) {
     // The inputs beside the result file, under its name: condotto.json.
     std::string outputError;
     // Not beside a stream of this process: /dev/stdout.json is no file of the user's.
-    if (fileKept && std::filesystem::is_regular_file(fileName) && !isProcessStream(fileName)) {
+    const std::string& kept = inputs.resultFile.empty() ? ncFile : fileName;
+    if (fileKept && std::filesystem::is_regular_file(kept) && !isProcessStream(kept)) {
         try {
             writeInputSet(inputs, inputSetBeside(fileName));
         } catch (const std::exception&) {

@@ -31,6 +31,7 @@
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/input_set.h"
+#include "run/result_file_name.h"
 #include "sweep/case_grid.h"
 #include "sweep/summary_csv.h"
 #include "sweep/sweep_runner.h"
@@ -228,6 +229,14 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-sweep", "cartella in cui salvare il file dei risultati e gli ingressi di ogni caso "
                                               "(caso_00001.cnd, caso_00001.json, ...)"))
         ->type_name(coreText("condotto-sweep", "CARTELLA"));
+    std::string formatName = "entrambi";
+    bool compress = false;
+    app.add_option("--formato", formatName,
+                   coreText("condotto-sweep", "con --salva, i file dei risultati di ogni caso: cnd (il file di testo), "
+                                              "nc (il file NetCDF completo, caso_00001.nc, ...) o entrambi (predefinito)"))
+        ->type_name("cnd|nc|entrambi");
+    app.add_flag("--comprimi", compress,
+                 coreText("condotto-sweep", "con --salva, comprime i file NetCDF (deflate dopo shuffle)"));
     app.add_flag("--sovrascrivi", overwrite,
                  coreText("condotto-sweep", "con --salva, sostituisce i risultati che la cartella contiene già"));
     app.add_option("--obiettivo", objectiveTexts,
@@ -328,6 +337,14 @@ static int toolMain(int argc, char** argv) {
                          .c_str());
         return 2;
     }
+    const std::optional<ResultFormat> format = resultFormatByName(formatName);
+    if (!format) {
+        std::fprintf(stderr, "condotto-sweep: %s\n",
+                     fillText(coreText("condotto-sweep", "--formato: \"%1\" non è un formato: scegliere cnd, nc o entrambi."),
+                              {formatName})
+                         .c_str());
+        return 2;
+    }
     // Every output checked before the first case, not after the last (the
     // summary file is opened before it, below).
     try {
@@ -350,6 +367,8 @@ static int toolMain(int argc, char** argv) {
     options.stopRequest = &stopRequest;
     options.saveDir = saveDir;
     options.objectives = objectives;
+    options.saveFormat = *format;
+    options.compressNc = compress;
     options.progress = [&](const SweepProgress& p) { bar.update(p); };
     options.note = [](const std::string& note) { std::fprintf(stderr, "condotto-sweep: %s\n", note.c_str()); };
     // The rows are written as the cases finish, in case order: to standard

@@ -476,7 +476,7 @@ void TDulvaneMainW::esci1Click() {
 
 void TDulvaneMainW::apri1Click() {
     const QString path = QFileDialog::getOpenFileName(this, tr("apri un file di risultati"), QString(),
-                                                      tr("risultati (*.cnd);;tutti i file (*)"));
+                                                      tr("risultati (*.cnd *.nc);;tutti i file (*)"));
     if (!path.isEmpty()) openResultFile(path);
 }
 
@@ -495,7 +495,7 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     const QString inputsNote = Files1->showInputsOf(*history);  // "calcola" then runs the case shown
     player_.pause();
     showHistory(std::move(history));
-    Checks1->clearForFile();
+    Checks1->checkFile(*history_);
     StatusLabel->setText((truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
                                     : tr("%1: %2 passi").arg(path).arg(steps)) +
                          "; " + inputsNote);

@@ -1,9 +1,15 @@
 #include "ui/checks_panel.h"
 
+#include "run/run_history.h"
+#include "run/run_simulation.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <cmath>
 
 namespace {
 const QColor passColor(0, 128, 0);
@@ -144,4 +150,57 @@ void ChecksPanel::clearForFile() {
     results_.clear();
     table->setRowCount(0);
     summary->setText(tr("risultato letto da file: le verifiche valgono per i calcoli della finestra"));
+}
+
+namespace {
+
+// Follows a run repeated from a file's inputs: whether each step's sensor
+// values are the file's (within the text file's 15 significant digits), and
+// the stop after the file's last record.
+class FileFollower final : public RunObserver {
+public:
+    FileFollower(const RunHistory& h, std::atomic<bool>& stop) : h_(h), stop_(stop) {}
+    void onStep(const StepView& view) override {
+        const auto k = static_cast<std::size_t>(view.step - 1);
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-12 * std::max(1.0, std::abs(b)); };
+        if (k >= h_.sensor1.size() || !near(view.sensor1, h_.sensor1[k]) || !near(view.sensor2, h_.sensor2[k]))
+            same = false;
+        if (view.step >= h_.steps) stop_ = true;
+    }
+    void onEnd(int records) override { same = same && records == h_.steps; }
+    bool same = true;
+
+private:
+    const RunHistory& h_;
+    std::atomic<bool>& stop_;
+};
+
+} // namespace
+
+void ChecksPanel::checkFile(const RunHistory& history) {
+    const RunInputs& given = history.inputs;
+    if (given.gasFlag < 0 || !std::isfinite(given.volume) || history.steps <= 0) {
+        clearForFile();
+        return;
+    }
+    // The run again from the file's inputs, without a file, as far as the
+    // file's records go (a default run takes a few tens of milliseconds).
+    RunInputs inputs = given;
+    inputs.resultFile.clear();
+    std::atomic<bool> stop = false;
+    FileFollower follower(history, stop);
+    RunObserver* const observers[] = {startRun(), &follower};
+    try {
+        runSimulation(inputs, RunOptions{.observers = observers, .stopRequest = &stop});
+    } catch (const std::exception&) {
+        // A run that failed: the checks of its steps before the error.
+    }
+    if (!follower.same) {
+        clearForFile();
+        summary->setText(tr("risultato letto da file: il calcolo ripetuto dai suoi ingressi non lo riproduce, "
+                            "nessuna verifica"));
+        return;
+    }
+    runEnded();
+    summary->setText(tr("%1 (calcolo ripetuto dagli ingressi del file)").arg(summary->text()));
 }

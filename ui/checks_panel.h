@@ -10,6 +10,8 @@
 #include "analysis/physics_checks.h"
 #include "run/run_summary.h"
 
+struct RunHistory;
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -31,6 +33,10 @@ public:
     void runEnded();
     // A result read from a file: nothing to check.
     void clearForFile();
+    // A result read from a file whose inputs are known (the full result
+    // file, or a text file with its input set): the run repeated from them
+    // gives the checks, when it reproduces the file's sensor traces.
+    void checkFile(const RunHistory& history);
 
     const std::vector<CheckResult>& results() const { return results_; }
     // The line above the table: "tutte le 4 verifiche superate", "1 verifica

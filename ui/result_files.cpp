@@ -4,6 +4,7 @@
 #include "numeric/system_reason.h"
 #include "run/atomic_file.h"
 #include "run/input_set.h"
+#include "run/result_file_name.h"
 #include "ui/SorrinMain.h"
 #include "ui/model_panel.h"
 #include "ui/radio_group.h"
@@ -102,7 +103,7 @@ ResultFiles::ResultFiles(TDulvaneMainW& window) : window_(window) {
     askOpen = [this](const QString& title, const QString& filter, const QString&) {
         return QFileDialog::getOpenFileName(&window_, title, QString(), filter);
     };
-    const QString results = tr("risultati (*.cnd);;tutti i file (*)");
+    const QString results = tr("risultati (*.cnd *.nc);;tutti i file (*)");
     const QString sets = tr("insiemi di ingressi (*.json);;tutti i file (*)");
     saveResults_ = add(tr("salva risultati con nome..."), "SalvaRisultati", [this, results] {
         const QString path = askSave(tr("salva risultati con nome"), results, QString());
@@ -156,6 +157,10 @@ void ResultFiles::saveResultsAs(const QString& path) {
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
         throw InputError(tr("Il risultato è già in \"%1\".").arg(path).toStdString());
     copyFile(from, path);
+    // The full result file beside the text file goes along, under the new name.
+    const QString fullFrom = QString::fromStdString(ncFileFor(from.toStdString(), ResultFormat::both));
+    const QString fullTo = QString::fromStdString(ncFileFor(path.toStdString(), ResultFormat::both));
+    if (fullFrom != from && fullTo != path && !fullTo.isEmpty() && QFileInfo(fullFrom).isFile()) copyFile(fullFrom, fullTo);
     const QString inputs = inputsPathOf(from);
     if (QFile::exists(inputs)) copyFile(inputs, inputsPathOf(path));
     else if (completeInputs(h->inputs)) writeInputSet(h->inputs, inputsPathOf(path).toStdString());
@@ -174,6 +179,11 @@ void ResultFiles::showInputs(const RunInputs& inputs) {
 }
 
 QString ResultFiles::showInputsOf(RunHistory& history) {
+    // A full result file (.nc) holds its inputs itself.
+    if (completeInputs(history.inputs)) {
+        showInputs(history.inputs);
+        return tr("ingressi dal file %1").arg(QString::fromStdString(history.inputs.resultFile));
+    }
     const QString path = inputsPathOf(QString::fromStdString(history.inputs.resultFile));
     if (!QFileInfo(path).isFile())
         return tr("manca l'insieme di ingressi %1: i campi non sono gli ingressi di questo risultato").arg(path);

@@ -1,5 +1,7 @@
 #include "ui/run_worker.h"
 
+#include "run/result_file_name.h"
+
 #include <QCoreApplication>
 
 #include <QMetaObject>
@@ -33,6 +35,8 @@ void RunWorker::start(RunFunction run, RunInputs inputs, std::vector<RunObserver
         // The window's run has the cores to itself: the result file is
         // written on a second thread while the computation goes on.
         options.writerThread = true;
+        // The full result file beside the text file: r.nc for r.cnd.
+        options.ncFile = ncFileFor(inputs.resultFile, ResultFormat::both);
         try {
             outcome.completed = run(inputs, options);
             outcome.stopped = !outcome.completed;

@@ -3,7 +3,8 @@
 // thread and on the writer thread: the default run, a few other inputs (exhaust gas,
 // a short duct, the longest duct, a plenum below ambient that fills through a
 // choked back-flow) and a run that ends in an invalid operation after some
-// records. The files (17 MB for the default run) are stored as the SHA-256
+// records; with the vector kernels the full result file (NetCDF) is written
+// beside each, and holds the same records and the error. The files (17 MB for the default run) are stored as the SHA-256
 // digests of their full contents in tests/data/golden_runs.sha256, in the
 // format of sha256sum; any change of the computation or of the file format (a
 // constant of the solver, the friction coefficient, a digit of the layout)
@@ -26,6 +27,7 @@
 
 #include "numeric/errors.h"
 #include "numeric/power_batch.h"
+#include "run/nc_reader.h"
 #include "run/run_simulation.h"
 #include "run/run_summary.h"
 #include "tests/support/fixtures.h"
@@ -224,11 +226,23 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
                                .resultFile = file};
         SummaryRecorder recorder;
         RunObserver* const observers[] = {&recorder};
+        // The full result file beside the text file changes none of its
+        // bytes: written with the vector kernels, not with the scalar one.
+        const bool withNc = std::get<0>(GetParam()) != PowerKernel::scalar;
+        const std::string nc = withNc ? file + ".nc" : std::string();
         try {
-            runSimulation(inputs, RunOptions{.observers = observers, .writerThread = std::get<1>(GetParam())});
+            runSimulation(inputs, RunOptions{.observers = observers,
+                                             .writerThread = std::get<1>(GetParam()),
+                                             .ncFile = nc});
         } catch (const FloatError& e) {
             error = e.what();
             EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
+        }
+        if (withNc) {
+            NcRunStatus status;
+            EXPECT_EQ(readNcHistory(nc, &status).steps, recorder.summary.records);
+            EXPECT_EQ(status.error, error);
+            EXPECT_EQ(status.errorStep, g.fails ? 85 : 0);
         }
         if (g.fails)
             EXPECT_EQ(error, "Operazione in virgola mobile non valida (potenza di una base negativa con esponente "

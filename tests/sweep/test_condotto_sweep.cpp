@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "run/input_set.h"
+#include "run/run_history.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tool_run.h"
 
@@ -52,8 +53,14 @@ TEST(CondottoSweep, WritesTheTableAndEachCasesFiles) {
     EXPECT_NE(o.err.find("4/4 casi, 0 falliti"), std::string::npos) << o.err;
     for (const char* stem : {"caso_00001", "caso_00004"}) {
         EXPECT_TRUE(fs::exists(dir.path / "casi" / (std::string(stem) + ".cnd"))) << stem;
+        EXPECT_TRUE(fs::exists(dir.path / "casi" / (std::string(stem) + ".nc"))) << stem;
         EXPECT_TRUE(fs::exists(dir.path / "casi" / (std::string(stem) + ".json"))) << stem;
     }
+    // The full result file alone, compressed.
+    ASSERT_EQ(runTool(dir, std::string(shortDuct) + " --pressione 1.5,2 --formato nc --comprimi --salva soli").status, 0);
+    EXPECT_TRUE(fs::exists(dir.path / "soli/caso_00002.nc"));
+    EXPECT_FALSE(fs::exists(dir.path / "soli/caso_00002.cnd"));
+    EXPECT_EQ(readHistory((dir.path / "soli/caso_00002.nc").string()).inputs.pressure, 2.0);
     EXPECT_EQ(readInputSet((dir.path / "casi/caso_00004.json").string()).gasFlag, 0);
     EXPECT_FALSE(fs::exists(dir.path / "r.csv.tmp"));
 }

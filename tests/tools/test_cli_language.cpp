@@ -90,10 +90,10 @@ TEST(CliLanguage, RunSummaryAndCoreErrorInBothLanguages) {
     ASSERT_EQ(it.status, 0) << it.err;
     ASSERT_EQ(en.status, 0) << en.err;
     // This short duct warns once, so the summary names a warning's kind too.
-    EXPECT_TRUE(has(it.out, "2500 record scritti in condotto.cnd, 10 mesh, 1 avviso acustico (iterazione di "
+    EXPECT_TRUE(has(it.out, "2500 record scritti in condotto.cnd e condotto.nc, 10 mesh, 1 avviso acustico (iterazione di "
                             "afflusso alla valvola non convergente: 1), plenum finale 0.917658 atm e 618.688 K, "))
         << it.out;
-    EXPECT_TRUE(has(en.out, "2500 records written to condotto.cnd, 10 meshes, 1 audible warning (valve inflow "
+    EXPECT_TRUE(has(en.out, "2500 records written to condotto.cnd and condotto.nc, 10 meshes, 1 audible warning (valve inflow "
                             "iteration did not converge: 1), final plenum 0.917658 atm and 618.688 K, "))
         << en.out;
 

@@ -75,6 +75,23 @@ TEST(CondottoExport, WritesTheSpectrumOfATrace) {
     }
 }
 
+// The full result file beside the text file gives every quantity of the run.
+TEST(CondottoExport, TheFullFileGivesEveryQuantity) {
+    TempDir dir;
+    const auto header = [&](const char* name) {
+        const std::string file = "'" + (runDir().path / name).string() + "'";
+        const Outcome o = runProgram(dir, "condotto-export", file + " --campo c.csv");
+        EXPECT_EQ(o.status, 0) << o.err;
+        const std::string text = slurp(dir.path / "c.csv");
+        return text.substr(0, text.find('\n'));
+    };
+    const std::string full = header("condotto.nc"), text = header("condotto.cnd");
+    EXPECT_TRUE(holds(full, "T [K]")) << full;
+    EXPECT_TRUE(holds(full, "rho [kg/m3]")) << full;
+    EXPECT_FALSE(holds(text, "T [K]")) << text;
+    EXPECT_EQ(lines(dir.path / "c.csv"), 1u + 2500u * 166u);
+}
+
 TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
     TempDir dir;
     const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";

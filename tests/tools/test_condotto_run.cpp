@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "run/run_history.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tool_run.h"
 
@@ -32,10 +33,12 @@ TEST(CondottoRun, DefaultRunPrintsItsSummary) {
     TempDir dir;
     const Outcome o = runTool(dir, "");
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("2500 record scritti in condotto.cnd, 166 mesh, 0 avvisi acustici, plenum finale 1.16387 atm"),
+    EXPECT_NE(o.out.find("2500 record scritti in condotto.cnd e condotto.nc, 166 mesh, 0 avvisi acustici, plenum "
+                         "finale 1.16387 atm"),
               std::string::npos)
         << o.out;
     EXPECT_GT(fs::file_size(dir.path / "condotto.cnd"), 17'000'000u);
+    EXPECT_GT(fs::file_size(dir.path / "condotto.nc"), 10'000'000u);
 }
 
 // Every refusal exits 2, names the option as typed and leaves the result
@@ -91,6 +94,45 @@ TEST(CondottoRun, RefusesBadValuesAndChangesNothing) {
     }
 }
 
+// --formato chooses the result files, each beside the input set; a format
+// it does not know, or a text file that the .nc beside it would replace,
+// is refused with nothing written.
+TEST(CondottoRun, FormatsChooseTheFilesWritten) {
+    const char* const shortRun = "--lunghezza 300 --sensore1 50 --sensore2 200 ";
+    struct Case {
+        const char* args;
+        bool cnd, nc;
+    };
+    const Case cases[] = {
+        {"--file r.cnd", true, true},
+        {"--file r.cnd --formato cnd", true, false},
+        {"--file r.cnd --formato nc", false, true},
+        {"--file r.cnd --formato entrambi --comprimi", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir dir;
+        const Outcome o = runTool(dir, std::string(shortRun) + c.args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(fs::exists(dir.path / "r.cnd"), c.cnd);
+        EXPECT_EQ(fs::exists(dir.path / "r.nc"), c.nc);
+        EXPECT_TRUE(fs::exists(dir.path / "r.json"));
+        if (c.nc) EXPECT_EQ(readHistory((dir.path / "r.nc").string()).inputs.length, 0.3);
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"--formato tutti", "--formato: \"tutti\" non è un formato"},
+        {"--file r.nc", "--file: il file dei risultati \"r.nc\" non può avere l'estensione .nc"},
+    };
+    for (const auto& [args, says] : refused) {
+        SCOPED_TRACE(args);
+        TempDir dir;
+        const Outcome o = runTool(dir, std::string(shortRun) + args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(says), std::string::npos) << o.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);  // out, err
+    }
+}
+
 // A failed run prints its summary beside the error, which names the step,
 // and exits 1; the file holds the records before the error.
 TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
@@ -99,7 +141,7 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
     const Outcome o = runTool(dir, "--pressione 10000 --file r.cnd");
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("al passo 2 (t = 0.056 ms)"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("1 record scritto in r.cnd, 166 mesh, 2 avvisi acustici"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("1 record scritto in r.cnd e r.nc, 166 mesh, 2 avvisi acustici"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("calcolo interrotto"), std::string::npos) << o.out;
     EXPECT_GT(fs::file_size(dir.path / "r.cnd"), 7000u);
 
@@ -112,7 +154,7 @@ TEST(CondottoRun, AFailedRunExitsOneWithItsSummary) {
 
     const Outcome warned = runTool(dir, "--pressione 100 --file r.cnd");
     EXPECT_EQ(warned.status, 1);
-    EXPECT_NE(warned.out.find("38 record scritti in r.cnd, 166 mesh, "), std::string::npos) << warned.out;
+    EXPECT_NE(warned.out.find("38 record scritti in r.cnd e r.nc, 166 mesh, "), std::string::npos) << warned.out;
     EXPECT_NE(warned.out.find("(passo troppo lungo per la mesh: "), std::string::npos) << warned.out;
 }
 

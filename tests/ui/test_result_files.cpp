@@ -4,6 +4,7 @@
 // file), and the last inputs remembered in a temporary settings location.
 #include "ui/SorrinMain.h"
 #include "ui/model_panel.h"
+#include "ui/checks_panel.h"
 
 #include "run/input_set.h"
 #include "ui/radio_group.h"
@@ -100,8 +101,9 @@ void TestResultFiles::runIntoAChosenFileAndSaveAs() {
     QCOMPARE(errors_, QStringList());
     QCOMPARE(contents("kept/b.cnd"), contents("runs/a.cnd"));
     QCOMPARE(contents("kept/b.json"), contents("runs/a.json"));
+    QCOMPARE(contents("kept/b.nc"), contents("runs/a.nc"));  // the full result file goes along
     // Nothing else beside them (no temporary file left).
-    QCOMPARE(QDir("kept").entryList(QDir::Files, QDir::Name), QStringList({"b.cnd", "b.json"}));
+    QCOMPARE(QDir("kept").entryList(QDir::Files, QDir::Name), QStringList({"b.cnd", "b.json", "b.nc"}));
 
     // Into a folder that does not exist: an error, nothing written.
     w->Files1->askSave = [](const QString&, const QString&, const QString&) { return QString("none/c.cnd"); };
@@ -263,6 +265,27 @@ void TestResultFiles::openedResultBringsItsInputs() {
             QCOMPARE(w->history()->inputs.gasFlag, -1);  // still unknown
         }
         QCOMPARE(w->history()->inputs.resultFile, result.toStdString());
+    }
+    // The full result file the run wrote beside its text file holds the
+    // inputs and every quantity of the run: no set beside it is needed.
+    QVERIFY(QFile::copy("own.nc", "full.nc"));
+    {
+        auto w = newWindow();
+        QVERIFY(w->openResultFile("full.nc"));
+        QVERIFY2(w->StatusLabel->text().contains("ingressi dal file full.nc"), qPrintable(w->StatusLabel->text()));
+        QCOMPARE(fieldTexts(*w), fieldTexts(*ran));
+        for (int q = 0; q < quantityCount; ++q)
+            QVERIFY2(w->history()->field[q] == ran->history()->field[q], quantityInfo(static_cast<Quantity>(q)).key);
+        QCOMPARE(w->history()->inputs.resultFile, std::string("full.nc"));
+        // The checks of the run repeated from the file's inputs.
+        QVERIFY(!w->Checks1->results().empty());
+        QVERIFY2(w->Checks1->summary->text().contains("calcolo ripetuto dagli ingressi del file"),
+                 qPrintable(w->Checks1->summary->text()));
+    }
+    {
+        auto w = newWindow();  // a text file without its set: nothing to check
+        QVERIFY(w->openResultFile("bare.cnd"));
+        QVERIFY(w->Checks1->results().empty());
     }
     // A run of meshes of 25 mm (39 meshes, as the duct counts them) opens with its own set.
     otherMesh.model.meshLength = 0.025;

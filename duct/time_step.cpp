@@ -85,7 +85,10 @@ void transportAndFriction(Tcondotto& duct, double dt) {
     for (int i = 1; i <= duct.nMesh; ++i) {
         Tmesh& m = duct.mesh[i];
         waveTransport(m, duct.dx, dt, a, b, duct.amplitudes[i]);
-        frictionCorrection(m, a, b, duct.friction, dt);
+        if (duct.wallShearFriction)
+            wallShearCorrection(m, a, b, duct.friction, dt);
+        else
+            frictionCorrection(m, a, b, duct.friction, dt);
     }
 }
 
@@ -433,7 +436,11 @@ void stepInterior(Tcondotto& duct, double dt) {
     if (batchedPasses(duct)) {
         std::visit(
             [&](auto& work) {
-                transportAndFrictionPasses(duct, *work, dt);
+                // The wall-shear friction runs mesh by mesh.
+                if (duct.wallShearFriction)
+                    transportAndFriction(duct, dt);
+                else
+                    transportAndFrictionPasses(duct, *work, dt);
                 boundaryPasses(duct, *work, dt);
             },
             duct.work->arrays);
@@ -453,7 +460,9 @@ EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
 
 void stepMeshUpdate(Tcondotto& duct) {
     const int n = duct.nMesh;
-    if (batchedPasses(duct))
+    if (duct.massConsistentWaves)
+        for (int i = 1; i <= n; ++i) massConsistentUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+    else if (batchedPasses(duct))
         std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);

@@ -3148,6 +3148,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>La chiave &quot;%1&quot; è ripetuta nell&apos;insieme di ingressi: ognuna si scrive una volta.</source>
         <translation>The key &quot;%1&quot; is repeated in the input set: each is written once.</translation>
     </message>
+    <message>
+        <source>attrito come sforzo alla parete (0 o 1)</source>
+        <translation>friction as the wall shear (0 or 1)</translation>
+    </message>
+    <message>
+        <source>onde coerenti con la massa delle mesh (0 o 1)</source>
+        <translation>waves consistent with the meshes&apos; mass (0 or 1)</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>
@@ -3335,6 +3343,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>velocita&apos; alla giunzione</source>
         <translation>velocity at the junction</translation>
+    </message>
+    <message>
+        <source>pressione della mesh</source>
+        <translation>mesh pressure</translation>
     </message>
 </context>
 <context>

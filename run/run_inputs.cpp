@@ -93,6 +93,14 @@ const InputKey keyTable[] = {
      &RunModel::cdIn, "--cd-ingresso", "valvola", 0, 2, false, false, true},
     {"cd_out", CORE_TEXT_NOOP("ingressi", "coefficiente di efflusso verso il plenum"), "", 1.0, nullptr,
      &RunModel::cdOut, "--cd-uscita", "valvola", 0, 2, false, false, true},
+    // The scheme's corrected forms, 0 (off, the scheme as it always was)
+    // or 1 (on): the friction as the wall shear, its dissipation kept in
+    // the gas (friction.h); the meshes' waves held to the pressure of their
+    // mass and energy (mesh_update.h).
+    {"wall_shear_friction", CORE_TEXT_NOOP("ingressi", "attrito come sforzo alla parete (0 o 1)"), "", 1.0, nullptr,
+     &RunModel::wallShearFriction, "--attrito-di-parete", "condotto", 0, 1, true, true},
+    {"wave_mass_consistency", CORE_TEXT_NOOP("ingressi", "onde coerenti con la massa delle mesh (0 o 1)"), "", 1.0,
+     nullptr, &RunModel::waveMassConsistency, "--onde-coerenti", "numerica", 0, 1, true, true},
 };
 
 // The valve's scalars live in the model's ValveInput.

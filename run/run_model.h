@@ -52,6 +52,11 @@ struct RunModel {
     // beyond them; a table given replaces the constant.
     double cdIn = 0, cdOut = 0;           // [-]
     std::vector<TablePoint> cdInTable, cdOutTable;
+    // The scheme's corrected forms, 0 (off) or 1 (on): the friction as the
+    // wall shear, its dissipation kept in the gas, and the meshes' waves
+    // held to the pressure of their mass and energy (condotto.h).
+    double wallShearFriction = 0;         // [-]
+    double waveMassConsistency = 0;       // [-]
 
     bool operator==(const RunModel&) const = default;
 };

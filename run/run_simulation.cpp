@@ -247,6 +247,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         }
         duct = std::make_unique<Tcondotto>(diameters, positions, points, model.friction, model.meshLength,
                                            model.ambientPressure, model.ambientTemperature);
+        duct->wallShearFriction = model.wallShearFriction != 0.0;
+        duct->massConsistentWaves = model.waveMassConsistency != 0.0;
         sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);

@@ -34,15 +34,21 @@ void massConsistentUpdate(Tmesh& m, const Tboundary& bl, const Tboundary& br, Wa
     xRout += half;
     xLout += half;
     xLin += half;
-    m.pRefLeft = pressureRatio(xRin, g7);
-    m.pIncRight = pressureRatio(xRout, g7);
-    m.pIncLeft = pressureRatio(xLout, g7);
-    m.pRefRight = pressureRatio(xLin, g7);
-    m.pLeft = pressureRatio(power(m.pLeft, inv) + 2.0 * half, g7);
-    m.pRight = pressureRatio(power(m.pRight, inv) + 2.0 * half, g7);
+    // Everything that may raise before anything is stored.
+    const double pRefLeft = pressureRatio(xRin, g7), pIncRight = pressureRatio(xRout, g7);
+    const double pIncLeft = pressureRatio(xLout, g7), pRefRight = pressureRatio(xLin, g7);
+    const double pLeft = pressureRatio(power(m.pLeft, inv) + 2.0 * half, g7);
+    const double pRight = pressureRatio(power(m.pRight, inv) + 2.0 * half, g7);
     meshReference(s, xRin, xRout, xLout, xLin);
-
     double xMeanG7 = 0.0, xMeanG5 = 0.0;
     power2(s.xMean, g7, s.wave.g5, xMeanG7, xMeanG5);
-    storeMeshUpdate(m, s, xRin, xRout, xLout, xLin, xMeanG7, meshDensity(s, xMeanG5), amplitudes);
+    const double density = meshDensity(s, xMeanG5);
+
+    m.pRefLeft = pRefLeft;
+    m.pIncRight = pIncRight;
+    m.pIncLeft = pIncLeft;
+    m.pRefRight = pRefRight;
+    m.pLeft = pLeft;
+    m.pRight = pRight;
+    storeMeshUpdate(m, s, xRin, xRout, xLout, xLin, xMeanG7, density, amplitudes);
 }

@@ -42,8 +42,9 @@ void meshUpdate(Tmesh& mesh, const Tboundary& bl, const Tboundary& br, WaveAmpli
 // moves the mean superposition to pc^(1/g7): the stored pressure is then
 // pc, the density rhoRef pc^(g5/g7) = m/V, and a mesh that gains mass
 // raises its pressure and sends the difference on as waves. The
-// superposition ratios pLeft and pRight move by the same delta. Runs mesh
-// by mesh only (the time step's passes leave it to the scalar path).
+// superposition ratios pLeft and pRight move by the same delta. A fault
+// raises before anything of the mesh is stored. Runs mesh by mesh only (the
+// time step's passes leave it to the scalar path).
 void massConsistentUpdate(Tmesh& mesh, const Tboundary& bl, const Tboundary& br, WaveAmplitudes& amplitudes);
 
 // ------------------------------------------- the pieces between the powers --

@@ -31,6 +31,8 @@
 // with a sink of the step's own; a step where any mesh would beep runs the
 // transport and friction mesh by mesh, so the warnings reach the run's sink
 // in their order and a sink that throws acts where it acted before.
+// The duct's corrected forms (the wall-shear friction, the waves held to the
+// meshes' mass) have no passes: with either on, its stage runs mesh by mesh.
 #include "duct/time_step.h"
 
 #include "duct/boundary_lanes.h"
@@ -461,7 +463,8 @@ EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
 void stepMeshUpdate(Tcondotto& duct) {
     const int n = duct.nMesh;
     if (duct.massConsistentWaves)
-        for (int i = 1; i <= n; ++i) massConsistentUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+        for (int i = 1; i <= n; ++i)
+            massConsistentUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
     else if (batchedPasses(duct))
         std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else

@@ -111,7 +111,8 @@ TEST(WallShearCorrection, LosesTheShearsMomentumAndKeepsTheEnergy) {
         EXPECT_NEAR(rho * m.area * 0.03 * (u - u2), std::copysign(shearImpulse, u), 5e-3 * shearImpulse);
         // At constant density (the superposition's density changes with p,
         // by (dp/p)/gamma ~ 1e-5, far below what is compared).
-        const double energy = rho * u * u / 2.0 + p / (m.gamma - 1.0), energy2 = rho * u2 * u2 / 2.0 + p2 / (m.gamma - 1.0);
+        const double energy = rho * u * u / 2.0 + p / (m.gamma - 1.0);
+        const double energy2 = rho * u2 * u2 / 2.0 + p2 / (m.gamma - 1.0);
         EXPECT_NEAR(energy2, energy, 1e-12 * energy);
         EXPECT_EQ(m.frictionHeat, 0.0);
         EXPECT_GT(p2, p);

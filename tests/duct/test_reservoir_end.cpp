@@ -139,10 +139,11 @@ TEST(ReservoirEnd, FrictionlessSteadyFlowIsTheIsentropicExpansion) {
 // mass through both ends to 1e-9 and the total temperature T + u^2/(2 cp)
 // of every mesh within 0.15 K of the reservoir's (its kinetic energy is
 // the mean of its two ends'). Today's scheme takes the
-// shear's work off the pressure as well as off the velocity: at 2 atm
+// shear's work off the pressure as well as off the velocity and adds a
+// heat that the kinetic energy lost already gave: at 2 atm, after 1 s,
 // 157 g/s enter and 88 g/s leave, the meshes' masses grow by some 69 g/s
 // without end (their m R T/V reaches 22 times their wave pressure), and the
-// total temperature rises to 354 K; so both ends run either way round.
+// total temperature rises to 354 K. Either way round.
 TEST(ReservoirEnd, FannoFlowWithWallFriction) {
     struct Case {
         double pr;                            // [atm]

@@ -109,7 +109,7 @@ TEST(ClosedDuctDischarge, ComesToRestWithItsMassAndEnergy) {
 // gamma p V = (gamma - 1) U: p = sum p V/V_total, here 1.80293 atm. With the
 // meshes' waves held to their mass and energy, every mesh's pressure is its
 // m R T/V, so sum p V = R sum m T = (gamma - 1) U holds as the energy does
-// (to 1e-9 here, what is still in motion), and at rest the plenum ends
+// (to 1e-9 here, what is still in motion), and at rest (valve left) the plenum ends
 // 1.5e-5 above it and the duct 8.5e-5 below (7.7e-5 apart, 14 Pa): the
 // valve end takes the flow for rest once its solve puts the duct end within
 // 1e-6 of the plenum's pressure, and for a valve this wide that holds with

@@ -248,7 +248,8 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
         {"three points at one place", [](RunInputs& i) { i.model.shape = {{0, 0.02}, {2, 0.02}, {2, 0.03}, {2, 0.04}, {5, 0.04}}; },
          "shape"},
         {"a wall-shear friction of 0.5", [](RunInputs& i) { i.model.wallShearFriction = 0.5; }, "wall_shear_friction"},
-        {"a wave mass consistency of 2", [](RunInputs& i) { i.model.waveMassConsistency = 2; }, "wave_mass_consistency"},
+        {"a wave mass consistency of 2", [](RunInputs& i) { i.model.waveMassConsistency = 2; },
+         "wave_mass_consistency"},
     };
     (void)nan;
     (void)inf;
@@ -417,7 +418,8 @@ TEST(RunModel, TheCorrectedFormsReachTheDuct) {
         void onStep(const StepView& view) override {
             for (int i = 1; i <= view.duct->nMesh; ++i) {
                 const Tmesh& m = view.duct->mesh[i];
-                worst = std::max(worst, std::fabs(m.mass * m.gasR * m.temperature / (m.volume * 101325.0 * m.pressure) - 1.0));
+                const double pc = m.mass * m.gasR * m.temperature / (m.volume * 101325.0);
+                worst = std::max(worst, std::fabs(pc / m.pressure - 1.0));
             }
         }
     };
@@ -431,7 +433,8 @@ TEST(RunModel, TheCorrectedFormsReachTheDuct) {
     };
     RunInputs plain;
     plain.model.steps = 400;
-    const StateCheck corrected = check(parseInputSet(R"({"wall_shear_friction": 1, "wave_mass_consistency": 1})", plain));
+    const StateCheck corrected =
+        check(parseInputSet(R"({"wall_shear_friction": 1, "wave_mass_consistency": 1})", plain));
     EXPECT_TRUE(corrected.wallShear);
     EXPECT_TRUE(corrected.consistent);
     EXPECT_LT(corrected.worst, 1e-13);

@@ -109,17 +109,21 @@ TEST(ClosedDuctDischarge, ComesToRestWithItsMassAndEnergy) {
 // gamma p V = (gamma - 1) U: p = sum p V/V_total, here 1.80293 atm. With the
 // meshes' waves held to their mass and energy, every mesh's pressure is its
 // m R T/V, so sum p V = R sum m T = (gamma - 1) U holds as the energy does
-// (to 1e-9 here, what is still in motion), and at rest (valve left) the plenum ends
-// 1.5e-5 above it and the duct 8.5e-5 below (7.7e-5 apart, 14 Pa): the
-// valve end takes the flow for rest once its solve puts the duct end within
-// 1e-6 of the plenum's pressure, and for a valve this wide that holds with
-// the duct's waves still 14 Pa below; the flow stops there and the
-// difference stays (1e-6 is not reached: without that rest the valve's
-// solves keep the gas moving at 1e-8 of the energy). Today's scheme ends
-// with the plenum at 1.77935 atm and the duct at 1.77963 atm, 1.3 % below,
-// its meshes' m R T/V 6.7 % above their wave pressure: a mesh's pressure
-// follows its waves and its mass the fluxes, and where gas of another
-// entropy crosses (400 K against 293 K) the two drift apart. Either way round.
+// (to 1e-9 here, what is still in motion), and at rest (valve left) the
+// plenum ends 1.5e-5 above it and the duct 8.5e-5 below (7.7e-5 apart,
+// 14 Pa): the valve end takes the flow for rest once its solve puts the duct
+// end within 1e-6 of the plenum's pressure, and for a valve this wide that
+// holds with the duct's waves still 14 Pa below; the flow stops there and
+// the difference stays. 1e-6 is not within reach of this check: a kinetic
+// energy of 1e-9 of the total still holds standing waves of up to some 2e-4
+// of the pressure in the duct (rho a u with rho u^2/2 = 1e-9 E/V_duct), and
+// with the valve's rest taken on the pressure a closed valve would give, the
+// duct's meshes end within 3e-5 and the plenum 2e-5 below. Today's scheme
+// ends with the plenum at 1.77935 atm and the duct at 1.77963 atm, 1.3 %
+// below, its meshes' m R T/V 6.7 % above their wave pressure: a mesh's
+// pressure follows its waves and its mass the fluxes, and where gas of
+// another entropy crosses (400 K against 293 K) the two drift apart. Either
+// way round.
 TEST(ClosedDuctDischarge, FinalPressureIsTheMeanOfPV) {
     for (const bool left : {true, false}) {
         SCOPED_TRACE(left ? "valve left" : "valve right");

@@ -129,6 +129,13 @@ public:
 
     int nMesh = 0;                    // number of meshes N
     double friction = 0;              // wall friction coefficient [-]
+    // The scheme's two corrected forms, both off by default (the scheme as
+    // it always was): the friction as the wall shear with its dissipation
+    // kept in the gas (wallShearCorrection, friction.h), and the waves of
+    // every mesh held to the pressure of its mass and energy
+    // (massConsistentUpdate, mesh_update.h). Either runs mesh by mesh.
+    bool wallShearFriction = false;
+    bool massConsistentWaves = false;
     RangeVector<Tmesh, 1> mesh;       // meshes 1..N
     RangeVector<Tboundary, 0> bound;  // bound[i] lies right of mesh i, 0..N
     double dx = 0;                    // mesh length L/N [m]

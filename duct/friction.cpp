@@ -15,3 +15,23 @@ void frictionCorrection(Tmesh& mesh, double a, double b, double friction, double
     const double pIncLeft = pressureRatio(split.bc, mesh.g7);
     storeFriction(mesh, pIncRight, pIncLeft, frictionHeat(mesh, loss, friction, dt));
 }
+
+void wallShearCorrection(Tmesh& mesh, double a, double b, double friction, double dt) {
+    if (withoutFlow(a, b)) {
+        const double p = pressureRatio(a, mesh.g7);
+        storeFriction(mesh, p, p, 0.0);
+        return;
+    }
+    double sG7 = 0.0, sG5 = 0.0;
+    power2(frictionSuperposition(a, b), mesh.g7, mesh.g5, sG7, sG5);
+    const double p = p0 * sG7;                 // [Pa]
+    const double rho = mesh.rhoRef * sG5;      // [kg/m3]
+    const double u = mesh.g5 * mesh.aRef * (a - b);  // [m/s]
+    const double uc = checked(quot(u, 1.0 + quot(2.0 * friction * std::fabs(u) * dt, mesh.diameter)),
+                              "velocita' con attrito");
+    const double pc = checked(p + (mesh.gamma - 1.0) * rho * (u * u - uc * uc) / 2.0, "pressione con attrito");
+    const double xc = amplitudeRatio(pc / p0, mesh.g7);
+    const double ac = (1.0 + xc + quot(uc, mesh.g5 * mesh.aRef)) / 2.0;
+    const double bc = 1.0 + xc - ac;
+    storeFriction(mesh, pressureRatio(ac, mesh.g7), pressureRatio(bc, mesh.g7), 0.0);
+}

@@ -90,3 +90,23 @@ inline void storeFriction(Tmesh& m, double pIncRight, double pIncLeft, double he
     m.pIncLeft = pIncLeft;
     m.frictionHeat = heat;
 }
+
+// ------------------------------------------------ the wall-shear form --
+//
+// The wall shear tau = f rho u^2/2 (f the Fanning coefficient) acts on the
+// wall area pi d dx of the mesh, so the gas of the mesh (rho area dx) loses
+// momentum at the rate tau pi d dx = (2 f u |u|/d) rho area dx:
+//   du/dt = -2 f u |u|/d  [m/s2]
+// taken implicitly over the step, so that the flow slows but never turns:
+//   u' = u/(1 + 2 f |u| dt/d)  [m/s]
+// The wall does no work, so the mesh's total energy is unchanged and the
+// kinetic energy lost, tau pi d dx |u| dt over the step, stays in the gas as
+// heat at constant density, p = (gamma - 1) rho e:
+//   dp = (gamma - 1) rho (u^2 - u'^2)/2  [Pa],  p' = p + dp
+//   X' = (p'/p0)^(1/g7),  A' = (1 + X' + u'/(g5 aRef))/2,  B' = 1 + X' - A'
+// The mesh update's total-energy balance already counts that heat (its
+// kinetic energy falls with the slower waves at the mesh's boundaries), so
+// frictionHeat is 0: adding the dissipation again would heat the gas twice.
+// Waves without flow are treated as frictionCorrection treats them. Runs
+// mesh by mesh only (the time step's passes leave it to the scalar path).
+void wallShearCorrection(Tmesh& mesh, double a, double b, double friction, double dt);

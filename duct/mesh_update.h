@@ -30,6 +30,23 @@ void meshUpdate(Tmesh& mesh, const Tboundary& bl, const Tboundary& br);
 // wave transport.
 void meshUpdate(Tmesh& mesh, const Tboundary& bl, const Tboundary& br, WaveAmplitudes& amplitudes);
 
+// The same with the mesh's waves held to its mass and energy. The scheme's
+// mesh carries its state twice: the pressure of its waves, xMean^g7, and the
+// mass and temperature of its balances, whose pressure is
+//   pc = m R T/(V p0)  [-]
+// and the two drift apart wherever the fluxes between meshes do not match
+// the waves (gas of another entropy crossing, the friction's work). Here the
+// four amplitude ratios are each shifted by the same delta/2,
+//   delta = pc^(1/g7) - xMean,
+// which leaves the velocity g5 aRef (X+ - X-) of both ends as it was and
+// moves the mean superposition to pc^(1/g7): the stored pressure is then
+// pc, the density rhoRef pc^(g5/g7) = m/V, and a mesh that gains mass
+// raises its pressure and sends the difference on as waves. The
+// superposition ratios pLeft and pRight move by the same delta. A fault
+// raises before anything of the mesh is stored. Runs mesh by mesh only (the
+// time step's passes leave it to the scalar path).
+void massConsistentUpdate(Tmesh& mesh, const Tboundary& bl, const Tboundary& br, WaveAmplitudes& amplitudes);
+
 // ------------------------------------------- the pieces between the powers --
 
 // The new state of a mesh before it is stored.

@@ -32,6 +32,8 @@
 // with a sink of the step's own; a step where any mesh would beep runs the
 // transport and friction mesh by mesh, so the warnings reach the run's sink
 // in their order and a sink that throws acts where it acted before.
+// The duct's corrected forms (the wall-shear friction, the waves held to the
+// meshes' mass) have no passes: with either on, its stage runs mesh by mesh.
 #include "duct/time_step.h"
 
 #include "duct/boundary_lanes.h"
@@ -87,7 +89,10 @@ void transportAndFriction(Tcondotto& duct, double dt) {
     for (int i = 1; i <= duct.nMesh; ++i) {
         Tmesh& m = duct.mesh[i];
         waveTransport(m, duct.dx, dt, a, b, duct.amplitudes[i]);
-        frictionCorrection(m, a, b, duct.friction, dt);
+        if (duct.wallShearFriction)
+            wallShearCorrection(m, a, b, duct.friction, dt);
+        else
+            frictionCorrection(m, a, b, duct.friction, dt);
     }
 }
 
@@ -436,7 +441,11 @@ double stepInterior(Tcondotto& duct, double dt) {
     if (batchedPasses(duct)) {
         std::visit(
             [&](auto& work) {
-                transportAndFrictionPasses(duct, *work, dt);
+                // The wall-shear friction runs mesh by mesh.
+                if (duct.wallShearFriction)
+                    transportAndFriction(duct, dt);
+                else
+                    transportAndFrictionPasses(duct, *work, dt);
                 boundaryPasses(duct, *work, dt);
             },
             duct.work->arrays);
@@ -457,7 +466,10 @@ EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
 
 void stepMeshUpdate(Tcondotto& duct) {
     const int n = duct.nMesh;
-    if (batchedPasses(duct))
+    if (duct.massConsistentWaves)
+        for (int i = 1; i <= n; ++i)
+            massConsistentUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+    else if (batchedPasses(duct))
         std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);

@@ -3339,6 +3339,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>il file dei risultati &quot;%1&quot; non può avere l&apos;estensione .nc, che è quella del file completo scritto accanto (per esempio condotto.cnd).</source>
         <translation>the result file &quot;%1&quot; cannot have the extension .nc, which is that of the full file written beside it (for example condotto.cnd).</translation>
     </message>
+    <message>
+        <source>attrito come sforzo alla parete (0 o 1)</source>
+        <translation>friction as the wall shear (0 or 1)</translation>
+    </message>
+    <message>
+        <source>onde coerenti con la massa delle mesh (0 o 1)</source>
+        <translation>waves consistent with the meshes&apos; mass (0 or 1)</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>
@@ -3538,6 +3546,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>pressione con scambio termico</source>
         <translation>pressure with heat transfer</translation>
+    </message>
+    <message>
+        <source>pressione della mesh</source>
+        <translation>mesh pressure</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,7 @@ constexpr const char* places[] = {
     QT_TRANSLATE_NOOP("luogo", "potenza di zero con esponente negativo"),
     QT_TRANSLATE_NOOP("luogo", "pressione con attrito"),
     QT_TRANSLATE_NOOP("luogo", "pressione con scambio termico"),
+    QT_TRANSLATE_NOOP("luogo", "pressione della mesh"),
     QT_TRANSLATE_NOOP("luogo", "purezza"),
     QT_TRANSLATE_NOOP("luogo", "radice quadrata"),
     QT_TRANSLATE_NOOP("luogo", "radice quadrata di un numero negativo"),

@@ -107,6 +107,14 @@ const InputKey keyTable[] = {
      nullptr, &RunModel::wallColburn, "--colburn", "condotto", 0, 1, true, true},
     {"wall_prandtl", CORE_TEXT_NOOP("ingressi", "numero di Prandtl del gas"), "", 1.0, nullptr,
      &RunModel::wallPrandtl, "--prandtl", "condotto", 0, 1000},
+    // The scheme's corrected forms, 0 (off, the scheme as it always was)
+    // or 1 (on): the friction as the wall shear, its dissipation kept in
+    // the gas (friction.h); the meshes' waves held to the pressure of their
+    // mass and energy (mesh_update.h).
+    {"wall_shear_friction", CORE_TEXT_NOOP("ingressi", "attrito come sforzo alla parete (0 o 1)"), "", 1.0, nullptr,
+     &RunModel::wallShearFriction, "--attrito-di-parete", "condotto", 0, 1, true, true},
+    {"wave_mass_consistency", CORE_TEXT_NOOP("ingressi", "onde coerenti con la massa delle mesh (0 o 1)"), "", 1.0,
+     nullptr, &RunModel::waveMassConsistency, "--onde-coerenti", "numerica", 0, 1, true, true},
 };
 
 // The valve's scalars live in the model's ValveInput.

@@ -66,6 +66,11 @@ struct RunModel {
     double wallH = 0;                     // 0: not given                [W/(m2 K)]
     double wallColburn = 0;               // 1: h from Colburn's analogy [-]
     double wallPrandtl = 0.71;            //                             [-]
+    // The scheme's corrected forms, 0 (off) or 1 (on): the friction as the
+    // wall shear, its dissipation kept in the gas, and the meshes' waves
+    // held to the pressure of their mass and energy (condotto.h).
+    double wallShearFriction = 0;         // [-]
+    double waveMassConsistency = 0;       // [-]
 
     bool operator==(const RunModel&) const = default;
 };

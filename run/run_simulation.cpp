@@ -301,6 +301,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                                            model.ambientPressure, model.ambientTemperature);
         setInitialSections(*duct, model.sections);
         setWallExchange(*duct, wallExchangeOf(model), model.wallTemperature, model.sections);
+        duct->wallShearFriction = model.wallShearFriction != 0.0;
+        duct->massConsistentWaves = model.waveMassConsistency != 0.0;
         sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);

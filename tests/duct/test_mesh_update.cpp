@@ -83,3 +83,37 @@ TEST(MeshUpdate, AnEmptiedMeshIsADivisionByZero) {
     }
     EXPECT_EQ(m.temperature, before.temperature);  // nothing stored past the fault
 }
+
+// Held to its mass: exhaust gas at 773 K has entered and a rightward wave
+// arrives, so the waves' pressure (about 1.05^(1/7) averaged) and the
+// balances' m R T/V part. The update moves the waves to m R T/V and keeps
+// the velocity at each end, g5 aRef (X+ - X-); the plain update on the same
+// fluxes keeps the waves' pressure and so a density other than m/V.
+TEST(MeshUpdate, MassConsistentUpdateHoldsThePressureOfItsMass) {
+    auto duct = airDuct();
+    Tmesh& m = duct->mesh[1];
+    Tboundary bl{}, br{};
+    bl.dMass = 2e-6;
+    bl.kinEnergy = 100.0;
+    bl.dEnergy = (1133.3333333333333 * 773.0 + 100.0) * bl.dMass;
+    br.kinEnergy = 50.0;
+    m.pRefLeft = 1.05;
+    m.pIncRight = 1.02;
+    Tmesh plain = m;
+    WaveAmplitudes amplitudes, unused;
+    massConsistentUpdate(m, bl, br, amplitudes);
+    meshUpdate(plain, bl, br, unused);
+
+    EXPECT_EQ(m.mass, plain.mass);
+    EXPECT_EQ(m.temperature, plain.temperature);
+    const double pc = m.mass * m.gasR * m.temperature / (m.volume * p0);
+    EXPECT_NEAR(m.pressure, pc, 1e-14);
+    EXPECT_NEAR(m.density * m.volume, m.mass, 1e-14 * m.mass);
+    EXPECT_GT(std::fabs(plain.density * plain.volume / plain.mass - 1.0), 1e-3);
+    // One shift of the four amplitude ratios, so the velocity at each end stays.
+    auto x = [&](double p) { return std::pow(p, 1.0 / m.g7); };
+    EXPECT_NEAR(x(m.pRefLeft) - x(m.pIncLeft), x(plain.pRefLeft) - x(plain.pIncLeft), 1e-14);
+    EXPECT_NEAR(x(m.pIncRight) - x(m.pRefRight), x(plain.pIncRight) - x(plain.pRefRight), 1e-14);
+    // The next transport takes the shifted ratios.
+    EXPECT_TRUE(amplitudes.holds(m));
+}

@@ -80,14 +80,18 @@ SteadyFlow steadyFlow(double pr, double tr, double pa, double f, double l, doubl
 // the Mach numbers sqrt(2 e)/sqrt(gamma R T) of the meshes at the ends.
 struct DuctFlow {
     double in, out, mach1, machN;
+    double totalTemperature;  // T + u^2/(2 cp) of the mesh farthest from 293 K [K]
 };
 
-DuctFlow runToSteady(double pr, double f, double time, bool reservoirLeft) {
+// corrected: the wall-shear friction and the waves held to the meshes' mass.
+DuctFlow runToSteady(double pr, double f, double time, bool reservoirLeft, bool corrected = false) {
     GeometryTable diameters, positions;
     positions[1] = 0.0;
     positions[2] = 5.0;
     diameters[1] = diameters[2] = 0.025;
     Tcondotto duct(diameters, positions, 2, f, 0.03);
+    duct.wallShearFriction = corrected;
+    duct.massConsistentWaves = corrected;
     const Reservoir reservoir{pr, 293.0, 1.0};
     EndTransfers last{};
     const int steps = static_cast<int>(std::lround(time / dt));
@@ -98,7 +102,13 @@ DuctFlow runToSteady(double pr, double f, double time, bool reservoirLeft) {
     const Tmesh& last_ = reservoirLeft ? duct.mesh[duct.nMesh] : duct.mesh[1];
     const EndTransfer& in = reservoirLeft ? last.left : last.right;
     const EndTransfer& out = reservoirLeft ? last.right : last.left;
-    return {in.mass / dt, -out.mass / dt, mach(first), mach(last_)};
+    double totalTemperature = 293.0;
+    for (int i = 1; i <= duct.nMesh; ++i) {
+        const Tmesh& m = duct.mesh[i];
+        const double t0 = m.temperature + m.kinEnergy / m.cp;
+        if (std::fabs(t0 - 293.0) > std::fabs(totalTemperature - 293.0)) totalTemperature = t0;
+    }
+    return {in.mass / dt, -out.mass / dt, mach(first), mach(last_), totalTemperature};
 }
 
 } // namespace
@@ -122,12 +132,19 @@ TEST(ReservoirEnd, FrictionlessSteadyFlowIsTheIsentropicExpansion) {
 
 // With wall friction f = 0.005 (Fanning), 4 f l/d = 4: Fanno flow, 121.0 g/s,
 // M 0.3164 to 0.5773 from 2 atm; 49.55 g/s, M 0.2088 to 0.2427 from 1.2 atm.
-// Disabled: the scheme's friction correction does not reach this steady
-// state. It takes a pressure loss 2 f rho u^3 dt/d off the waves and slows
-// them by as much again, and the waves' mass fluxes then fall from mesh to
-// mesh: at 2 atm 157 g/s enter, 88 g/s leave and the meshes' masses grow
-// without end (M 0.432 and 0.468), at any mesh length from 0.1 to 0.015 m.
-TEST(ReservoirEnd, DISABLED_FannoFlowWithWallFriction) {
+// The scheme reaches it with its corrected forms: the friction as the wall
+// shear (no pressure loss, no heat added twice) and the waves held to the
+// meshes' mass. After 0.5 s: 122.65 g/s, M 0.3216 and 0.5817 (1.4 %, 1.6 %,
+// 0.8 % off) and 49.78 g/s, M 0.2099 and 0.2437 (0.5 % or less), the same
+// mass through both ends to 1e-9 and the total temperature T + u^2/(2 cp)
+// of every mesh within 0.15 K of the reservoir's (its kinetic energy is
+// the mean of its two ends'). Today's scheme takes the
+// shear's work off the pressure as well as off the velocity and adds a
+// heat that the kinetic energy lost already gave: at 2 atm, after 1 s,
+// 157 g/s enter and 88 g/s leave, the meshes' masses grow by some 69 g/s
+// without end (their m R T/V reaches 22 times their wave pressure), and the
+// total temperature rises to 354 K. Either way round.
+TEST(ReservoirEnd, FannoFlowWithWallFriction) {
     struct Case {
         double pr;                            // [atm]
         double massFlow, mach1, mach2;        // [kg/s], [-], [-]
@@ -138,11 +155,15 @@ TEST(ReservoirEnd, DISABLED_FannoFlowWithWallFriction) {
         EXPECT_NEAR(exact.massFlow, c.massFlow, 1e-3 * c.massFlow);
         EXPECT_NEAR(exact.mach1, c.mach1, 1e-3 * c.mach1);
         EXPECT_NEAR(exact.mach2, c.mach2, 1e-3 * c.mach2);
-        const DuctFlow flow = runToSteady(c.pr, 0.005, 0.5, true);
-        EXPECT_NEAR(flow.in, exact.massFlow, 0.02 * exact.massFlow);
-        EXPECT_NEAR(flow.out, exact.massFlow, 0.02 * exact.massFlow);
-        EXPECT_NEAR(flow.mach1, exact.mach1, 0.02 * exact.mach1);
-        EXPECT_NEAR(flow.machN, exact.mach2, 0.02 * exact.mach2);
+        for (const bool left : {true, false}) {
+            SCOPED_TRACE(left ? "reservoir left" : "reservoir right");
+            const DuctFlow flow = runToSteady(c.pr, 0.005, 0.5, left, true);
+            EXPECT_NEAR(flow.in, exact.massFlow, 0.02 * exact.massFlow);
+            EXPECT_NEAR(flow.out, flow.in, 1e-9 * flow.in);
+            EXPECT_NEAR(flow.mach1, exact.mach1, 0.02 * exact.mach1);
+            EXPECT_NEAR(flow.machN, exact.mach2, 0.02 * exact.mach2);
+            EXPECT_NEAR(flow.totalTemperature, 293.0, 0.2);
+        }
     }
 }
 

@@ -24,13 +24,15 @@ struct ClosedSystem {
     Plenum plenum;
     bool valveLeft;
 
-    explicit ClosedSystem(bool left)
+    // massConsistent: the meshes' waves held to their mass and energy.
+    explicit ClosedSystem(bool left, bool massConsistent = false)
         : plenum(startPlenum(1, 0.001, 2.0, 400.0)), valveLeft(left) {
         GeometryTable diameters, positions;
         positions[1] = 0.0;
         positions[2] = 0.5;
         diameters[1] = diameters[2] = diameter;
         duct = std::make_unique<Tcondotto>(diameters, positions, 2, 0.0, 0.03);
+        duct->massConsistentWaves = massConsistent;
     }
 
     void step() {
@@ -104,21 +106,38 @@ TEST(ClosedDuctDischarge, ComesToRestWithItsMassAndEnergy) {
 }
 
 // At rest the pressure is everywhere the one conservation gives, for one
-// gamma p V = (gamma - 1) U: p = sum p V/V_total, here 1.80293 atm.
-// Disabled: the scheme ends at rest with the plenum at 1.77935 atm and the
-// duct at 1.77963 atm, 1.3 % below (2e-4 with the plenum's gas at the duct's
-// 293 K). The energy is kept to 1e-12, so the duct's meshes hold m R T/V of
-// 1.899 atm, 6.7 % above the pressure of their waves: a mesh's pressure
-// follows its waves and its mass the fluxes, and where gas of another
-// entropy crosses (400 K against 293 K) the two drift apart. The valve end
-// adds a little: it takes a step whose solve puts the duct end within 1e-6 of
-// the plenum's pressure for rest, and for a valve this wide that holds for
-// the slow flow that would still carry a difference of some 47 Pa.
-TEST(ClosedDuctDischarge, DISABLED_FinalPressureIsTheMeanOfPV) {
-    ClosedSystem system(true);
-    const ClosedSystem::Totals start = system.totals();
-    const double expected = start.pv / start.volume / 101325.0;  // [-]
-    ASSERT_TRUE(system.runToRest());
-    EXPECT_NEAR(system.plenum.pressure, expected, 1e-6 * expected);
-    for (int i = 1; i <= system.duct->nMesh; ++i) EXPECT_NEAR(system.duct->mesh[i].pressure, expected, 1e-6 * expected);
+// gamma p V = (gamma - 1) U: p = sum p V/V_total, here 1.80293 atm. With the
+// meshes' waves held to their mass and energy, every mesh's pressure is its
+// m R T/V, so sum p V = R sum m T = (gamma - 1) U holds as the energy does
+// (to 1e-9 here, what is still in motion), and at rest (valve left) the
+// plenum ends 1.5e-5 above it and the duct 8.5e-5 below (7.7e-5 apart,
+// 14 Pa): the valve end takes the flow for rest once its solve puts the duct
+// end within 1e-6 of the plenum's pressure, and for a valve this wide that
+// holds with the duct's waves still 14 Pa below; the flow stops there and
+// the difference stays. 1e-6 is not within reach of this check: a kinetic
+// energy of 1e-9 of the total still holds standing waves of up to some 2e-4
+// of the pressure in the duct (rho a u with rho u^2/2 = 1e-9 E/V_duct), and
+// with the valve's rest taken on the pressure a closed valve would give, the
+// duct's meshes end within 3e-5 and the plenum 2e-5 below. Today's scheme
+// ends with the plenum at 1.77935 atm and the duct at 1.77963 atm, 1.3 %
+// below, its meshes' m R T/V 6.7 % above their wave pressure: a mesh's
+// pressure follows its waves and its mass the fluxes, and where gas of
+// another entropy crosses (400 K against 293 K) the two drift apart. Either
+// way round.
+TEST(ClosedDuctDischarge, FinalPressureIsTheMeanOfPV) {
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "valve left" : "valve right");
+        ClosedSystem system(left, true);
+        const ClosedSystem::Totals start = system.totals();
+        const double expected = start.pv / start.volume / 101325.0;  // [-]
+        ASSERT_TRUE(system.runToRest());
+        const ClosedSystem::Totals end = system.totals();
+        EXPECT_NEAR(end.pv / end.volume / 101325.0, expected, 1e-9 * expected);
+        EXPECT_NEAR(system.plenum.pressure, expected, 1e-4 * expected);
+        for (int i = 1; i <= system.duct->nMesh; ++i) {
+            const Tmesh& m = system.duct->mesh[i];
+            EXPECT_NEAR(m.pressure, expected, 1e-4 * expected);
+            EXPECT_NEAR(m.pressure, m.mass * m.gasR * m.temperature / (m.volume * 101325.0), 1e-13);
+        }
+    }
 }

@@ -19,6 +19,8 @@
 #include "run/run_summary.h"
 #include "run/lift_file.h"
 #include "run/valve_schedule.h"
+#include "duct/condotto.h"
+#include "run/run_observer.h"
 #include "run/run_simulation.h"
 #include "tests/run/refusal.h"
 #include "tests/support/fixtures.h"
@@ -245,6 +247,9 @@ TEST(RunModel, InputsOutsideTheirRangesAreRefused) {
         {"a step at the open end", [](RunInputs& i) { i.model.shape = {{0, 0.025}, {5, 0.025}, {5, 0.035}}; }, "shape"},
         {"three points at one place", [](RunInputs& i) { i.model.shape = {{0, 0.02}, {2, 0.02}, {2, 0.03}, {2, 0.04}, {5, 0.04}}; },
          "shape"},
+        {"a wall-shear friction of 0.5", [](RunInputs& i) { i.model.wallShearFriction = 0.5; }, "wall_shear_friction"},
+        {"a wave mass consistency of 2", [](RunInputs& i) { i.model.waveMassConsistency = 2; },
+         "wave_mass_consistency"},
     };
     (void)nan;
     (void)inf;
@@ -396,4 +401,44 @@ TEST(RunModel, InputSetsCarryTheModel) {
     }
     EXPECT_THROW(parseInputSet(R"({"valve": {"open": 1}})"), InputError);
     EXPECT_THROW(parseInputSet(R"({"valve": 3})"), InputError);
+}
+
+// The corrected forms from the input set reach the duct: with the waves held
+// to the meshes' mass every mesh's pressure is its m R T/V after every step,
+// where the default run of exhaust gas at 773 K into air at 293 K departs
+// from it by more than 1e-3.
+TEST(RunModel, TheCorrectedFormsReachTheDuct) {
+    struct StateCheck final : RunObserver {
+        bool wallShear = false, consistent = false;
+        double worst = 0.0;  // largest |m R T/(V p) - 1| of any mesh and step
+        void onStart(const RunInputs&, const Tcondotto& duct) override {
+            wallShear = duct.wallShearFriction;
+            consistent = duct.massConsistentWaves;
+        }
+        void onStep(const StepView& view) override {
+            for (int i = 1; i <= view.duct->nMesh; ++i) {
+                const Tmesh& m = view.duct->mesh[i];
+                const double pc = m.mass * m.gasR * m.temperature / (m.volume * 101325.0);
+                worst = std::max(worst, std::fabs(pc / m.pressure - 1.0));
+            }
+        }
+    };
+    auto check = [](const RunInputs& inputs) {
+        StateCheck c;
+        RunObserver* const observers[] = {&c};
+        RunInputs in = inputs;
+        in.resultFile.clear();
+        runSimulation(in, RunOptions{.observers = observers});
+        return c;
+    };
+    RunInputs plain;
+    plain.model.steps = 400;
+    const StateCheck corrected =
+        check(parseInputSet(R"({"wall_shear_friction": 1, "wave_mass_consistency": 1})", plain));
+    EXPECT_TRUE(corrected.wallShear);
+    EXPECT_TRUE(corrected.consistent);
+    EXPECT_LT(corrected.worst, 1e-13);
+    const StateCheck today = check(plain);
+    EXPECT_FALSE(today.wallShear || today.consistent);
+    EXPECT_GT(today.worst, 1e-3);
 }

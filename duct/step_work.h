@@ -27,8 +27,13 @@ struct StepWorkOf {
     double areaRatio[size];  // A[D]/A[U]
     FaceWaves waves[size];
     int xsDLane[size];  // the lane of Xs[D]^g7, -1 where Xs[U]^g7 serves
-    // Mesh update: the new state before it is stored.
-    MeshUpdateState update[size];
+    // Mesh update: the fields its lanes read, and the new state before it
+    // is stored, by lane (mesh i at i - 1, boundary k at k).
+    double oldMass[size], oldKinEnergy[size], oldTemperature[size], oldPurity[size], oldCv[size], oldHeat[size];
+    double dMass[size], dKinEnergy[size], dEnergy[size], dAirMass[size];
+    double newMass[size], newKinEnergy[size], newTemperature[size], newPurity[size];
+    double gasR[size], cp[size], cv[size], gamma[size], g4[size], g5[size], g6[size], g7[size];
+    double xMean[size], tRef[size], aRef[size], rhoRef[size];
     // Lanes: one, two or four per mesh, and pairs of exponents per base.
     double x[4 * size], y[4 * size], r[4 * size];
     double x2[2 * size], y2[2 * size], r2[2 * size];

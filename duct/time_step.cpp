@@ -40,6 +40,7 @@
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
 #include "duct/step_work.h"
+#include "duct/update_lanes.h"
 #include "duct/warning.h"
 #include "duct/wave_transport.h"
 #include "numeric/power_batch.h"
@@ -64,6 +65,36 @@ public:
 private:
     double g7_ = 0.0;  // quot(1, 0) raises, so 0 is never kept
     double inv_ = 0.0;
+};
+
+// The gas of a purity (mixtureLaw), its wave constants and 1/g7 as
+// quot(1, g7) gives it, for a run of meshes that mostly share their purity
+// (nearly all hold pure air or pure exhaust gas): the same values, without
+// the calls when the purity is the one before.
+class GasOfPurity {
+public:
+    struct Gas {
+        GasProperties gas;
+        WaveConstants wave;
+        double invG7;
+    };
+
+    const Gas& operator()(double purity) {
+        if (!valid_ || purity != purity_) {
+            valid_ = false;
+            gas_.gas = mixtureLaw(purity);
+            gas_.wave = waveConstants(gas_.gas.gamma);
+            gas_.invG7 = quot(1.0, gas_.wave.g7);
+            purity_ = purity;
+            valid_ = true;
+        }
+        return gas_;
+    }
+
+private:
+    bool valid_ = false;
+    double purity_ = 0.0;
+    Gas gas_{};
 };
 
 // Counts the warnings of the transport pass instead of passing them on.
@@ -344,22 +375,63 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
 // The mesh update of every mesh, the pieces in two batches:
 //   1. the four amplitude ratios P^(1/g7) with the new g7;
 //   2. xMean^g7 and xMean^g5.
+// The balances before the first batch and the reference state between the
+// two run as vector lanes (update_lanes.h) over the fields the pass copies
+// into the working space first.
 template <class Work>
 void meshUpdatePasses(Tcondotto& duct, Work& w) {
     const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
     const RangeSpan<Tboundary, 0> bound = duct.bound.span();
     const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
     const int n = duct.nMesh;
+    const std::size_t un = static_cast<std::size_t>(n);
 
-    // 1. Balances and the gas of the new purity.
-    InverseG7 inverse;
+    // The fields the balances read, by lane.
+    for (int k = 0; k <= n; ++k) {
+        const Tboundary& b = bound[k];
+        w.dMass[k] = b.dMass;
+        w.dKinEnergy[k] = b.kinEnergy;
+        w.dEnergy[k] = b.dEnergy;
+        w.dAirMass[k] = b.dAirMass;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const Tmesh& m = mesh[i];
+        const int l = i - 1;
+        w.oldMass[l] = m.mass;
+        w.oldKinEnergy[l] = m.kinEnergy;
+        w.oldTemperature[l] = m.temperature;
+        w.oldPurity[l] = m.purity;
+        w.oldCv[l] = m.cv;
+        w.oldHeat[l] = m.frictionHeat;
+    }
+
+    // 1. The balances; the gas of the new purity; P^(1/g7) of the four waves.
+    meshBalanceLanes(un, {w.oldMass, w.oldKinEnergy, w.oldTemperature, w.oldPurity, w.oldCv, w.oldHeat},
+                     {w.dMass, w.dKinEnergy, w.dEnergy, w.dAirMass},
+                     {w.newMass, w.newKinEnergy, w.newTemperature, w.newPurity});
+    GasOfPurity gasOf;
     for (int i = 1; i <= n; ++i) {
         const Tmesh& m = mesh[i];
         const int l = 4 * (i - 1);
         w.scalar[i] = 0;
+        w.x[l] = w.x[l + 1] = w.x[l + 2] = w.x[l + 3] = 1.0;
+        w.y[l] = w.y[l + 1] = w.y[l + 2] = w.y[l + 3] = 0.0;
+        if (faulted(w.newTemperature[i - 1])) {
+            w.scalar[i] = 1;
+            continue;
+        }
         try {
-            w.update[i] = meshBalance(m, bound[i - 1], bound[i]);
-            const double inv = inverse(w.update[i].wave.g7);
+            const GasOfPurity::Gas& gas = gasOf(w.newPurity[i - 1]);
+            const int k = i - 1;
+            w.gasR[k] = gas.gas.gasR;
+            w.cp[k] = gas.gas.cp;
+            w.cv[k] = gas.gas.cv;
+            w.gamma[k] = gas.gas.gamma;
+            w.g4[k] = gas.wave.g4;
+            w.g5[k] = gas.wave.g5;
+            w.g6[k] = gas.wave.g6;
+            w.g7[k] = gas.wave.g7;
+            const double inv = gas.invG7;
             w.x[l] = m.pRefLeft;
             w.x[l + 1] = m.pIncRight;
             w.x[l + 2] = m.pIncLeft;
@@ -367,43 +439,54 @@ void meshUpdatePasses(Tcondotto& duct, Work& w) {
             w.y[l] = w.y[l + 1] = w.y[l + 2] = w.y[l + 3] = inv;
         } catch (...) {
             w.scalar[i] = 1;
-            w.x[l] = w.x[l + 1] = w.x[l + 2] = w.x[l + 3] = 1.0;
-            w.y[l] = w.y[l + 1] = w.y[l + 2] = w.y[l + 3] = 0.0;
         }
     }
-    powerBatch(w.x, w.y, w.r, static_cast<std::size_t>(4 * n));
+    powerBatch(w.x, w.y, w.r, 4 * un);
 
-    // 2. The mean superposition and the reference state; xMean^g7, xMean^g5.
+    // 2. The mean superposition and the reference state (NaN xMean also
+    // where an amplitude ratio faulted); xMean^g7, xMean^g5.
+    meshReferenceLanes(un, w.r, w.newTemperature, w.gamma, w.gasR, {w.xMean, w.tRef, w.aRef, w.rhoRef});
     for (int i = 1; i <= n; ++i) {
-        const int l = 4 * (i - 1);
-        w.px[i - 1] = 1.0;
-        w.py1[i - 1] = w.py2[i - 1] = 0.0;
+        const int l = i - 1;
+        w.px[l] = 1.0;
+        w.py1[l] = w.py2[l] = 0.0;
         if (w.scalar[i]) continue;
-        const double xRin = w.r[l], xRout = w.r[l + 1], xLout = w.r[l + 2], xLin = w.r[l + 3];
-        if (faulted(xRin) || faulted(xRout) || faulted(xLout) || faulted(xLin)) {
+        if (faulted(w.xMean[l])) {
             w.scalar[i] = 1;
             continue;
         }
-        try {
-            MeshUpdateState& s = w.update[i];
-            meshReference(s, xRin, xRout, xLout, xLin);
-            w.px[i - 1] = s.xMean;
-            w.py1[i - 1] = s.wave.g7;
-            w.py2[i - 1] = s.wave.g5;
-        } catch (...) {
-            w.scalar[i] = 1;
-        }
+        w.px[l] = w.xMean[l];
+        w.py1[l] = w.g7[l];
+        w.py2[l] = w.g5[l];
     }
-    powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, static_cast<std::size_t>(n));
+    powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, un);
 
     // The density; stored mesh by mesh.
     for (int i = 1; i <= n; ++i) {
         Tmesh& m = mesh[i];
-        bool ok = !w.scalar[i] && !faulted(w.pr1[i - 1]) && !faulted(w.pr2[i - 1]);
+        const int l = i - 1;
+        bool ok = !w.scalar[i] && !faulted(w.pr1[l]) && !faulted(w.pr2[l]);
+        MeshUpdateState s;
         double density = 0.0;
         if (ok) {
+            s.mass = w.newMass[l];
+            s.kinEnergy = w.newKinEnergy[l];
+            s.temperature = w.newTemperature[l];
+            s.purity = w.newPurity[l];
+            s.gas.gasR = w.gasR[l];
+            s.gas.cp = w.cp[l];
+            s.gas.cv = w.cv[l];
+            s.gas.gamma = w.gamma[l];
+            s.wave.g4 = w.g4[l];
+            s.wave.g5 = w.g5[l];
+            s.wave.g6 = w.g6[l];
+            s.wave.g7 = w.g7[l];
+            s.xMean = w.xMean[l];
+            s.ref.tRef = w.tRef[l];
+            s.ref.aRef = w.aRef[l];
+            s.ref.rhoRef = w.rhoRef[l];
             try {
-                density = meshDensity(w.update[i], w.pr2[i - 1]);
+                density = meshDensity(s, w.pr2[l]);
             } catch (...) {
                 ok = false;
             }
@@ -412,9 +495,8 @@ void meshUpdatePasses(Tcondotto& duct, Work& w) {
             meshUpdate(m, bound[i - 1], bound[i], amplitudes[i]);
             continue;
         }
-        const int l = 4 * (i - 1);
-        storeMeshUpdate(m, w.update[i], w.r[l], w.r[l + 1], w.r[l + 2], w.r[l + 3], w.pr1[i - 1], density,
-                        amplitudes[i]);
+        const int q = 4 * l;
+        storeMeshUpdate(m, s, w.r[q], w.r[q + 1], w.r[q + 2], w.r[q + 3], w.pr1[l], density, amplitudes[i]);
     }
 }
 

@@ -4,6 +4,8 @@
 // failing step are the same, bit for bit, as with the scalar kernel.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "duct/condotto.h"
 #include "duct/friction_lanes.h"
 #include "duct/time_step.h"
+#include "duct/update_lanes.h"
 #include "numeric/power_batch.h"
 #include "tests/support/fixtures.h"
 
@@ -272,6 +275,109 @@ TEST_P(TimeStepPasses, ReflectedWaveLanesGiveTheScalarPiecesBits) {
         }
     }
     EXPECT_EQ(flagged, 5);
+}
+
+// The mesh update's lanes against the scalar pieces, every result bit for
+// bit, with meshes that each check flags and a partial vector at the end.
+TEST_P(TimeStepPasses, MeshUpdateLanesGiveTheScalarPiecesBits) {
+    const double big = 1e308;
+    // A mesh and its two boundaries: (dMass, kinEnergy, dEnergy, dAirMass).
+    struct Row {
+        double m0, k0, t0, x0, cv, heat;
+        std::array<double, 4> left, right;
+        bool flagged;
+    };
+    const std::array<double, 4> calm{1e-7, 12.5, 0.04, 1e-7};
+    const std::vector<Row> rows = {
+        {1.2e-3, 10.0, 300.0, 1.0, 717.5, 2e-6, calm, {2e-7, 30.0, 0.09, 2e-7}, false},
+        {1.1e-3, -0.0, 773.0, 0.37, 790.1, -0.0, {-3e-7, 0.0, -0.2, -1e-7}, {1e-7, 8.0, 0.05, 0.0}, false},
+        {big, 10.0, 300.0, 1.0, 717.5, 0.0, {big, 1.0, 0.0, 0.0}, calm, true},        // the mass overflows
+        {1.2e-3, 10.0, 300.0, 1.0, 717.5, 0.0, {0.0, big, 0.0, 0.0}, {0.0, big, 0.0, 0.0}, true},  // k overflows
+        {1.2e-3, 10.0, 300.0, 1.0, 0.0, 0.0, calm, calm, true},                       // cv = 0
+        {1e-3, 10.0, 300.0, 1.0, 717.5, 0.0, {0.0, 1.0, 0.0, 0.0}, {1e-3, 1.0, 0.0, 0.0}, true},  // emptied
+        {1.2e-3, 10.0, 300.0, 1.0, 717.5, big, calm, {0.0, 1.0, -big, 0.0}, true},    // energy overflows
+        {1e-300, 0.0, 300.0, 1.0, 717.5, 0.0, {0.0, 0.0, 0.0, big}, {0.0, 0.0, 0.0, 0.0}, true},  // purity
+    };
+    // Row r is lane 2r between boundaries 2r and 2r + 1; lane 2r + 1 holds
+    // the same mesh between the row's right boundary and the next row's left.
+    const std::size_t n = 2 * rows.size() - 1;
+    std::vector<double> mesh[6], bound[4];
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        for (int copy = 0; copy < (r + 1 < rows.size() ? 2 : 1); ++copy) {
+            const double v[6] = {row.m0, row.k0, row.t0, row.x0, row.cv, row.heat};
+            for (int k = 0; k < 6; ++k) mesh[k].push_back(v[k]);
+        }
+        for (int k = 0; k < 4; ++k) bound[k].insert(bound[k].end(), {row.left[k], row.right[k]});
+    }
+    const UpdateLaneMeshes m{mesh[0].data(), mesh[1].data(), mesh[2].data(),
+                             mesh[3].data(), mesh[4].data(), mesh[5].data()};
+    const UpdateLaneBounds b{bound[0].data(), bound[1].data(), bound[2].data(), bound[3].data()};
+    const auto balances = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(4 * n, -1.0);
+        meshBalanceLanes(n, m, b, {&out[0], &out[n], &out[2 * n], &out[3 * n]});
+        return out;
+    };
+
+    // The reference state: the four amplitude ratios, T, gamma, R.
+    struct RefRow {
+        std::array<double, 4> x;
+        double t, gamma, gasR;
+        bool flagged;
+    };
+    const std::vector<RefRow> refRows = {
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, 1.4, 287.0, false},
+        {{1.2, 1.1, 0.93, 1.05}, 773.0, 1.3600000000000001, 300.0, false},
+        {{big, big, 1.0, 1.0}, 300.0, 1.4, 287.0, true},           // xMean overflows
+        {{0.5, 0.5, 0.5, 0.5}, 300.0, 1.4, 287.0, true},           // xMean = 0
+        {{0.5, 0.5 + 1e-170, 0.5, 0.5}, 300.0, 1.4, 287.0, true},  // tRef overflows
+        {{1.01, 0.998, 1.003, 0.99}, -300.0, 1.4, 287.0, true},    // a negative square
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, big, 287.0, true},     // aRef overflows
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, 1.4, 0.0, true},       // R tRef = 0
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, 1.4, 1e-320, true},    // rhoRef overflows
+        {{1.01, std::nan(""), 1.003, 0.99}, 300.0, 1.4, 287.0, true},  // a faulted power
+        {{0.99, 1.0, 1.002, 1.0001}, 293.0, 1.4, 287.0, false},
+    };
+    const std::size_t nr = refRows.size();
+    std::vector<double> x4, t, gamma, gasR;
+    for (const RefRow& row : refRows) {
+        x4.insert(x4.end(), row.x.begin(), row.x.end());
+        t.push_back(row.t);
+        gamma.push_back(row.gamma);
+        gasR.push_back(row.gasR);
+    }
+    const auto references = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(4 * nr, -1.0);
+        meshReferenceLanes(nr, x4.data(), t.data(), gamma.data(), gasR.data(),
+                           {&out[0], &out[nr], &out[2 * nr], &out[3 * nr]});
+        return out;
+    };
+
+    // Each result of each lane bit for bit, where its first result (the
+    // flag) is not NaN; the flags where the table says.
+    const auto compare = [](const std::vector<double>& want, const std::vector<double>& got, std::size_t lanes,
+                            std::size_t flagIndex) {
+        for (std::size_t i = 0; i < lanes; ++i) {
+            SCOPED_TRACE(i);
+            const double flag = want[flagIndex * lanes + i];
+            EXPECT_EQ(got[flagIndex * lanes + i] != got[flagIndex * lanes + i], flag != flag);
+            if (flag != flag) continue;
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(std::memcmp(&got[k * lanes + i], &want[k * lanes + i], sizeof(double)), 0) << "result " << k;
+        }
+    };
+    const std::vector<double> wantBalances = balances(PowerKernel::scalar);
+    compare(wantBalances, balances(GetParam()), n, 2);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double flag = wantBalances[2 * n + 2 * r];
+        EXPECT_EQ(flag != flag, rows[r].flagged) << "row " << r;
+    }
+    const std::vector<double> wantReferences = references(PowerKernel::scalar);
+    compare(wantReferences, references(GetParam()), nr, 0);
+    for (std::size_t r = 0; r < nr; ++r)
+        EXPECT_EQ(wantReferences[r] != wantReferences[r], refRows[r].flagged) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, TimeStepPasses, ::testing::Values(PowerKernel::avx2, PowerKernel::avx512),

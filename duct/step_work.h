@@ -11,6 +11,10 @@
 #include "duct/friction.h"
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
+#include "duct/step_team.h"
+
+// The most threads one duct's step runs on (step_team.h).
+constexpr int maxStepThreads = 3;
 
 template <int MostMeshes>
 struct StepWorkOf {
@@ -22,6 +26,9 @@ struct StepWorkOf {
     double a[size], b[size], travel[size], heat[size];
     unsigned char still[size];  // no flow: |A - B| < 1e-11
     FrictionLoss loss[size];
+    // Friction: the constants of the meshes and the loss, by lane.
+    double fG5aRef[size], fRhoRef[size], fDiameter[size], fArea[size], fG7[size];
+    double fP[size], fRho[size], fU[size], fU3[size], fPc[size];
     // Boundaries.
     BoundaryFlow flow[size];
     double areaRatio[size];  // A[D]/A[U]
@@ -30,7 +37,8 @@ struct StepWorkOf {
     // Mesh update: the fields its lanes read, and the new state before it
     // is stored, by lane (mesh i at i - 1, boundary k at k).
     double oldMass[size], oldKinEnergy[size], oldTemperature[size], oldPurity[size], oldCv[size], oldHeat[size];
-    double dMass[size], dKinEnergy[size], dEnergy[size], dAirMass[size];
+    double dMass[size + maxStepThreads], dKinEnergy[size + maxStepThreads], dEnergy[size + maxStepThreads],
+        dAirMass[size + maxStepThreads];
     double newMass[size], newKinEnergy[size], newTemperature[size], newPurity[size];
     double gasR[size], cp[size], cv[size], gamma[size], g4[size], g5[size], g6[size], g7[size];
     double xMean[size], tRef[size], aRef[size], rhoRef[size];
@@ -75,4 +83,6 @@ struct StepWork {
 
     std::variant<std::unique_ptr<Small>, std::unique_ptr<Medium>, std::unique_ptr<Large>, std::unique_ptr<Largest>>
         arrays;
+    // The threads that share the passes (setStepThreads); none: the calling thread alone.
+    std::unique_ptr<StepTeam> team;
 };

@@ -19,8 +19,9 @@
 // original order. The meshes of a pass do not read what the others write,
 // and every value comes from the same pieces, so the results are the same
 // bits as mesh by mesh. The friction's loss, split and heat and the
-// boundaries' reflected waves and Mach numbers run as vector lanes over all
-// meshes (friction_lanes.h, boundary_lanes.h), in the scalar pieces' order
+// boundaries' reflected waves and Mach numbers, and the mesh update's
+// balances and reference state run as vector lanes over all meshes
+// (friction_lanes.h, boundary_lanes.h, update_lanes.h), in the scalar pieces' order
 // of operations, their checks as masks that mark the mesh as below. A
 // mesh (or boundary) whose computation meets anything unusual (a power that
 // the batch hands to the scalar code and that raises, any other fault, a
@@ -33,12 +34,16 @@
 // in their order and a sink that throws acts where it acted before.
 #include "duct/time_step.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "duct/boundary_lanes.h"
 #include "duct/friction.h"
 #include "duct/friction_lanes.h"
 #include "duct/gas.h"
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
+#include "duct/step_team.h"
 #include "duct/step_work.h"
 #include "duct/update_lanes.h"
 #include "duct/warning.h"
@@ -120,73 +125,88 @@ void transportAndFriction(Tcondotto& duct, double dt) {
     }
 }
 
-// The transport of every mesh (powers only on the first step: the amplitude
-// ratios come from the last mesh update), then the friction's pieces in three
-// batches:
+// A run of meshes (or boundaries) first..last of one pass; a pass on several
+// threads gives each thread one run, and every array of the working space
+// that a run writes is indexed by its own meshes, so the runs never write
+// the same entry.
+struct Span {
+    int first, last;
+    std::size_t count() const { return static_cast<std::size_t>(last - first + 1); }
+};
+
+// The transport of meshes first..last (powers only on the first step: the
+// amplitude ratios come from the last mesh update), with the waves it hands
+// on (a mesh whose transport fails keeps those of the nearest preceding one,
+// 1 and 1 before any). waveTravel is stored only when the friction of the
+// mesh is, so a step that fails leaves the meshes after the failing one as
+// they were. Returns false where the friction cannot follow as a pass: a
+// mesh would warn, or (in a run after the first) a mesh whose transport
+// failed before any of its run succeeded would take the waves of the run
+// before, which this run does not know.
+template <class Work>
+bool transportPass(Tcondotto& duct, Work& w, double dt, Span span) {
+    const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
+    const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
+    WarningCounter warnings;
+    WarningScope scope(&warnings);
+    const double start = span.first == 1 ? 1.0 : std::numeric_limits<double>::quiet_NaN();
+    double a = start, b = start;
+    bool known = true;
+    for (int i = span.first; i <= span.last; ++i) {
+        Tmesh& m = mesh[i];
+        const double oldTravel = m.waveTravel;
+        waveTransport(m, duct.dx, dt, a, b, amplitudes[i]);
+        w.travel[i] = m.waveTravel;
+        m.waveTravel = oldTravel;
+        w.a[i] = a;
+        w.b[i] = b;
+        known = known && a == a;
+    }
+    return warnings.count == 0 && known;
+}
+
+// The friction's pieces of meshes first..last in three batches:
 //   1. S^g7 and S^g5, or A^g7 for waves without flow;
 //   2. X' = (p'/p0)^(1/g7);
 //   3. A'^g7 and B'^g7.
 template <class Work>
-void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
+void frictionPass(Tcondotto& duct, Work& w, double dt, Span span) {
     const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
-    const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
     const int n = duct.nMesh;
     const double friction = duct.friction;
-
-    // The transport of every mesh, with the waves it hands on (a mesh whose
-    // transport fails keeps those of the nearest preceding one, 1 and 1
-    // before any). waveTravel is stored only when the friction of the mesh
-    // is, so a step that fails leaves the meshes after the failing one as
-    // they were.
-    WarningCounter warnings;
-    {
-        WarningScope scope(&warnings);
-        double a = 1.0, b = 1.0;
-        for (int i = 1; i <= n; ++i) {
-            Tmesh& m = mesh[i];
-            const double oldTravel = m.waveTravel;
-            waveTransport(m, duct.dx, dt, a, b, amplitudes[i]);
-            w.travel[i] = m.waveTravel;
-            m.waveTravel = oldTravel;
-            w.a[i] = a;
-            w.b[i] = b;
-        }
-    }
-    if (warnings.count != 0) {
-        transportAndFriction(duct, dt);
-        return;
-    }
+    const std::size_t un = static_cast<std::size_t>(n);
+    const std::size_t c = span.count();
+    const std::size_t o = static_cast<std::size_t>(span.first - 1);  // the run's first lane
 
     // The constants of the meshes by lane, and the loss carried from the
-    // second batch to the third, in parts of the working space that those
-    // batches do not use (r2 and x2 until the third batch is gathered, the
-    // lanes of r beyond n until the mesh update, y2 until the third batch
-    // is gathered).
-    const std::size_t un = static_cast<std::size_t>(n);
-    const FrictionLaneMeshes lm{w.r2, w.r2 + un, w.x2, w.x2 + un, w.py1};
-    const FrictionLaneLoss loss{w.r + un, w.r + 2 * un, w.r + 3 * un, w.y2, w.y2 + un};
+    // second batch to the third.
+    const FrictionLaneMeshes lm{w.fG5aRef + o, w.fRhoRef + o, w.fDiameter + o, w.fArea + o, w.fG7 + o};
+    const FrictionLaneLoss loss{w.fP + o, w.fRho + o, w.fU + o, w.fU3 + o, w.fPc + o};
 
     // 1. S^g7 and S^g5, or A^g7 alone for waves without flow.
-    for (int i = 1; i <= n; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         const Tmesh& m = mesh[i];
+        const int l = i - 1;
         const double a = w.a[i], b = w.b[i];
         w.scalar[i] = 0;
         const bool still = withoutFlow(a, b);
         w.still[i] = still;
-        w.px[i - 1] = still ? a : frictionSuperposition(a, b);
-        w.py1[i - 1] = m.g7;
-        w.py2[i - 1] = m.g5;
-        w.r2[i - 1] = m.g5 * m.aRef;
-        w.r2[n + i - 1] = m.rhoRef;
-        w.x2[i - 1] = m.diameter;
-        w.x2[n + i - 1] = m.area;
+        w.px[l] = still ? a : frictionSuperposition(a, b);
+        w.py1[l] = m.g7;
+        w.py2[l] = m.g5;
+        w.fG5aRef[l] = m.g5 * m.aRef;
+        w.fRhoRef[l] = m.rhoRef;
+        w.fDiameter[l] = m.diameter;
+        w.fArea[l] = m.area;
+        w.fG7[l] = m.g7;
     }
-    powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, un);
+    powerPairBatch(w.px + o, w.py1 + o, w.py2 + o, w.pr1 + o, w.pr2 + o, c);
 
     // 2. The loss; X' = (p'/p0)^(1/g7). The lanes give the bases and 1/g7
     // of every mesh (NaN where the scalar pieces would raise).
-    frictionLossLanes(un, w.a + 1, w.b + 1, w.pr1, w.pr2, lm, friction, dt, loss, w.x, w.y);
-    for (int i = 1; i <= n; ++i) {
+    frictionLossLanes(c, w.a + span.first, w.b + span.first, w.pr1 + o, w.pr2 + o, lm, friction, dt, loss, w.x + o,
+                      w.y + o);
+    for (int i = span.first; i <= span.last; ++i) {
         const int l = i - 1;
         if (w.still[i]) {
             if (faulted(w.pr1[l])) w.scalar[i] = 1;
@@ -198,12 +218,12 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
         w.x[l] = 1.0;
         w.y[l] = 0.0;
     }
-    powerBatch(w.x, w.y, w.r, un);
+    powerBatch(w.x + o, w.y + o, w.r + o, c);
 
     // 3. The split and the heat; A'^g7 and B'^g7. The lanes give A' (NaN
     // where the scalar pieces would raise), B' and the heat of every mesh.
-    frictionSplitLanes(un, loss, w.r, lm, friction, dt, w.x, w.x + un, w.heat + 1);
-    for (int i = 1; i <= n; ++i) {
+    frictionSplitLanes(c, loss, w.r + o, lm, friction, dt, w.x + o, w.x + un + o, w.heat + span.first);
+    for (int i = span.first; i <= span.last; ++i) {
         const int l = 2 * (i - 1);
         w.x2[l] = w.x2[l + 1] = 1.0;
         w.y2[l] = w.y2[l + 1] = 0.0;
@@ -214,12 +234,12 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
         }
         w.x2[l] = w.x[i - 1];
         w.x2[l + 1] = w.x[n + i - 1];
-        w.y2[l] = w.y2[l + 1] = w.py1[i - 1];
+        w.y2[l] = w.y2[l + 1] = w.fG7[i - 1];
     }
-    powerBatch(w.x2, w.y2, w.r2, 2 * un);
+    powerBatch(w.x2 + 2 * o, w.y2 + 2 * o, w.r2 + 2 * o, 2 * c);
 
     // Stored mesh by mesh, in order.
-    for (int i = 1; i <= n; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         Tmesh& m = mesh[i];
         const int l = 2 * (i - 1);
         m.waveTravel = w.travel[i];
@@ -242,19 +262,21 @@ void transportAndFrictionPasses(Tcondotto& duct, Work& w, double dt) {
 //   3. Xs[U]^g7 and Xs[U]^g5, and Xs[D]^g7 where Xs[D] differs.
 // Boundary i writes the right-end fields of mesh i and the left-end fields of
 // mesh i + 1 and reads their incident waves, which no other boundary writes.
+// This runs boundaries first..last of them.
 template <class Work>
-void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
+void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
     const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
     const RangeSpan<Tboundary, 0> bound = duct.bound.span();
-    const int nb = duct.nMesh - 1;
-    if (nb < 1) return;
+    if (span.last < span.first) return;
+    const std::size_t c = span.count();
+    const std::size_t o = static_cast<std::size_t>(span.first - 1);  // the run's first lane
 
     // The upstream mesh of boundary i gives the constants of both faces.
     auto upstream = [&](int i) -> const Tmesh& { return upstreamMesh(mesh[i], mesh[i + 1], w.flow[i]); };
 
     // 1. Xi[U] = Pi[U]^(1/g7),  Xi[D] = Pi[D]^(1/g7),  r = A[D]/A[U]
     InverseG7 inverse;
-    for (int i = 1; i <= nb; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         const Tmesh& left = mesh[i];
         const Tmesh& right = mesh[i + 1];
         const int l = 2 * (i - 1);
@@ -278,14 +300,14 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
             w.scalar[i] = 1;
         }
     }
-    powerBatch(w.x, w.y, w.r, static_cast<std::size_t>(2 * nb));
+    powerBatch(w.x + 2 * o, w.y + 2 * o, w.r + 2 * o, 2 * c);
 
     // 2. The reflected waves and the Mach number;  Pr = Xr^g7. The lanes give
     // Xr[U] (NaN where the scalar pieces would raise or the shock correction
     // acts) and Xr[D] of every boundary, in pr1 and pr2 (free until the third
     // batch).
-    reflectedWaveLanes(static_cast<std::size_t>(nb), w.r, w.areaRatio + 1, w.py1, w.pr1, w.pr2);
-    for (int i = 1; i <= nb; ++i) {
+    reflectedWaveLanes(c, w.r + 2 * o, w.areaRatio + span.first, w.py1 + o, w.pr1 + o, w.pr2 + o);
+    for (int i = span.first; i <= span.last; ++i) {
         const int l = 2 * (i - 1);
         w.x2[l] = w.x2[l + 1] = 1.0;
         w.y2[l] = w.y2[l + 1] = 0.0;
@@ -301,11 +323,13 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
         w.x2[l + 1] = xrD;
         w.y2[l] = w.y2[l + 1] = upstream(i).g7;
     }
-    powerBatch(w.x2, w.y2, w.r2, static_cast<std::size_t>(2 * nb));
+    powerBatch(w.x2 + 2 * o, w.y2 + 2 * o, w.r2 + 2 * o, 2 * c);
 
-    // 3. Xs[U]^g7, Xs[U]^g5, and Xs[D]^g7 only where the two sums differ.
-    int lanes = 0;
-    for (int i = 1; i <= nb; ++i) {
+    // 3. Xs[U]^g7, Xs[U]^g5, and Xs[D]^g7 only where the two sums differ,
+    // packed from the run's first lane of x (its boundaries' two lanes each
+    // are free after the first batch).
+    int lanes = static_cast<int>(2 * o);
+    for (int i = span.first; i <= span.last; ++i) {
         const int l = 2 * (i - 1);
         w.px[i - 1] = 1.0;
         w.py1[i - 1] = w.py2[i - 1] = 0.0;
@@ -327,11 +351,11 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
             w.xsDLane[i] = lanes++;
         }
     }
-    powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, static_cast<std::size_t>(nb));
-    powerBatch(w.x, w.y, w.r, static_cast<std::size_t>(lanes));
+    powerPairBatch(w.px + o, w.py1 + o, w.py2 + o, w.pr1 + o, w.pr2 + o, c);
+    powerBatch(w.x + 2 * o, w.y + 2 * o, w.r + 2 * o, static_cast<std::size_t>(lanes) - 2 * o);
 
     // The transfers, then stored boundary by boundary.
-    for (int i = 1; i <= nb; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         Tmesh& left = mesh[i];
         Tmesh& right = mesh[i + 1];
         Tboundary& boundary = bound[i];
@@ -377,24 +401,30 @@ void boundaryPasses(Tcondotto& duct, Work& w, double dt) {
 //   2. xMean^g7 and xMean^g5.
 // The balances before the first batch and the reference state between the
 // two run as vector lanes (update_lanes.h) over the fields the pass copies
-// into the working space first.
+// into the working space first. This runs meshes first..last, the part-th
+// run of the pass: the boundaries first - 1..last of its meshes are copied
+// from entry first - 1 + part on, so that the copies of two runs (which
+// share a boundary) lie apart.
 template <class Work>
-void meshUpdatePasses(Tcondotto& duct, Work& w) {
+void meshUpdatePass(Tcondotto& duct, Work& w, Span span, int part) {
     const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
     const RangeSpan<Tboundary, 0> bound = duct.bound.span();
     const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
-    const int n = duct.nMesh;
-    const std::size_t un = static_cast<std::size_t>(n);
+    if (span.last < span.first) return;
+    const std::size_t c = span.count();
+    const std::size_t o = static_cast<std::size_t>(span.first - 1);  // the run's first lane
 
     // The fields the balances read, by lane.
-    for (int k = 0; k <= n; ++k) {
+    const std::size_t bo = o + static_cast<std::size_t>(part);  // the copy of boundary first - 1
+    for (int k = span.first - 1; k <= span.last; ++k) {
         const Tboundary& b = bound[k];
-        w.dMass[k] = b.dMass;
-        w.dKinEnergy[k] = b.kinEnergy;
-        w.dEnergy[k] = b.dEnergy;
-        w.dAirMass[k] = b.dAirMass;
+        const std::size_t j = bo + static_cast<std::size_t>(k - (span.first - 1));
+        w.dMass[j] = b.dMass;
+        w.dKinEnergy[j] = b.kinEnergy;
+        w.dEnergy[j] = b.dEnergy;
+        w.dAirMass[j] = b.dAirMass;
     }
-    for (int i = 1; i <= n; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         const Tmesh& m = mesh[i];
         const int l = i - 1;
         w.oldMass[l] = m.mass;
@@ -406,11 +436,12 @@ void meshUpdatePasses(Tcondotto& duct, Work& w) {
     }
 
     // 1. The balances; the gas of the new purity; P^(1/g7) of the four waves.
-    meshBalanceLanes(un, {w.oldMass, w.oldKinEnergy, w.oldTemperature, w.oldPurity, w.oldCv, w.oldHeat},
-                     {w.dMass, w.dKinEnergy, w.dEnergy, w.dAirMass},
-                     {w.newMass, w.newKinEnergy, w.newTemperature, w.newPurity});
+    meshBalanceLanes(c, {w.oldMass + o, w.oldKinEnergy + o, w.oldTemperature + o, w.oldPurity + o, w.oldCv + o,
+                         w.oldHeat + o},
+                     {w.dMass + bo, w.dKinEnergy + bo, w.dEnergy + bo, w.dAirMass + bo},
+                     {w.newMass + o, w.newKinEnergy + o, w.newTemperature + o, w.newPurity + o});
     GasOfPurity gasOf;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         const Tmesh& m = mesh[i];
         const int l = 4 * (i - 1);
         w.scalar[i] = 0;
@@ -441,12 +472,13 @@ void meshUpdatePasses(Tcondotto& duct, Work& w) {
             w.scalar[i] = 1;
         }
     }
-    powerBatch(w.x, w.y, w.r, 4 * un);
+    powerBatch(w.x + 4 * o, w.y + 4 * o, w.r + 4 * o, 4 * c);
 
     // 2. The mean superposition and the reference state (NaN xMean also
     // where an amplitude ratio faulted); xMean^g7, xMean^g5.
-    meshReferenceLanes(un, w.r, w.newTemperature, w.gamma, w.gasR, {w.xMean, w.tRef, w.aRef, w.rhoRef});
-    for (int i = 1; i <= n; ++i) {
+    meshReferenceLanes(c, w.r + 4 * o, w.newTemperature + o, w.gamma + o, w.gasR + o,
+                       {w.xMean + o, w.tRef + o, w.aRef + o, w.rhoRef + o});
+    for (int i = span.first; i <= span.last; ++i) {
         const int l = i - 1;
         w.px[l] = 1.0;
         w.py1[l] = w.py2[l] = 0.0;
@@ -459,10 +491,10 @@ void meshUpdatePasses(Tcondotto& duct, Work& w) {
         w.py1[l] = w.g7[l];
         w.py2[l] = w.g5[l];
     }
-    powerPairBatch(w.px, w.py1, w.py2, w.pr1, w.pr2, un);
+    powerPairBatch(w.px + o, w.py1 + o, w.py2 + o, w.pr1 + o, w.pr2 + o, c);
 
     // The density; stored mesh by mesh.
-    for (int i = 1; i <= n; ++i) {
+    for (int i = span.first; i <= span.last; ++i) {
         Tmesh& m = mesh[i];
         const int l = i - 1;
         bool ok = !w.scalar[i] && !faulted(w.pr1[l]) && !faulted(w.pr2[l]);
@@ -505,20 +537,72 @@ EndTransfer transferOf(const Tboundary& b, double sign) {
     return {sign * b.dMass, sign * b.dAirMass, sign * b.dEnergy};
 }
 
+// Meshes (or boundaries) 1..count shared among parts: the part-th run.
+Span partOf(int count, int part, int parts) {
+    return {1 + part * count / parts, (part + 1) * count / parts};
+}
+
+// The transport, friction and boundary passes, on the duct's team when it
+// has one: each pass gives each thread one run of meshes, and the next pass
+// starts when all are done.
+template <class Work>
+void wavePasses(Tcondotto& duct, Work& w, StepTeam* team, double dt) {
+    const int n = duct.nMesh;
+    if (!team) {
+        if (transportPass(duct, w, dt, Span{1, n}))
+            frictionPass(duct, w, dt, Span{1, n});
+        else
+            transportAndFriction(duct, dt);
+        boundaryPass(duct, w, dt, Span{1, n - 1});
+        return;
+    }
+    const int parts = team->size();
+    bool clean[maxStepThreads] = {};
+    auto transport = [&](int part) { clean[part] = transportPass(duct, w, dt, partOf(n, part, parts)); };
+    team->run(transport);
+    bool all = true;
+    for (int part = 0; part < parts; ++part) all = all && clean[part];
+    if (all) {
+        auto friction = [&](int part) { frictionPass(duct, w, dt, partOf(n, part, parts)); };
+        team->run(friction);
+    } else {
+        transportAndFriction(duct, dt);
+    }
+    auto boundaries = [&](int part) { boundaryPass(duct, w, dt, partOf(n - 1, part, parts)); };
+    team->run(boundaries);
+}
+
+template <class Work>
+void meshUpdatePasses(Tcondotto& duct, Work& w, StepTeam* team) {
+    const int n = duct.nMesh;
+    if (!team) {
+        meshUpdatePass(duct, w, Span{1, n}, 0);
+        return;
+    }
+    const int parts = team->size();
+    auto update = [&](int part) { meshUpdatePass(duct, w, partOf(n, part, parts), part); };
+    team->run(update);
+}
+
 } // namespace
+
+void setStepThreads(Tcondotto& duct, int threads) {
+    if (!duct.work) return;
+    threads = std::clamp(threads, 1, maxStepThreads);
+    if (threads == stepThreads(duct)) return;
+    duct.work->team = threads > 1 ? std::make_unique<StepTeam>(threads) : nullptr;
+}
+
+int stepThreads(const Tcondotto& duct) { return duct.work && duct.work->team ? duct.work->team->size() : 1; }
 
 EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
     duct.valveArea = valveAreaOf(leftEnd, rightEnd);
     const int n = duct.nMesh;
     const bool batched = n >= 1 && powerKernel() != PowerKernel::scalar;
+    StepTeam* const team = batched && n >= maxStepThreads ? duct.work->team.get() : nullptr;
 
     if (batched) {
-        std::visit(
-            [&](auto& work) {
-                transportAndFrictionPasses(duct, *work, dt);
-                boundaryPasses(duct, *work, dt);
-            },
-            duct.work->arrays);
+        std::visit([&](auto& work) { wavePasses(duct, *work, team, dt); }, duct.work->arrays);
     } else {
         transportAndFriction(duct, dt);
         for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
@@ -529,7 +613,7 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
     endStep(leftEnd, DuctSide::left, duct.mesh[1], duct.bound[0], dt);
 
     if (batched)
-        std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
+        std::visit([&](auto& work) { meshUpdatePasses(duct, *work, team); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
 

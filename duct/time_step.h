@@ -10,3 +10,16 @@
 // area of the step in the duct (valveAreaOf). Any error ends the step at once
 // and reaches the caller; the duct is then left partly stepped.
 EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt);
+
+// Lets the passes of the duct's steps (with a vector kernel) share their
+// meshes among `threads` threads, 1 to 3 (clamped), the calling thread
+// among them: each pass splits the meshes into that many runs, one a
+// thread, and the next starts when all are done, so every result is the
+// same bits as on one thread. 1 ends the extra threads. A step that fails
+// raises the error that one thread meets first along the duct, as on one
+// thread, but may leave meshes beyond the failing one stepped (the run
+// driver discards such a duct).
+void setStepThreads(Tcondotto& duct, int threads);
+
+// The threads the duct's steps run on (1: the calling thread alone).
+int stepThreads(const Tcondotto& duct);

@@ -67,10 +67,11 @@ struct Scenario {
     bool valveRight = false;
 };
 
-Outcome run(const Scenario& s, PowerKernel kernel) {
+Outcome run(const Scenario& s, PowerKernel kernel, int threads = 1) {
     KernelScope scope(kernel);
     fixtures::BeepCounter beeps;
     auto duct = ductOf(s.points);
+    setStepThreads(*duct, threads);
     Outcome o;
     // A valve that opens over the first 100 steps and stays open.
     const double full = 0.5 * duct->mesh[s.valveRight ? duct->nMesh : 1].area;
@@ -122,6 +123,14 @@ std::vector<Scenario> scenarios() {
              duct.mesh[3].area = 1e308;
              duct.mesh[9].diameter = 0.0;
          }},
+        // The same two faults far apart, in different runs when the passes
+        // share the meshes among two or three threads: the earlier mesh's
+        // fault raises.
+        {"two faults far apart", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 380,
+         [](Tcondotto& duct) {
+             duct.mesh[50].area = 1e308;
+             duct.mesh[100].diameter = 0.0;
+         }},
         // A negative temperature in the middle of the duct: its mesh update
         // raises (the square root of the speed of sound).
         {"negative temperature", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 200,
@@ -153,12 +162,33 @@ TEST_P(TimeStepPasses, EveryScenarioEndsAsTheScalarStepDoes) {
     }
 }
 
+// The passes shared among two and three threads: every step the same bits
+// as the mesh-by-mesh step, and a failing step the same error at the same
+// step (the meshes beyond the failing one may then differ).
+TEST_P(TimeStepPasses, ThreadsGiveTheScalarStepsBits) {
+    for (int threads : {2, 3}) {
+        for (const Scenario& s : scenarios()) {
+            SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(threads) + " threads");
+            const Outcome want = run(s, PowerKernel::scalar);
+            const Outcome got = run(s, GetParam(), threads);
+            EXPECT_EQ(got.steps, want.steps);
+            EXPECT_EQ(got.error, want.error);
+            EXPECT_EQ(got.warnings, want.warnings);
+            EXPECT_TRUE(got.transfers == want.transfers);
+            if (want.error.empty()) {
+                EXPECT_TRUE(got.state == want.state);
+            }
+        }
+    }
+}
+
 TEST(TimeStepPassesScenarios, CoverFailuresWarningsAndFullRuns) {
     // The scenarios do what they are there for (on the scalar step).
     for (const Scenario& s : scenarios()) {
         const Outcome o = run(s, PowerKernel::scalar);
         const std::string name = s.name;
-        if (name == "failing" || name == "two faults" || name == "negative temperature" || name == "infinite purity") {
+        if (name == "failing" || name.starts_with("two faults") || name == "negative temperature" ||
+            name == "infinite purity") {
             EXPECT_FALSE(o.error.empty()) << name;
             EXPECT_GT(o.steps, 10) << name;
         } else {
@@ -167,7 +197,7 @@ TEST(TimeStepPassesScenarios, CoverFailuresWarningsAndFullRuns) {
         if (name == "strong pulse") {
             EXPECT_GT(o.warnings, 0);
         }
-        if (name == "two faults") {
+        if (name.starts_with("two faults")) {
             EXPECT_NE(o.error.find("calore d'attrito"), std::string::npos) << o.error;
         }
     }

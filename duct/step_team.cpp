@@ -1,0 +1,87 @@
+#include "duct/step_team.h"
+
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CONDOTTO_PAUSE() _mm_pause()
+#else
+#define CONDOTTO_PAUSE() std::this_thread::yield()
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a worker spins for the next job before it sleeps, and the
+// calling thread for the workers before it yields its CPU between checks.
+constexpr auto workerSpin = std::chrono::microseconds(200);
+constexpr auto callerSpin = std::chrono::microseconds(50);
+
+} // namespace
+
+StepTeam::StepTeam(int threads) : size_(threads < 2 ? 2 : threads), slots_(new Slot[static_cast<std::size_t>(size_)]) {
+    workers_.reserve(static_cast<std::size_t>(size_ - 1));
+    for (int part = 1; part < size_; ++part) workers_.emplace_back([this, part] { work(part); });
+}
+
+StepTeam::~StepTeam() {
+    stop_.store(true, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void StepTeam::work(int part) {
+    unsigned seen = 0;
+    for (;;) {
+        // The next job: spin, checking the clock every 64 rounds, then sleep.
+        unsigned g = generation_.load(std::memory_order_acquire);
+        if (g == seen) {
+            const Clock::time_point start = Clock::now();
+            for (int round = 1; g == seen; ++round) {
+                CONDOTTO_PAUSE();
+                g = generation_.load(std::memory_order_acquire);
+                if (g == seen && round % 64 == 0 && Clock::now() - start > workerSpin) {
+                    generation_.wait(seen, std::memory_order_acquire);
+                    g = generation_.load(std::memory_order_acquire);
+                }
+            }
+        }
+        seen = g;
+        if (stop_.load(std::memory_order_relaxed)) return;
+        try {
+            call_(context_, part);
+        } catch (...) {
+            slots_[part].error = std::current_exception();
+        }
+        slots_[part].done.store(seen, std::memory_order_release);
+    }
+}
+
+void StepTeam::runJob(Call call, void* context) {
+    call_ = call;
+    context_ = context;
+    const unsigned g = generation_.fetch_add(1, std::memory_order_release) + 1;
+    generation_.notify_all();
+    try {
+        call(context, 0);
+    } catch (...) {
+        slots_[0].error = std::current_exception();
+    }
+    for (int part = 1; part < size_; ++part) {
+        const Clock::time_point start = Clock::now();
+        for (int round = 1; slots_[part].done.load(std::memory_order_acquire) != g; ++round) {
+            CONDOTTO_PAUSE();
+            if (round % 64 == 0 && Clock::now() - start > callerSpin) std::this_thread::yield();
+        }
+    }
+    for (int part = 0; part < size_; ++part) {
+        if (slots_[part].error) {
+            std::exception_ptr error;
+            std::swap(error, slots_[part].error);
+            for (int later = part + 1; later < size_; ++later) slots_[later].error = nullptr;
+            std::rethrow_exception(error);
+        }
+    }
+}

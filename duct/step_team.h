@@ -1,0 +1,51 @@
+// A few threads that run the parts of one duct's time step together: the
+// calling thread runs part 0 and one worker each of the others, and the call
+// returns when every part is done (a barrier). The workers wait for the next
+// job by spinning, so a job costs well under a microsecond to start and end
+// while the step goes on; a worker that waited longer than a run's pause
+// between two steps (about 0.2 ms) sleeps until the next job. Nothing is
+// allocated per job; the team's threads start with it and end with it.
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class StepTeam {
+public:
+    // A team of `threads` threads in all (2 or more): threads - 1 workers.
+    explicit StepTeam(int threads);
+    ~StepTeam();
+    StepTeam(const StepTeam&) = delete;
+    StepTeam& operator=(const StepTeam&) = delete;
+
+    int size() const { return size_; }
+
+    // Runs job(part) for part = 0..size() - 1 at once, part 0 on the calling
+    // thread, and returns when all are done. When parts raised, the error of
+    // the lowest of them is raised here, after all parts ended.
+    template <class Job>
+    void run(Job& job) {
+        runJob([](void* context, int part) { (*static_cast<Job*>(context))(part); }, &job);
+    }
+
+private:
+    using Call = void (*)(void*, int);
+    struct alignas(64) Slot {
+        std::atomic<unsigned> done{0};  // the generation of the last job this part ended
+        std::exception_ptr error;
+    };
+
+    void runJob(Call call, void* context);
+    void work(int part);
+
+    int size_;
+    alignas(64) std::atomic<unsigned> generation_{0};  // one more for every job
+    std::atomic<bool> stop_{false};
+    Call call_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<Slot[]> slots_;
+    std::vector<std::thread> workers_;
+};

@@ -12,9 +12,7 @@
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
 #include "duct/step_team.h"
-
-// The most threads one duct's step runs on (step_team.h).
-constexpr int maxStepThreads = 3;
+#include "duct/time_step.h"
 
 template <int MostMeshes>
 struct StepWorkOf {

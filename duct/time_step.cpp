@@ -172,11 +172,15 @@ bool transportPass(Tcondotto& duct, Work& w, double dt, Span span) {
 template <class Work>
 void frictionPass(Tcondotto& duct, Work& w, double dt, Span span) {
     const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
-    const int n = duct.nMesh;
     const double friction = duct.friction;
-    const std::size_t un = static_cast<std::size_t>(n);
     const std::size_t c = span.count();
     const std::size_t o = static_cast<std::size_t>(span.first - 1);  // the run's first lane
+    // x, y and r from the run's own block of four lanes a mesh, as every
+    // pass uses them, so that a pass on several threads keeps each block
+    // on its thread: lane l of mesh first + l, and c + l for B'.
+    double* const X = w.x + 4 * o;
+    double* const Y = w.y + 4 * o;
+    double* const R = w.r + 4 * o;
 
     // The constants of the meshes by lane, and the loss carried from the
     // second batch to the third.
@@ -204,36 +208,36 @@ void frictionPass(Tcondotto& duct, Work& w, double dt, Span span) {
 
     // 2. The loss; X' = (p'/p0)^(1/g7). The lanes give the bases and 1/g7
     // of every mesh (NaN where the scalar pieces would raise).
-    frictionLossLanes(c, w.a + span.first, w.b + span.first, w.pr1 + o, w.pr2 + o, lm, friction, dt, loss, w.x + o,
-                      w.y + o);
+    frictionLossLanes(c, w.a + span.first, w.b + span.first, w.pr1 + o, w.pr2 + o, lm, friction, dt, loss, X, Y);
     for (int i = span.first; i <= span.last; ++i) {
-        const int l = i - 1;
+        const int l = i - 1, k = i - span.first;
         if (w.still[i]) {
             if (faulted(w.pr1[l])) w.scalar[i] = 1;
-        } else if (faulted(w.pr1[l]) || faulted(w.pr2[l]) || faulted(w.x[l]) || faulted(w.y[l])) {
+        } else if (faulted(w.pr1[l]) || faulted(w.pr2[l]) || faulted(X[k]) || faulted(Y[k])) {
             w.scalar[i] = 1;
         } else {
             continue;
         }
-        w.x[l] = 1.0;
-        w.y[l] = 0.0;
+        X[k] = 1.0;
+        Y[k] = 0.0;
     }
-    powerBatch(w.x + o, w.y + o, w.r + o, c);
+    powerBatch(X, Y, R, c);
 
     // 3. The split and the heat; A'^g7 and B'^g7. The lanes give A' (NaN
     // where the scalar pieces would raise), B' and the heat of every mesh.
-    frictionSplitLanes(c, loss, w.r + o, lm, friction, dt, w.x + o, w.x + un + o, w.heat + span.first);
+    frictionSplitLanes(c, loss, R, lm, friction, dt, X, X + c, w.heat + span.first);
     for (int i = span.first; i <= span.last; ++i) {
         const int l = 2 * (i - 1);
         w.x2[l] = w.x2[l + 1] = 1.0;
         w.y2[l] = w.y2[l + 1] = 0.0;
         if (w.scalar[i] || w.still[i]) continue;
-        if (faulted(w.r[i - 1]) || faulted(w.x[i - 1])) {
+        const int k = i - span.first;
+        if (faulted(R[k]) || faulted(X[k])) {
             w.scalar[i] = 1;
             continue;
         }
-        w.x2[l] = w.x[i - 1];
-        w.x2[l + 1] = w.x[n + i - 1];
+        w.x2[l] = X[k];
+        w.x2[l + 1] = X[c + k];
         w.y2[l] = w.y2[l + 1] = w.fG7[i - 1];
     }
     powerBatch(w.x2 + 2 * o, w.y2 + 2 * o, w.r2 + 2 * o, 2 * c);
@@ -270,6 +274,14 @@ void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
     if (span.last < span.first) return;
     const std::size_t c = span.count();
     const std::size_t o = static_cast<std::size_t>(span.first - 1);  // the run's first lane
+    // x, y and r from the run's own block of four lanes a mesh (as the
+    // other passes use them): lanes 2l and 2l + 1 of boundary first + l.
+    double* const X = w.x + 4 * o;
+    double* const Y = w.y + 4 * o;
+    double* const R = w.r + 4 * o;
+    double* const X2 = w.x2 + 2 * o;
+    double* const Y2 = w.y2 + 2 * o;
+    double* const R2 = w.r2 + 2 * o;
 
     // The upstream mesh of boundary i gives the constants of both faces.
     auto upstream = [&](int i) -> const Tmesh& { return upstreamMesh(mesh[i], mesh[i + 1], w.flow[i]); };
@@ -279,9 +291,9 @@ void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
     for (int i = span.first; i <= span.last; ++i) {
         const Tmesh& left = mesh[i];
         const Tmesh& right = mesh[i + 1];
-        const int l = 2 * (i - 1);
-        w.x[l] = w.x[l + 1] = 1.0;
-        w.y[l] = w.y[l + 1] = 0.0;
+        const int l = 2 * (i - span.first);
+        X[l] = X[l + 1] = 1.0;
+        Y[l] = Y[l + 1] = 0.0;
         w.scalar[i] = 0;
         const BoundaryFlow flow = boundaryFlow(left, right);
         w.flow[i] = flow;
@@ -291,51 +303,50 @@ void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
             const bool rightward = flow == BoundaryFlow::rightward;
             const Tmesh& up = rightward ? left : right;
             const Tmesh& dn = rightward ? right : left;
-            w.x[l] = rightward ? left.pIncRight : right.pIncLeft;      // upstream incident wave
-            w.x[l + 1] = rightward ? right.pIncLeft : left.pIncRight;  // downstream incident wave
-            w.y[l] = w.y[l + 1] = invG7;
+            X[l] = rightward ? left.pIncRight : right.pIncLeft;      // upstream incident wave
+            X[l + 1] = rightward ? right.pIncLeft : left.pIncRight;  // downstream incident wave
+            Y[l] = Y[l + 1] = invG7;
             w.areaRatio[i] = quot(dn.area, up.area);
             w.py1[i - 1] = up.g5;
         } catch (...) {
             w.scalar[i] = 1;
         }
     }
-    powerBatch(w.x + 2 * o, w.y + 2 * o, w.r + 2 * o, 2 * c);
+    powerBatch(X, Y, R, 2 * c);
 
     // 2. The reflected waves and the Mach number;  Pr = Xr^g7. The lanes give
     // Xr[U] (NaN where the scalar pieces would raise or the shock correction
     // acts) and Xr[D] of every boundary, in pr1 and pr2 (free until the third
     // batch).
-    reflectedWaveLanes(c, w.r + 2 * o, w.areaRatio + span.first, w.py1 + o, w.pr1 + o, w.pr2 + o);
+    reflectedWaveLanes(c, R, w.areaRatio + span.first, w.py1 + o, w.pr1 + o, w.pr2 + o);
     for (int i = span.first; i <= span.last; ++i) {
-        const int l = 2 * (i - 1);
-        w.x2[l] = w.x2[l + 1] = 1.0;
-        w.y2[l] = w.y2[l + 1] = 0.0;
+        const int l = 2 * (i - span.first);
+        X2[l] = X2[l + 1] = 1.0;
+        Y2[l] = Y2[l + 1] = 0.0;
         if (w.scalar[i] || w.flow[i] == BoundaryFlow::none) continue;
-        const double xiU = w.r[l], xiD = w.r[l + 1];
+        const double xiU = R[l], xiD = R[l + 1];
         const double xrU = w.pr1[i - 1], xrD = w.pr2[i - 1];
         if (faulted(xiU) || faulted(xiD) || faulted(xrU)) {
             w.scalar[i] = 1;
             continue;
         }
         w.waves[i] = FaceWaves{xiU, xiD, xrU, xrD};
-        w.x2[l] = xrU;
-        w.x2[l + 1] = xrD;
-        w.y2[l] = w.y2[l + 1] = upstream(i).g7;
+        X2[l] = xrU;
+        X2[l + 1] = xrD;
+        Y2[l] = Y2[l + 1] = upstream(i).g7;
     }
-    powerBatch(w.x2 + 2 * o, w.y2 + 2 * o, w.r2 + 2 * o, 2 * c);
+    powerBatch(X2, Y2, R2, 2 * c);
 
     // 3. Xs[U]^g7, Xs[U]^g5, and Xs[D]^g7 only where the two sums differ,
-    // packed from the run's first lane of x (its boundaries' two lanes each
-    // are free after the first batch).
-    int lanes = static_cast<int>(2 * o);
+    // packed from the run's first lane of x (free after the first batch).
+    int lanes = 0;
     for (int i = span.first; i <= span.last; ++i) {
-        const int l = 2 * (i - 1);
+        const int l = 2 * (i - span.first);
         w.px[i - 1] = 1.0;
         w.py1[i - 1] = w.py2[i - 1] = 0.0;
         w.xsDLane[i] = -1;
         if (w.scalar[i] || w.flow[i] == BoundaryFlow::none) continue;
-        if (faulted(w.r2[l]) || faulted(w.r2[l + 1])) {
+        if (faulted(R2[l]) || faulted(R2[l + 1])) {
             w.scalar[i] = 1;
             continue;
         }
@@ -346,13 +357,13 @@ void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
         w.py1[i - 1] = m.g7;
         w.py2[i - 1] = m.g5;
         if (xsD != xsU) {
-            w.x[lanes] = xsD;
-            w.y[lanes] = m.g7;
+            X[lanes] = xsD;
+            Y[lanes] = m.g7;
             w.xsDLane[i] = lanes++;
         }
     }
     powerPairBatch(w.px + o, w.py1 + o, w.py2 + o, w.pr1 + o, w.pr2 + o, c);
-    powerBatch(w.x + 2 * o, w.y + 2 * o, w.r + 2 * o, static_cast<std::size_t>(lanes) - 2 * o);
+    powerBatch(X, Y, R, static_cast<std::size_t>(lanes));
 
     // The transfers, then stored boundary by boundary.
     for (int i = span.first; i <= span.last; ++i) {
@@ -360,7 +371,7 @@ void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
         Tmesh& right = mesh[i + 1];
         Tboundary& boundary = bound[i];
         const BoundaryFlow flow = w.flow[i];
-        const int l = 2 * (i - 1);
+        const int l = 2 * (i - span.first);
         if (w.scalar[i]) {
             meshBoundary(left, right, boundary, dt);
             continue;
@@ -370,7 +381,7 @@ void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
             continue;
         }
         const double psU = w.pr1[i - 1], xsUG5 = w.pr2[i - 1];
-        const double psD = w.xsDLane[i] < 0 ? psU : w.r[w.xsDLane[i]];
+        const double psD = w.xsDLane[i] < 0 ? psU : R[w.xsDLane[i]];
         const bool rightward = flow == BoundaryFlow::rightward;
         BoundaryTransfers transfers{};
         bool ok = !faulted(psU) && !faulted(xsUG5) && !faulted(psD);
@@ -385,7 +396,7 @@ void boundaryPass(Tcondotto& duct, Work& w, double dt, Span span) {
             meshBoundary(left, right, boundary, dt);
             continue;
         }
-        const double pRefUp = w.r2[l], pRefDown = w.r2[l + 1];
+        const double pRefUp = R2[l], pRefDown = R2[l + 1];
         (rightward ? left.pRefRight : right.pRefLeft) = pRefUp;
         (rightward ? right.pRefLeft : left.pRefRight) = pRefDown;
         (rightward ? left.pRight : right.pLeft) = psU;

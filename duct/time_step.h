@@ -11,9 +11,12 @@
 // and reaches the caller; the duct is then left partly stepped.
 EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt);
 
+// The most threads one duct's step runs on.
+constexpr int maxStepThreads = 3;
+
 // Lets the passes of the duct's steps (with a vector kernel) share their
 // meshes among `threads` threads, 1 to 3 (clamped), the calling thread
-// among them: each pass splits the meshes into that many runs, one a
+// among them (3: maxStepThreads): each pass splits the meshes into that many runs, one a
 // thread, and the next starts when all are done, so every result is the
 // same bits as on one thread. 1 ends the extra threads. A step that fails
 // raises the error that one thread meets first along the duct, as on one

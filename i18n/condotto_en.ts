@@ -1956,6 +1956,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV: %2.</source>
         <translation>Cannot create the folder &quot;%1&quot; for the CSV tables: %2.</translation>
     </message>
+    <message>
+        <source>thread tra cui ogni passo divide le mesh del condotto, da 1 a 3, con gli stessi risultati (predefinito, o 0: 2 o 3 per un condotto di almeno %1 mesh quando la macchina ha CPU libere, altrimenti 1)</source>
+        <translation>threads among which each step divides the duct&apos;s meshes, 1 to 3, with the same results (default, or 0: 2 or 3 for a duct of at least %1 meshes when the machine has idle CPUs, otherwise 1)</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>

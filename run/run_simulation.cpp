@@ -16,6 +16,7 @@
 
 #include "duct/condotto.h"
 #include "duct/time_step.h"
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "run/discharge_coefficient.h"
 #include "run/mesh_positions.h"
@@ -26,6 +27,17 @@
 #include "numeric/translation.h"
 
 namespace {
+
+// The threads of a run's step (RunOptions::stepThreads): 0 chooses two or
+// three for a duct of at least stepThreadsFromMeshes meshes, as many as the
+// idle CPUs allow beside the writer thread.
+int stepThreadsOf(const RunOptions& options, int meshes, bool writerThread) {
+    if (options.stepThreads != 0) return options.stepThreads;
+    if (meshes < stepThreadsFromMeshes) return 1;
+    const int threads = std::min(maxStepThreads, idleCpus() - (writerThread ? 1 : 0));
+    return threads >= 2 ? threads : 1;
+}
+
 
 // Forwards the solver's warnings to the run's observers with the step being
 // computed (0 before the first step) and the number of the mesh that warned
@@ -248,6 +260,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         duct = std::make_unique<Tcondotto>(diameters, positions, points, model.friction, model.meshLength,
                                            model.ambientPressure, model.ambientTemperature);
         sink.duct = duct.get();
+        setStepThreads(*duct, stepThreadsOf(options, duct->nMesh, file && options.writerThread));
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);
         double area = 0.0;  // [m2]

@@ -33,6 +33,9 @@ void RunWorker::start(RunFunction run, RunInputs inputs, std::vector<RunObserver
         // The window's run has the cores to itself: the result file is
         // written on a second thread while the computation goes on.
         options.writerThread = true;
+        // A long duct's step may share its meshes among threads, where the
+        // machine has idle CPUs for them (the same results).
+        options.stepThreads = 0;
         try {
             outcome.completed = run(inputs, options);
             outcome.stopped = !outcome.completed;

@@ -204,7 +204,9 @@ private:
     PowerKernel previous_ = PowerKernel::scalar;
 };
 
-TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
+// Every golden run with the kernel in use, the writer thread on or off and
+// the duct's step on stepThreads threads.
+void expectGoldenRuns(bool writerThread, int stepThreads) {
     const auto digests = storedDigests();
     ASSERT_EQ(digests.size(), std::size(goldenRuns)) << "tests/data/golden_runs.sha256";
     const auto warnings = storedWarnings();
@@ -225,7 +227,8 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
         SummaryRecorder recorder;
         RunObserver* const observers[] = {&recorder};
         try {
-            runSimulation(inputs, RunOptions{.observers = observers, .writerThread = std::get<1>(GetParam())});
+            runSimulation(inputs,
+                          RunOptions{.observers = observers, .writerThread = writerThread, .stepThreads = stepThreads});
         } catch (const FloatError& e) {
             error = e.what();
             EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
@@ -241,6 +244,16 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
         for (const auto& [key, kind] : warningKeys)
             EXPECT_EQ(recorder.summary.warnings[static_cast<int>(kind)], warnings.at(g.name)[static_cast<int>(kind)])
                 << key;
+    }
+}
+
+TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) { expectGoldenRuns(std::get<1>(GetParam()), 1); }
+
+// The step's meshes shared among two and three threads, with the best kernel.
+TEST(GoldenRunsOnStepThreads, ReproduceTheStoredFilesByteForByte) {
+    for (int threads : {2, 3}) {
+        SCOPED_TRACE(threads);
+        expectGoldenRuns(true, threads);
     }
 }
 

@@ -32,6 +32,17 @@
 // with a sink of the step's own; a step where any mesh would beep runs the
 // transport and friction mesh by mesh, so the warnings reach the run's sink
 // in their order and a sink that throws acts where it acted before.
+//
+// On a duct with a team of threads (setStepThreads) every pass splits its
+// meshes (or boundaries) into one run a thread, each run's working values at
+// entries of its own meshes, and the next pass starts when all runs are
+// done; the ends run on the calling thread between the boundaries and the
+// mesh update. A run that meets a fault stops; the fault of the run nearest
+// the valve end is raised, the one the mesh-by-mesh order meets first. The
+// transport's runs after the first start without the waves of the run
+// before: a mesh of theirs that would take those (its transport failed
+// before any of its run succeeded), like a warning, sends the step's
+// transport and friction to the mesh-by-mesh path.
 #include "duct/time_step.h"
 
 #include <algorithm>

@@ -24,6 +24,9 @@ struct StepWorkOf {
     double a[size], b[size], travel[size], heat[size];
     unsigned char still[size];  // no flow: |A - B| < 1e-11
     FrictionLoss loss[size];
+    // Transport: what its lanes read and give, by lane.
+    double tXRin[size], tXRout[size], tXLin[size], tXLout[size], tARef[size], tG4[size], tG5[size], tG6[size];
+    double tA[size], tB[size], tTravel[size];
     // Friction: the constants of the meshes and the loss, by lane.
     double fG5aRef[size], fRhoRef[size], fDiameter[size], fArea[size], fG7[size];
     double fP[size], fRho[size], fU[size], fU3[size], fPc[size];

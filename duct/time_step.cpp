@@ -18,10 +18,12 @@
 // to the next piece, and finally stores the results mesh by mesh in the
 // original order. The meshes of a pass do not read what the others write,
 // and every value comes from the same pieces, so the results are the same
-// bits as mesh by mesh. The friction's loss, split and heat and the
+// bits as mesh by mesh. The wave transport (from the amplitude ratios the
+// last mesh update kept), the friction's loss, split and heat, the
 // boundaries' reflected waves and Mach numbers, and the mesh update's
 // balances and reference state run as vector lanes over all meshes
-// (friction_lanes.h, boundary_lanes.h, update_lanes.h), in the scalar pieces' order
+// (transport_lanes.h, friction_lanes.h, boundary_lanes.h, update_lanes.h),
+// in the scalar pieces' order
 // of operations, their checks as masks that mark the mesh as below. A
 // mesh (or boundary) whose computation meets anything unusual (a power that
 // the batch hands to the scalar code and that raises, any other fault, a
@@ -56,6 +58,7 @@
 #include "duct/mesh_update.h"
 #include "duct/step_team.h"
 #include "duct/step_work.h"
+#include "duct/transport_lanes.h"
 #include "duct/update_lanes.h"
 #include "duct/warning.h"
 #include "duct/wave_transport.h"
@@ -158,17 +161,50 @@ template <class Work>
 bool transportPass(Tcondotto& duct, Work& w, double dt, Span span) {
     const RangeSpan<Tmesh, 1> mesh = duct.mesh.span();
     const RangeSpan<WaveAmplitudes, 1> amplitudes = duct.amplitudes.span();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::size_t o = static_cast<std::size_t>(span.first - 1);  // the run's first lane
+
+    // The lanes, from the amplitude ratios the last mesh update kept (NaN,
+    // and so the scalar transport, where they no longer hold).
+    for (int i = span.first; i <= span.last; ++i) {
+        const Tmesh& m = mesh[i];
+        const WaveAmplitudes& x = amplitudes[i];
+        const int l = i - 1;
+        const bool holds = x.holds(m);
+        w.tXRin[l] = holds ? x.xRin : nan;
+        w.tXRout[l] = x.xRout;
+        w.tXLin[l] = x.xLin;
+        w.tXLout[l] = x.xLout;
+        w.tARef[l] = m.aRef;
+        w.tG4[l] = m.g4;
+        w.tG5[l] = m.g5;
+        w.tG6[l] = m.g6;
+    }
+    waveTransportLanes(span.count(),
+                       {w.tXRin + o, w.tXRout + o, w.tXLin + o, w.tXLout + o, w.tARef + o, w.tG4 + o, w.tG5 + o,
+                        w.tG6 + o},
+                       duct.dx, dt, w.tA + o, w.tB + o, w.tTravel + o);
+
+    // In order: the lanes' waves, or the scalar transport where a lane
+    // was flagged.
     WarningCounter warnings;
     WarningScope scope(&warnings);
-    const double start = span.first == 1 ? 1.0 : std::numeric_limits<double>::quiet_NaN();
+    const double start = span.first == 1 ? 1.0 : nan;
     double a = start, b = start;
     bool known = true;
     for (int i = span.first; i <= span.last; ++i) {
-        Tmesh& m = mesh[i];
-        const double oldTravel = m.waveTravel;
-        waveTransport(m, duct.dx, dt, a, b, amplitudes[i]);
-        w.travel[i] = m.waveTravel;
-        m.waveTravel = oldTravel;
+        const int l = i - 1;
+        if (!faulted(w.tA[l])) {
+            a = w.tA[l];
+            b = w.tB[l];
+            w.travel[i] = w.tTravel[l];
+        } else {
+            Tmesh& m = mesh[i];
+            const double oldTravel = m.waveTravel;
+            waveTransport(m, duct.dx, dt, a, b, amplitudes[i]);
+            w.travel[i] = m.waveTravel;
+            m.waveTravel = oldTravel;
+        }
         w.a[i] = a;
         w.b[i] = b;
         known = known && a == a;

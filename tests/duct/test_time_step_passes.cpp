@@ -15,6 +15,7 @@
 #include "duct/condotto.h"
 #include "duct/friction_lanes.h"
 #include "duct/time_step.h"
+#include "duct/transport_lanes.h"
 #include "duct/update_lanes.h"
 #include "numeric/power_batch.h"
 #include "tests/support/fixtures.h"
@@ -408,6 +409,61 @@ TEST_P(TimeStepPasses, MeshUpdateLanesGiveTheScalarPiecesBits) {
     compare(wantReferences, references(GetParam()), nr, 0);
     for (std::size_t r = 0; r < nr; ++r)
         EXPECT_EQ(wantReferences[r] != wantReferences[r], refRows[r].flagged) << "row " << r;
+}
+
+// The transport's lanes against the scalar transport, A, B and waveTravel
+// bit for bit, with lanes of each case of the characteristics, lanes that
+// each check flags and a partial vector at the end.
+TEST_P(TimeStepPasses, TransportLanesGiveTheScalarTransportsBits) {
+    const double big = 1e308;
+    struct Lane {
+        double xRin, xRout, xLin, xLout, aRef, g4, g5, g6;
+        bool flagged;
+    };
+    const std::vector<Lane> lanes = {
+        {1.0003, 1.0001, 0.9998, 1.0002, 343.1, 4.0, 5.0, 6.0, false},                  // coupled
+        {1.0003, 1.0003, 0.9998, 1.0002, 343.1, 4.0, 5.0, 6.0, false},                  // right unchanged
+        {1.0003, 1.0001, 0.9998, 0.9998, 343.1, 4.0, 5.0, 6.0, false},                  // left unchanged
+        {1.0003, 1.0003, 0.9998, 0.9998, 343.1, 4.0, 5.0, 6.0, false},                  // both unchanged
+        {-0.0, 0.0, 1.0, 1.0, 343.1, 4.0, 5.0, 6.0, true},                              // sonic: |u/a| = 5
+        {1.01, 1.002, 0.99, 1.001, 455.2, 4.2, 5.2, 6.2, false},                        // another gas
+        {0.9992, 1.0003, 1.0014, 0.9997, 484.1, 4.0, 5.0, 6.0, false},  // g5 (aRef dX) rounds otherwise
+        {1.0003, 1.0001, 0.9998, 1.0002, 4e4, 4.0, 5.0, 6.0, true},                     // step too long
+        {0.5, 0.6, 0.5, 0.4, 343.1, 4.0, 5.0, 6.0, true},                               // XRin + XLin = 1
+        {1.0003, 1.0001, 0.9998, 1.0002, 0.0, 4.0, 5.0, 6.0, true},                     // k = 0: 1/gR
+        {1.0003, 1.0003, 0.9998, 1.0002, 343.1, 4.0, 5.0, -(1.0 / (343.1 * dt / 0.03 * (1.0002 - 0.9998))),
+         true},  // B's divisor 1/gL + g6 = 0
+        {1.0003, 1.0001, 0.9998, 1.0002, 343.1, 0.0, 5.0, 6.0, true},                   // g4 = 0
+        {1.0003, 1.0001 + 1e-300, 0.9998, 1.0002, 343.1, 4.0, 5.0, 6.0, false},          // hR large, finite
+        {1.0, 1.0 + 2.2e-16, 0.9998, 1.0002, 1e-300, 4.0, 5.0, 6.0, true},              // hR overflows
+        {std::nan(""), 1.0, 1.0, 1.0, 343.1, 4.0, 5.0, 6.0, true},                      // no amplitudes
+        {1.0003, 1.0001, 0.9998, 1.0002, 343.1, big, 5.0, big, true},                   // D overflows
+    };
+    const std::size_t n = lanes.size();
+    std::vector<double> col[8];
+    for (const Lane& l : lanes) {
+        const double v[8] = {l.xRin, l.xRout, l.xLin, l.xLout, l.aRef, l.g4, l.g5, l.g6};
+        for (int k = 0; k < 8; ++k) col[k].push_back(v[k]);
+    }
+    const TransportLaneMeshes m{col[0].data(), col[1].data(), col[2].data(), col[3].data(),
+                                col[4].data(), col[5].data(), col[6].data(), col[7].data()};
+    const auto results = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(3 * n, -1.0);
+        waveTransportLanes(n, m, 0.03, dt, &out[0], &out[n], &out[2 * n]);
+        return out;
+    };
+    const std::vector<double> want = results(PowerKernel::scalar);
+    const std::vector<double> got = results(GetParam());
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const bool flagged = want[i] != want[i];
+        EXPECT_EQ(flagged, lanes[i].flagged);
+        EXPECT_EQ(got[i] != got[i], flagged);
+        if (flagged) continue;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(std::memcmp(&got[k * n + i], &want[k * n + i], sizeof(double)), 0) << "result " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, TimeStepPasses, ::testing::Values(PowerKernel::avx2, PowerKernel::avx512),

@@ -642,6 +642,12 @@ void meshUpdatePasses(Tcondotto& duct, Work& w, StepTeam* team) {
     team->run(update);
 }
 
+// Whether the passes run as batches over all meshes (a vector kernel).
+bool batchedPasses(const Tcondotto& duct) { return duct.nMesh >= 1 && powerKernel() != PowerKernel::scalar; }
+
+// The team the duct's passes share their meshes among, if any.
+StepTeam* teamOf(const Tcondotto& duct) { return duct.nMesh >= maxStepThreads ? duct.work->team.get() : nullptr; }
+
 } // namespace
 
 void setStepThreads(Tcondotto& duct, int threads) {
@@ -653,27 +659,36 @@ void setStepThreads(Tcondotto& duct, int threads) {
 
 int stepThreads(const Tcondotto& duct) { return duct.work && duct.work->team ? duct.work->team->size() : 1; }
 
-EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
-    duct.valveArea = valveAreaOf(leftEnd, rightEnd);
+void stepInterior(Tcondotto& duct, double dt) {
     const int n = duct.nMesh;
-    const bool batched = n >= 1 && powerKernel() != PowerKernel::scalar;
-    StepTeam* const team = batched && n >= maxStepThreads ? duct.work->team.get() : nullptr;
-
-    if (batched) {
-        std::visit([&](auto& work) { wavePasses(duct, *work, team, dt); }, duct.work->arrays);
+    if (batchedPasses(duct)) {
+        std::visit([&](auto& work) { wavePasses(duct, *work, teamOf(duct), dt); }, duct.work->arrays);
     } else {
         transportAndFriction(duct, dt);
         for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     }
+}
 
+EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
+    const int n = duct.nMesh;
     // With no mesh (a negative length) this is where the step fails, with a range error.
     endStep(rightEnd, DuctSide::right, duct.mesh[n], duct.bound[n], dt);
     endStep(leftEnd, DuctSide::left, duct.mesh[1], duct.bound[0], dt);
+    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0)};
+}
 
-    if (batched)
-        std::visit([&](auto& work) { meshUpdatePasses(duct, *work, team); }, duct.work->arrays);
+void stepMeshUpdate(Tcondotto& duct) {
+    const int n = duct.nMesh;
+    if (batchedPasses(duct))
+        std::visit([&](auto& work) { meshUpdatePasses(duct, *work, teamOf(duct)); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+}
 
-    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0)};
+EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
+    duct.valveArea = valveAreaOf(leftEnd, rightEnd);
+    stepInterior(duct, dt);
+    const EndTransfers transfers = stepEnds(duct, leftEnd, rightEnd, dt);
+    stepMeshUpdate(duct);
+    return transfers;
 }

@@ -9,16 +9,32 @@
 // crossed the two ends in the step, positive into the duct. Stores the valve
 // area of the step in the duct (valveAreaOf). Any error ends the step at once
 // and reaches the caller; the duct is then left partly stepped.
+//
+// It runs the three phases below in this order; a network of ducts
+// (network.h) runs each phase across all its ducts, with its junctions
+// solved between the first and the second.
 EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt);
+
+// Phase 1: the wave transport and friction of every mesh, then the
+// boundaries between meshes 1..N-1. Afterwards the incident waves at the two
+// ends (pIncLeft of mesh 1, pIncRight of mesh N) are those of the step.
+void stepInterior(Tcondotto& duct, double dt);
+
+// Phase 2: the right end at mesh N, then the left end at mesh 1; returns what
+// crossed them, positive into the duct.
+EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt);
+
+// Phase 3: the mesh update of every mesh from the fluxes of its two boundaries.
+void stepMeshUpdate(Tcondotto& duct);
 
 // The most threads one duct's step runs on.
 constexpr int maxStepThreads = 3;
 
 // Lets the passes of the duct's steps (with a vector kernel) share their
 // meshes among `threads` threads, 1 to 3 (clamped), the calling thread
-// among them (3: maxStepThreads): each pass splits the meshes into that many runs, one a
-// thread, and the next starts when all are done, so every result is the
-// same bits as on one thread. 1 ends the extra threads. A step that fails
+// among them (3: maxStepThreads): each pass splits the meshes into that
+// many runs, one a thread, and the next starts when all are done, so every
+// result is the same bits as on one thread. 1 ends the extra threads. A step that fails
 // raises the error that one thread meets first along the duct, as on one
 // thread, but may leave meshes beyond the failing one stepped (the run
 // driver discards such a duct).

@@ -22,14 +22,22 @@ constexpr auto callerSpin = std::chrono::microseconds(50);
 
 StepTeam::StepTeam(int threads) : size_(threads < 2 ? 2 : threads), slots_(new Slot[static_cast<std::size_t>(size_)]) {
     workers_.reserve(static_cast<std::size_t>(size_ - 1));
-    for (int part = 1; part < size_; ++part) workers_.emplace_back([this, part] { work(part); });
+    try {
+        for (int part = 1; part < size_; ++part) workers_.emplace_back([this, part] { work(part); });
+    } catch (...) {
+        stop();  // the workers started so far, before the error reaches the caller
+        throw;
+    }
 }
 
-StepTeam::~StepTeam() {
+StepTeam::~StepTeam() { stop(); }
+
+void StepTeam::stop() {
     stop_.store(true, std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
     for (std::thread& t : workers_) t.join();
+    workers_.clear();
 }
 
 void StepTeam::work(int part) {

@@ -16,6 +16,7 @@
 class StepTeam {
 public:
     // A team of `threads` threads in all (2 or more): threads - 1 workers.
+    // Raises std::system_error when a thread cannot start.
     explicit StepTeam(int threads);
     ~StepTeam();
     StepTeam(const StepTeam&) = delete;
@@ -40,6 +41,7 @@ private:
 
     void runJob(Call call, void* context);
     void work(int part);
+    void stop();
 
     int size_;
     alignas(64) std::atomic<unsigned> generation_{0};  // one more for every job

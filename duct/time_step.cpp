@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <system_error>
 
 #include "duct/boundary_lanes.h"
 #include "duct/friction.h"
@@ -654,7 +655,14 @@ void setStepThreads(Tcondotto& duct, int threads) {
     if (!duct.work) return;
     threads = std::clamp(threads, 1, maxStepThreads);
     if (threads == stepThreads(duct)) return;
-    duct.work->team = threads > 1 ? std::make_unique<StepTeam>(threads) : nullptr;
+    duct.work->team.reset();
+    if (threads == 1) return;
+    try {
+        duct.work->team = std::make_unique<StepTeam>(threads);
+    } catch (const std::system_error&) {
+        // No thread to spare: the steps run on the calling thread alone,
+        // with the same results.
+    }
 }
 
 int stepThreads(const Tcondotto& duct) { return duct.work && duct.work->team ? duct.work->team->size() : 1; }

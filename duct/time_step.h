@@ -37,7 +37,8 @@ constexpr int maxStepThreads = 3;
 // result is the same bits as on one thread. 1 ends the extra threads. A step that fails
 // raises the error that one thread meets first along the duct, as on one
 // thread, but may leave meshes beyond the failing one stepped (the run
-// driver discards such a duct).
+// driver discards such a duct). Where the system cannot start a thread the
+// steps run on the calling thread alone.
 void setStepThreads(Tcondotto& duct, int threads);
 
 // The threads the duct's steps run on (1: the calling thread alone).

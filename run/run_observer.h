@@ -63,8 +63,8 @@ struct RunOptions {
     // The threads the duct's time step shares its meshes among (1 to 3,
     // the computing thread among them; the same bytes on any count), or 0:
     // chosen by the run, two or three for a duct of at least
-    // stepThreadsFromMeshes meshes when the machine has that many idle CPUs
-    // beside the writer thread, else one. 1 for runs that run side by side
+    // stepThreadsFromMeshes meshes when it is the process's only run and
+    // the machine has that many idle CPUs beside the writer thread, else one. 1 for runs that run side by side
     // (sweeps, optimisers): there the CPUs serve whole runs.
     int stepThreads = 1;
 };

@@ -20,6 +20,7 @@
 #include "duct/time_step.h"
 #include "duct/warning.h"
 #include "i18n/language.h"
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
@@ -314,7 +315,8 @@ static int toolMain(int argc, char** argv) {
     bool oneThread = false;
     app.add_flag("--senza-thread-scrittura", oneThread,
                  coreText("condotto-run", "scrive il file dei risultati nello stesso thread del calcolo (predefinito: "
-                                          "in un secondo thread, mentre il calcolo prosegue)"));
+                                          "in un secondo thread, mentre il calcolo prosegue, quando il processo ha "
+                                          "più di una CPU)"));
     std::string stepThreadsText = "0";
     app.add_option("--thread-calcolo", stepThreadsText,
                    fillText(coreText("condotto-run",
@@ -471,7 +473,12 @@ static int toolMain(int argc, char** argv) {
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
     try {
-        runSimulation(inputs, RunOptions{.observers = observers, .writerThread = !oneThread, .stepThreads = stepThreads});
+        // The writer thread where the process has a second CPU for it: on one
+        // CPU the two threads only take turns, and their switches cost more
+        // than the writing they would overlap.
+        runSimulation(inputs, RunOptions{.observers = observers,
+                                         .writerThread = !oneThread && availableCpus() > 1,
+                                         .stepThreads = stepThreads});
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;

@@ -15,8 +15,14 @@ using Clock = std::chrono::steady_clock;
 
 // How long a worker spins for the next job before it sleeps, and the
 // calling thread for the workers before it yields its CPU between checks.
-constexpr auto workerSpin = std::chrono::microseconds(200);
+constexpr auto workerSpin = std::chrono::microseconds(100);
 constexpr auto callerSpin = std::chrono::microseconds(50);
+
+// Over every stallWindow jobs, the calling thread's waits for the workers
+// against its own parts: waits longer than half its parts mean that the
+// workers' CPUs ran something else meanwhile (with equal parts on free CPUs
+// they end together), and the team is stalled.
+constexpr int stallWindow = 128;
 
 } // namespace
 
@@ -31,6 +37,8 @@ StepTeam::StepTeam(int threads) : size_(threads < 2 ? 2 : threads), slots_(new S
 }
 
 StepTeam::~StepTeam() { stop(); }
+
+bool StepTeam::stalled() const { return stalled_; }
 
 void StepTeam::stop() {
     stop_.store(true, std::memory_order_relaxed);
@@ -72,17 +80,24 @@ void StepTeam::runJob(Call call, void* context) {
     context_ = context;
     const unsigned g = generation_.fetch_add(1, std::memory_order_release) + 1;
     generation_.notify_all();
+    const Clock::time_point begin = Clock::now();
     try {
         call(context, 0);
     } catch (...) {
         slots_[0].error = std::current_exception();
     }
+    const Clock::time_point own = Clock::now();
     for (int part = 1; part < size_; ++part) {
-        const Clock::time_point start = Clock::now();
         for (int round = 1; slots_[part].done.load(std::memory_order_acquire) != g; ++round) {
             CONDOTTO_PAUSE();
-            if (round % 64 == 0 && Clock::now() - start > callerSpin) std::this_thread::yield();
+            if (round % 64 == 0 && Clock::now() - own > callerSpin) std::this_thread::yield();
         }
+    }
+    ownTime_ += own - begin;
+    waitTime_ += Clock::now() - own;
+    if (++jobs_ % stallWindow == 0) {
+        stalled_ = stalled_ || waitTime_ > ownTime_ / 2;
+        ownTime_ = waitTime_ = Clock::duration::zero();
     }
     for (int part = 0; part < size_; ++part) {
         if (slots_[part].error) {

@@ -3,11 +3,12 @@
 // returns when every part is done (a barrier). The workers wait for the next
 // job by spinning, so a job costs well under a microsecond to start and end
 // while the step goes on; a worker that waited longer than a run's pause
-// between two steps (about 0.2 ms) sleeps until the next job. Nothing is
+// between two steps (0.1 ms) sleeps until the next job. Nothing is
 // allocated per job; the team's threads start with it and end with it.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -23,6 +24,12 @@ public:
     StepTeam& operator=(const StepTeam&) = delete;
 
     int size() const { return size_; }
+
+    // Whether the calling thread has waited for the workers, over a window
+    // of jobs, more than half as long as it worked on its own parts: the
+    // workers' CPUs are busy with other work, and the step is better run on
+    // the calling thread alone. Once set, it stays.
+    bool stalled() const;
 
     // Runs job(part) for part = 0..size() - 1 at once, part 0 on the calling
     // thread, and returns when all are done. When parts raised, the error of
@@ -44,6 +51,11 @@ private:
     void stop();
 
     int size_;
+    // The calling thread's time in its own parts and waiting for the
+    // workers, over the jobs of the current window (step_team.cpp).
+    std::chrono::steady_clock::duration ownTime_{}, waitTime_{};
+    long jobs_ = 0;
+    bool stalled_ = false;
     alignas(64) std::atomic<unsigned> generation_{0};  // one more for every job
     std::atomic<bool> stop_{false};
     Call call_ = nullptr;

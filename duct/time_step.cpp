@@ -646,8 +646,12 @@ void meshUpdatePasses(Tcondotto& duct, Work& w, StepTeam* team) {
 // Whether the passes run as batches over all meshes (a vector kernel).
 bool batchedPasses(const Tcondotto& duct) { return duct.nMesh >= 1 && powerKernel() != PowerKernel::scalar; }
 
-// The team the duct's passes share their meshes among, if any.
-StepTeam* teamOf(const Tcondotto& duct) { return duct.nMesh >= maxStepThreads ? duct.work->team.get() : nullptr; }
+// The team the duct's passes share their meshes among, if any: none once
+// its workers' CPUs turned out busy with other work (stalled).
+StepTeam* teamOf(const Tcondotto& duct) {
+    StepTeam* const team = duct.nMesh >= maxStepThreads ? duct.work->team.get() : nullptr;
+    return team && !team->stalled() ? team : nullptr;
+}
 
 } // namespace
 

@@ -37,7 +37,9 @@ constexpr int maxStepThreads = 3;
 // result is the same bits as on one thread. 1 ends the extra threads. A step that fails
 // raises the error that one thread meets first along the duct, as on one
 // thread, but may leave meshes beyond the failing one stepped (the run
-// driver discards such a duct). Where the system cannot start a thread the
+// driver discards such a duct). Where the system cannot start a thread, and
+// once the threads' CPUs turn out busy with other work (the calling thread
+// waited far longer for them than their part takes, several times), the
 // steps run on the calling thread alone.
 void setStepThreads(Tcondotto& duct, int threads);
 

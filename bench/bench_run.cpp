@@ -72,14 +72,19 @@ void BM_RunWithFile(benchmark::State& state) {
 }
 BENCHMARK(BM_RunWithFile)->ArgsProduct({{0, 1, 2}, {5000, 18000, 60000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// range(2): the threads the duct's passes share (setStepThreads); the
+// ratio is then to the scalar run on one thread.
 void BM_ComputeOnly(benchmark::State& state) {
     if (!useKernel(state)) return;
     const double length = static_cast<double>(state.range(1)) / 1000.0;
+    const int threads = state.range(2) > 0 ? static_cast<int>(state.range(2)) : 1;
+    if (threads > 1) state.SetLabel(std::string(powerKernelName(powerKernel())) + ", " + std::to_string(threads) + " threads");
     int meshes = 0;
     double seconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto duct = fixtures::straightDuct(length);
+        setStepThreads(*duct, threads);
         meshes = duct->nMesh;
         Plenum plenum = startPlenum(1, 0.000912, 2.0);
         double area = 0.0;
@@ -96,8 +101,19 @@ void BM_ComputeOnly(benchmark::State& state) {
     state.counters["ns/mesh-step"] = benchmark::Counter(static_cast<double>(meshes) * stepCount,
                                                         benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
-    reportRatio(state, "compute", seconds);
+    reportRatio(state, "compute", seconds, threads == 1);
 }
-BENCHMARK(BM_ComputeOnly)->ArgsProduct({{0, 1, 2}, {5000, 18000, 60000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeOnly)->ArgsProduct({{0, 1, 2}, {5000, 18000, 60000}, {1}})->Unit(benchmark::kMillisecond);
+// From how many meshes sharing them pays: 1, 2 and 3 threads with the best
+// kernel, 100 to 2000 meshes.
+BENCHMARK(BM_ComputeOnly)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (long length : {3000, 5000, 9000, 18000, 30000, 60000}) {
+            b->Args({0, length, 1});
+            for (long threads : {1, 2, 3}) b->Args({2, length, threads});
+        }
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->Name("BM_ComputeThreads");
 
 } // namespace

@@ -61,9 +61,8 @@ struct MeshUpdateState {
     ReferenceState ref;
 };
 
-// The balances and the gas of the new purity; the four wave fields are then
-// the bases of X = P^(1/g7) with the new g7 (state.wave.g7).
-inline MeshUpdateState meshBalance(const Tmesh& m, const Tboundary& bl, const Tboundary& br) {
+// The balances alone: mass, kinetic energy, temperature and purity.
+inline MeshUpdateState meshBalances(const Tmesh& m, const Tboundary& bl, const Tboundary& br) {
     const double m0 = m.mass, k0 = m.kinEnergy, t0 = m.temperature, x0 = m.purity, cv = m.cv;
     MeshUpdateState s;
     s.mass = checked(m0 + bl.dMass - br.dMass);
@@ -75,8 +74,20 @@ inline MeshUpdateState meshBalance(const Tmesh& m, const Tboundary& bl, const Tb
     const double e = m.frictionHeat + m.wallHeat + extra1 + extra2 + bl.dEnergy - br.dEnergy;  // [J]
     s.temperature = quot(e - (s.mass * s.kinEnergy - m0 * k0) + cv * m0 * t0, cv * s.mass);
     s.purity = quot(m0 * x0 + bl.dAirMass - br.dAirMass, s.mass);
+    return s;
+}
+
+// The gas of the new purity s.purity, and its wave constants.
+inline void meshGas(MeshUpdateState& s) {
     s.gas = mixtureLaw(s.purity);
     s.wave = waveConstants(s.gas.gamma);
+}
+
+// The balances and the gas of the new purity; the four wave fields are then
+// the bases of X = P^(1/g7) with the new g7 (state.wave.g7).
+inline MeshUpdateState meshBalance(const Tmesh& m, const Tboundary& bl, const Tboundary& br) {
+    MeshUpdateState s = meshBalances(m, bl, br);
+    meshGas(s);
     return s;
 }
 

@@ -11,6 +11,8 @@
 #include "duct/friction.h"
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
+#include "duct/step_team.h"
+#include "duct/time_step.h"
 
 template <int MostMeshes>
 struct StepWorkOf {
@@ -22,13 +24,25 @@ struct StepWorkOf {
     double a[size], b[size], travel[size], heat[size];
     unsigned char still[size];  // no flow: |A - B| < 1e-11
     FrictionLoss loss[size];
+    // Transport: what its lanes read and give, by lane.
+    double tXRin[size], tXRout[size], tXLin[size], tXLout[size], tARef[size], tG4[size], tG5[size], tG6[size];
+    double tA[size], tB[size], tTravel[size];
+    // Friction: the constants of the meshes and the loss, by lane.
+    double fG5aRef[size], fRhoRef[size], fDiameter[size], fArea[size], fG7[size];
+    double fP[size], fRho[size], fU[size], fU3[size], fPc[size];
     // Boundaries.
     BoundaryFlow flow[size];
     double areaRatio[size];  // A[D]/A[U]
     FaceWaves waves[size];
     int xsDLane[size];  // the lane of Xs[D]^g7, -1 where Xs[U]^g7 serves
-    // Mesh update: the new state before it is stored.
-    MeshUpdateState update[size];
+    // Mesh update: the fields its lanes read, and the new state before it
+    // is stored, by lane (mesh i at i - 1, boundary k at k).
+    double oldMass[size], oldKinEnergy[size], oldTemperature[size], oldPurity[size], oldCv[size], oldHeat[size];
+    double dMass[size + maxStepThreads], dKinEnergy[size + maxStepThreads], dEnergy[size + maxStepThreads],
+        dAirMass[size + maxStepThreads];
+    double newMass[size], newKinEnergy[size], newTemperature[size], newPurity[size];
+    double gasR[size], cp[size], cv[size], gamma[size], g4[size], g5[size], g6[size], g7[size];
+    double xMean[size], tRef[size], aRef[size], rhoRef[size];
     // Lanes: one, two or four per mesh, and pairs of exponents per base.
     double x[4 * size], y[4 * size], r[4 * size];
     double x2[2 * size], y2[2 * size], r2[2 * size];
@@ -70,4 +84,6 @@ struct StepWork {
 
     std::variant<std::unique_ptr<Small>, std::unique_ptr<Medium>, std::unique_ptr<Large>, std::unique_ptr<Largest>>
         arrays;
+    // The threads that share the passes (setStepThreads); none: the calling thread alone.
+    std::unique_ptr<StepTeam> team;
 };

@@ -28,3 +28,22 @@ EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
 
 // Phase 3: the mesh update of every mesh from the fluxes of its two boundaries.
 void stepMeshUpdate(Tcondotto& duct);
+
+// The most threads one duct's step runs on.
+constexpr int maxStepThreads = 3;
+
+// Lets the passes of the duct's steps (with a vector kernel) share their
+// meshes among `threads` threads, 1 to 3 (clamped), the calling thread
+// among them (3: maxStepThreads): each pass splits the meshes into that
+// many runs, one a thread, and the next starts when all are done, so every
+// result is the same bits as on one thread. 1 ends the extra threads. A step that fails
+// raises the error that one thread meets first along the duct, as on one
+// thread, but may leave meshes beyond the failing one stepped (the run
+// driver discards such a duct). Where the system cannot start a thread, and
+// once the threads' CPUs turn out busy with other work (the calling thread
+// waited far longer for them than their part takes, several times), the
+// steps run on the calling thread alone.
+void setStepThreads(Tcondotto& duct, int threads);
+
+// The threads the duct's steps run on (1: the calling thread alone).
+int stepThreads(const Tcondotto& duct);

@@ -2496,10 +2496,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>, computation stopped</translation>
     </message>
     <message>
-        <source>scrive il file dei risultati nello stesso thread del calcolo (predefinito: in un secondo thread, mentre il calcolo prosegue)</source>
-        <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on)</translation>
-    </message>
-    <message>
         <source>%1, %2 s</source>
         <translation>%1, %2 s</translation>
     </message>
@@ -2594,6 +2590,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>%1 e %2</source>
         <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>scrive il file dei risultati nello stesso thread del calcolo (predefinito: in un secondo thread, mentre il calcolo prosegue, quando il processo ha più di una CPU)</source>
+        <translation>writes the result file in the thread of the computation (default: in a second thread, while the computation goes on, when the process has more than one CPU)</translation>
+    </message>
+    <message>
+        <source>thread tra cui ogni passo divide le mesh del condotto, da 1 a 3, con gli stessi risultati (predefinito, o 0: 2 o 3 per un condotto di almeno %1 mesh quando la macchina ha CPU libere, altrimenti 1)</source>
+        <translation>threads among which each step divides the duct&apos;s meshes, 1 to 3, with the same results (default, or 0: 2 or 3 for a duct of at least %1 meshes when the machine has idle CPUs, otherwise 1)</translation>
     </message>
 </context>
 <context>

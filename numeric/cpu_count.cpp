@@ -2,6 +2,7 @@
 #include "numeric/cpu_count.h"
 
 #include <sched.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -86,4 +87,11 @@ int availableCpus() {
     }
     if (const std::optional<int> quota = cgroupCpus(); quota && *quota < *cpus) cpus = quota;
     return std::max(1, *cpus);
+}
+
+int idleCpus() {
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) != 1) return 0;
+    const long busy = std::lround(std::max(0.0, load[0]));
+    return static_cast<int>(std::max(0L, availableCpus() - std::min<long>(busy, availableCpus())));
 }

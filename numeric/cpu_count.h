@@ -12,6 +12,10 @@
 // cgroup v2 CPU quota when one applies; at least 1.
 int availableCpus();
 
+// The available CPUs that the machine's recent load (the one-minute load
+// average, rounded) leaves idle; at least 0.
+int idleCpus();
+
 // The CPUs a cgroup v2 "cpu.max" line allows: "max 100000" (no quota) gives
 // nothing; "150000 100000" (quota and period in µs) gives ceil(1.5) = 2, at
 // least 1; an unreadable line gives nothing.

@@ -306,6 +306,36 @@ namespace {
 
 using namespace power_lanes;
 
+// The kernels' targets that this CPU and its operating system support, as
+// the bits HWY_AVX2 and HWY_AVX3: every extension each kernel is compiled
+// for (Highway's HWY_TARGET_STR_AVX2: SSE2 to SSE4.2, PCLMUL, AES, AVX,
+// AVX2, BMI1, BMI2, FMA, F16C; HWY_TARGET_STR_AVX3 adds AVX-512 F, VL, DQ and
+// BW) and the register state the system saves (XCR0: XMM and YMM; opmask
+// and ZMM besides). Read here, not through Highway's library: loading that
+// library measures its timer, some milliseconds in every process.
+std::int64_t supportedTargets() {
+#if HWY_ARCH_X86
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return 0;
+    const unsigned sse4 = bit_SSSE3 | bit_SSE4_1 | bit_SSE4_2 | bit_PCLMUL | bit_AES;
+    const unsigned avx = bit_OSXSAVE | bit_AVX | bit_FMA | bit_F16C;
+    if ((d & bit_SSE2) == 0 || (c & (sse4 | avx)) != (sse4 | avx)) return 0;
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    if ((xcr0 & 0x6u) != 0x6u) return 0;  // XMM and YMM state
+    if (__get_cpuid_max(0, nullptr) < 7) return 0;
+    __cpuid_count(7, 0, a, b, c, d);
+    const unsigned avx2 = bit_AVX2 | bit_BMI | bit_BMI2;
+    if ((b & avx2) != avx2) return 0;
+    std::int64_t targets = HWY_AVX2;
+    const unsigned avx3 = bit_AVX512F | bit_AVX512VL | bit_AVX512DQ | bit_AVX512BW;
+    if ((b & avx3) == avx3 && (xcr0 & 0xe6u) == 0xe6u) targets |= HWY_AVX3;  // opmask, ZMM 0-15 and 16-31
+    return targets;
+#else
+    return 0;
+#endif
+}
+
 std::size_t scalarBatch(const double* x, const double* y, double* r, std::size_t n) {
     std::size_t faults = 0;
     for (std::size_t i = 0; i < n; ++i) r[i] = scalarLane(x[i], y[i], faults);
@@ -392,9 +422,9 @@ bool powerKernelAvailable(PowerKernel kernel) {
     const std::int64_t target = kernelOf(kernel).target;
     if (target == 0) return true;
     if (target < 0) return false;
-    // The CPU's and the operating system's support, as Highway detects it
-    // (AVX2 with FMA, BMI2 and F16C; AVX-512 F, VL, DQ and BW).
-    static const std::int64_t supported = hwy::SupportedTargets();
+    // The CPU's and the operating system's support (AVX2 with FMA, BMI2 and
+    // F16C; AVX-512 F, VL, DQ and BW).
+    static const std::int64_t supported = supportedTargets();
     return (supported & target) != 0;
 }
 

@@ -413,6 +413,9 @@ py::tuple run(const py::dict& inputsArg, const std::optional<std::string>& fileA
         // The file formatted and written on a thread of its own, as
         // condotto-run writes it, when the process has a second CPU for it.
         options.writerThread = !file.empty() && availableCpus() > 1;
+        // A long duct's step shared among threads where the machine has
+        // idle CPUs for them, as condotto-run does (the same results).
+        options.stepThreads = 0;
         // The inputs beside the result file under its name (r.json for
         // r.cnd), as condotto-run writes them: also after a failed
         // computation, whose file holds the records before the error; not

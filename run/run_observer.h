@@ -70,4 +70,16 @@ struct RunOptions {
     // thread of its own with writerThread; compressNc: deflated and shuffled.
     std::string ncFile = {};
     bool compressNc = false;
+    // The threads the duct's time step shares its meshes among (1 to 3,
+    // the computing thread among them; the same bytes on any count), or 0:
+    // chosen by the run, two or three for a duct of at least
+    // stepThreadsFromMeshes meshes when it is the process's only run and
+    // the machine has that many idle CPUs beside the writer thread, else one. 1 for runs that run side by side
+    // (sweeps, optimisers): there the CPUs serve whole runs.
+    int stepThreads = 1;
 };
+
+// From how many meshes the run shares its step among threads by itself
+// (RunOptions::stepThreads = 0): below it, two threads' waiting at each of
+// the step's four meeting points costs more than they save.
+constexpr int stepThreadsFromMeshes = 1500;

@@ -8,6 +8,7 @@
 #include "run/run_simulation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <exception>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "duct/initial_sections.h"
 #include "duct/time_step.h"
 #include "duct/wall_exchange.h"
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "run/discharge_coefficient.h"
 #include "run/mesh_positions.h"
@@ -30,6 +32,29 @@
 #include "numeric/translation.h"
 
 namespace {
+
+// The runs in progress in this process (runs side by side, as a front end's
+// own pool may start them, share no step).
+std::atomic<int> runsInProgress{0};
+
+struct RunInProgress {
+    RunInProgress() { runsInProgress.fetch_add(1, std::memory_order_relaxed); }
+    ~RunInProgress() { runsInProgress.fetch_sub(1, std::memory_order_relaxed); }
+    RunInProgress(const RunInProgress&) = delete;
+    RunInProgress& operator=(const RunInProgress&) = delete;
+};
+
+// The threads of a run's step (RunOptions::stepThreads): 0 chooses two or
+// three for a duct of at least stepThreadsFromMeshes meshes when it is the
+// process's only run, as many as the idle CPUs allow beside the writer
+// thread.
+int stepThreadsOf(const RunOptions& options, int meshes, bool writerThread) {
+    if (options.stepThreads != 0) return options.stepThreads;
+    if (meshes < stepThreadsFromMeshes || runsInProgress.load(std::memory_order_relaxed) > 1) return 1;
+    const int threads = std::min(maxStepThreads, idleCpus() - (writerThread ? 1 : 0));
+    return threads >= 2 ? threads : 1;
+}
+
 
 // Forwards the solver's warnings to the run's observers with the step being
 // computed (0 before the first step) and the number of the mesh that warned
@@ -249,6 +274,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 } // namespace
 
 bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
+    const RunInProgress inProgress;
     checkInputs(inputs);
     const RunModel& model = inputs.model;
 
@@ -304,6 +330,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         duct->wallShearFriction = model.wallShearFriction != 0.0;
         duct->massConsistentWaves = model.waveMassConsistency != 0.0;
         sink.duct = duct.get();
+        setStepThreads(*duct, stepThreadsOf(options, duct->nMesh, file && options.writerThread));
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);
         double area = 0.0;  // [m2]

@@ -17,8 +17,10 @@
 
 #include "analysis/csv_export.h"
 #include "analysis/physics_checks.h"
+#include "duct/time_step.h"
 #include "duct/warning.h"
 #include "i18n/language.h"
+#include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
@@ -32,6 +34,7 @@
 #include "run/stream_path.h"
 #include "tools/cli_inputs.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_values.h"
 #include "tools/guarded_main.h"
 
 #ifndef CONDOTTO_VERSION
@@ -320,7 +323,16 @@ static int toolMain(int argc, char** argv) {
     bool oneThread = false;
     app.add_flag("--senza-thread-scrittura", oneThread,
                  coreText("condotto-run", "scrive il file dei risultati nello stesso thread del calcolo (predefinito: "
-                                          "in un secondo thread, mentre il calcolo prosegue)"));
+                                          "in un secondo thread, mentre il calcolo prosegue, quando il processo ha "
+                                          "più di una CPU)"));
+    std::string stepThreadsText = "0";
+    app.add_option("--thread-calcolo", stepThreadsText,
+                   fillText(coreText("condotto-run",
+                                     "thread tra cui ogni passo divide le mesh del condotto, da 1 a 3, con gli stessi "
+                                     "risultati (predefinito, o 0: 2 o 3 per un condotto di almeno %1 mesh quando la "
+                                     "macchina ha CPU libere, altrimenti 1)"),
+                            {std::to_string(stepThreadsFromMeshes)}))
+        ->type_name("N");
 
     bool keyTable = false;
     app.add_flag("--tabella-ingressi", keyTable,
@@ -457,6 +469,14 @@ static int toolMain(int argc, char** argv) {
         return exitRefused;
     }
 
+    int stepThreads = 0;
+    try {
+        stepThreads = optionInteger(stepThreadsText, "--thread-calcolo", 0, maxStepThreads);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "condotto-run: %s\n", e.what());
+        return exitRefused;
+    }
+
     const std::optional<CsvDialect> dialect = csvDialectByName(dialectName);
     if (!dialect) {
         std::fprintf(stderr, "condotto-run: %s\n",
@@ -477,10 +497,14 @@ static int toolMain(int argc, char** argv) {
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
     try {
+        // The writer thread where the process has a second CPU for it: on one
+        // CPU the two threads only take turns, and their switches cost more
+        // than the writing they would overlap.
         runSimulation(inputs, RunOptions{.observers = observers,
-                                         .writerThread = !oneThread,
+                                         .writerThread = !oneThread && availableCpus() > 1,
                                          .ncFile = ncFile,
-                                         .compressNc = compress});
+                                         .compressNc = compress,
+                                         .stepThreads = stepThreads});
     } catch (const IoError& e) {
         error = e.what();
         fileKept = false;

@@ -37,6 +37,9 @@ void RunWorker::start(RunFunction run, RunInputs inputs, std::vector<RunObserver
         options.writerThread = true;
         // The full result file beside the text file: r.nc for r.cnd.
         options.ncFile = ncFileFor(inputs.resultFile, ResultFormat::both);
+        // A long duct's step may share its meshes among threads, where the
+        // machine has idle CPUs for them (the same results).
+        options.stepThreads = 0;
         try {
             outcome.completed = run(inputs, options);
             outcome.stopped = !outcome.completed;

@@ -4,6 +4,8 @@
 // failing step are the same, bit for bit, as with the scalar kernel.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +17,8 @@
 #include "duct/initial_sections.h"
 #include "duct/time_step.h"
 #include "duct/wall_exchange.h"
+#include "duct/transport_lanes.h"
+#include "duct/update_lanes.h"
 #include "numeric/power_batch.h"
 #include "tests/support/fixtures.h"
 
@@ -66,10 +70,11 @@ struct Scenario {
     bool valveRight = false;
 };
 
-Outcome run(const Scenario& s, PowerKernel kernel) {
+Outcome run(const Scenario& s, PowerKernel kernel, int threads = 1) {
     KernelScope scope(kernel);
     fixtures::BeepCounter beeps;
     auto duct = ductOf(s.points);
+    setStepThreads(*duct, threads);
     Outcome o;
     // A valve that opens over the first 100 steps and stays open.
     const double full = 0.5 * duct->mesh[s.valveRight ? duct->nMesh : 1].area;
@@ -121,6 +126,14 @@ std::vector<Scenario> scenarios() {
              duct.mesh[3].area = 1e308;
              duct.mesh[9].diameter = 0.0;
          }},
+        // The same two faults far apart, in different runs when the passes
+        // share the meshes among two or three threads: the earlier mesh's
+        // fault raises.
+        {"two faults far apart", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 380,
+         [](Tcondotto& duct) {
+             duct.mesh[50].area = 1e308;
+             duct.mesh[100].diameter = 0.0;
+         }},
         // A negative temperature in the middle of the duct: its mesh update
         // raises (the square root of the speed of sound).
         {"negative temperature", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 200,
@@ -161,12 +174,33 @@ TEST_P(TimeStepPasses, EveryScenarioEndsAsTheScalarStepDoes) {
     }
 }
 
+// The passes shared among two and three threads: every step the same bits
+// as the mesh-by-mesh step, and a failing step the same error at the same
+// step (the meshes beyond the failing one may then differ).
+TEST_P(TimeStepPasses, ThreadsGiveTheScalarStepsBits) {
+    for (int threads : {2, 3}) {
+        for (const Scenario& s : scenarios()) {
+            SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(threads) + " threads");
+            const Outcome want = run(s, PowerKernel::scalar);
+            const Outcome got = run(s, GetParam(), threads);
+            EXPECT_EQ(got.steps, want.steps);
+            EXPECT_EQ(got.error, want.error);
+            EXPECT_EQ(got.warnings, want.warnings);
+            EXPECT_TRUE(got.transfers == want.transfers);
+            if (want.error.empty()) {
+                EXPECT_TRUE(got.state == want.state);
+            }
+        }
+    }
+}
+
 TEST(TimeStepPassesScenarios, CoverFailuresWarningsAndFullRuns) {
     // The scenarios do what they are there for (on the scalar step).
     for (const Scenario& s : scenarios()) {
         const Outcome o = run(s, PowerKernel::scalar);
         const std::string name = s.name;
-        if (name == "failing" || name == "two faults" || name == "negative temperature" || name == "infinite purity") {
+        if (name == "failing" || name.starts_with("two faults") || name == "negative temperature" ||
+            name == "infinite purity") {
             EXPECT_FALSE(o.error.empty()) << name;
             EXPECT_GT(o.steps, 10) << name;
         } else {
@@ -175,7 +209,7 @@ TEST(TimeStepPassesScenarios, CoverFailuresWarningsAndFullRuns) {
         if (name == "strong pulse") {
             EXPECT_GT(o.warnings, 0);
         }
-        if (name == "two faults") {
+        if (name.starts_with("two faults")) {
             EXPECT_NE(o.error.find("calore d'attrito"), std::string::npos) << o.error;
         }
     }
@@ -283,6 +317,164 @@ TEST_P(TimeStepPasses, ReflectedWaveLanesGiveTheScalarPiecesBits) {
         }
     }
     EXPECT_EQ(flagged, 5);
+}
+
+// The mesh update's lanes against the scalar pieces, every result bit for
+// bit, with meshes that each check flags and a partial vector at the end.
+TEST_P(TimeStepPasses, MeshUpdateLanesGiveTheScalarPiecesBits) {
+    const double big = 1e308;
+    // A mesh and its two boundaries: (dMass, kinEnergy, dEnergy, dAirMass).
+    struct Row {
+        double m0, k0, t0, x0, cv, heat;
+        std::array<double, 4> left, right;
+        bool flagged;
+    };
+    const std::array<double, 4> calm{1e-7, 12.5, 0.04, 1e-7};
+    const std::vector<Row> rows = {
+        {1.2e-3, 10.0, 300.0, 1.0, 717.5, 2e-6, calm, {2e-7, 30.0, 0.09, 2e-7}, false},
+        {1.1e-3, -0.0, 773.0, 0.37, 790.1, -0.0, {-3e-7, 0.0, -0.2, -1e-7}, {1e-7, 8.0, 0.05, 0.0}, false},
+        {big, 10.0, 300.0, 1.0, 717.5, 0.0, {big, 1.0, 0.0, 0.0}, calm, true},        // the mass overflows
+        {1.2e-3, 10.0, 300.0, 1.0, 717.5, 0.0, {0.0, big, 0.0, 0.0}, {0.0, big, 0.0, 0.0}, true},  // k overflows
+        {1.2e-3, 10.0, 300.0, 1.0, 0.0, 0.0, calm, calm, true},                       // cv = 0
+        {1e-3, 10.0, 300.0, 1.0, 717.5, 0.0, {0.0, 1.0, 0.0, 0.0}, {1e-3, 1.0, 0.0, 0.0}, true},  // emptied
+        {1.2e-3, 10.0, 300.0, 1.0, 717.5, big, calm, {0.0, 1.0, -big, 0.0}, true},    // energy overflows
+        {1e-300, 0.0, 300.0, 1.0, 717.5, 0.0, {0.0, 0.0, 0.0, big}, {0.0, 0.0, 0.0, 0.0}, true},  // purity
+    };
+    // Row r is lane 2r between boundaries 2r and 2r + 1; lane 2r + 1 holds
+    // the same mesh between the row's right boundary and the next row's left.
+    const std::size_t n = 2 * rows.size() - 1;
+    std::vector<double> mesh[6], bound[4];
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        for (int copy = 0; copy < (r + 1 < rows.size() ? 2 : 1); ++copy) {
+            const double v[6] = {row.m0, row.k0, row.t0, row.x0, row.cv, row.heat};
+            for (int k = 0; k < 6; ++k) mesh[k].push_back(v[k]);
+        }
+        for (int k = 0; k < 4; ++k) bound[k].insert(bound[k].end(), {row.left[k], row.right[k]});
+    }
+    const UpdateLaneMeshes m{mesh[0].data(), mesh[1].data(), mesh[2].data(),
+                             mesh[3].data(), mesh[4].data(), mesh[5].data()};
+    const UpdateLaneBounds b{bound[0].data(), bound[1].data(), bound[2].data(), bound[3].data()};
+    const auto balances = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(4 * n, -1.0);
+        meshBalanceLanes(n, m, b, {&out[0], &out[n], &out[2 * n], &out[3 * n]});
+        return out;
+    };
+
+    // The reference state: the four amplitude ratios, T, gamma, R.
+    struct RefRow {
+        std::array<double, 4> x;
+        double t, gamma, gasR;
+        bool flagged;
+    };
+    const std::vector<RefRow> refRows = {
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, 1.4, 287.0, false},
+        {{1.2, 1.1, 0.93, 1.05}, 773.0, 1.3600000000000001, 300.0, false},
+        {{big, big, 1.0, 1.0}, 300.0, 1.4, 287.0, true},           // xMean overflows
+        {{0.5, 0.5, 0.5, 0.5}, 300.0, 1.4, 287.0, true},           // xMean = 0
+        {{0.5, 0.5 + 1e-170, 0.5, 0.5}, 300.0, 1.4, 287.0, true},  // tRef overflows
+        {{1.01, 0.998, 1.003, 0.99}, -300.0, 1.4, 287.0, true},    // a negative square
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, big, 287.0, true},     // aRef overflows
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, 1.4, 0.0, true},       // R tRef = 0
+        {{1.01, 0.998, 1.003, 0.99}, 300.0, 1.4, 1e-320, true},    // rhoRef overflows
+        {{1.01, std::nan(""), 1.003, 0.99}, 300.0, 1.4, 287.0, true},  // a faulted power
+        {{0.99, 1.0, 1.002, 1.0001}, 293.0, 1.4, 287.0, false},
+    };
+    const std::size_t nr = refRows.size();
+    std::vector<double> x4, t, gamma, gasR;
+    for (const RefRow& row : refRows) {
+        x4.insert(x4.end(), row.x.begin(), row.x.end());
+        t.push_back(row.t);
+        gamma.push_back(row.gamma);
+        gasR.push_back(row.gasR);
+    }
+    const auto references = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(4 * nr, -1.0);
+        meshReferenceLanes(nr, x4.data(), t.data(), gamma.data(), gasR.data(),
+                           {&out[0], &out[nr], &out[2 * nr], &out[3 * nr]});
+        return out;
+    };
+
+    // Each result of each lane bit for bit, where its first result (the
+    // flag) is not NaN; the flags where the table says.
+    const auto compare = [](const std::vector<double>& want, const std::vector<double>& got, std::size_t lanes,
+                            std::size_t flagIndex) {
+        for (std::size_t i = 0; i < lanes; ++i) {
+            SCOPED_TRACE(i);
+            const double flag = want[flagIndex * lanes + i];
+            EXPECT_EQ(got[flagIndex * lanes + i] != got[flagIndex * lanes + i], flag != flag);
+            if (flag != flag) continue;
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(std::memcmp(&got[k * lanes + i], &want[k * lanes + i], sizeof(double)), 0) << "result " << k;
+        }
+    };
+    const std::vector<double> wantBalances = balances(PowerKernel::scalar);
+    compare(wantBalances, balances(GetParam()), n, 2);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double flag = wantBalances[2 * n + 2 * r];
+        EXPECT_EQ(flag != flag, rows[r].flagged) << "row " << r;
+    }
+    const std::vector<double> wantReferences = references(PowerKernel::scalar);
+    compare(wantReferences, references(GetParam()), nr, 0);
+    for (std::size_t r = 0; r < nr; ++r)
+        EXPECT_EQ(wantReferences[r] != wantReferences[r], refRows[r].flagged) << "row " << r;
+}
+
+// The transport's lanes against the scalar transport, A, B and waveTravel
+// bit for bit, with lanes of each case of the characteristics, lanes that
+// each check flags and a partial vector at the end.
+TEST_P(TimeStepPasses, TransportLanesGiveTheScalarTransportsBits) {
+    const double big = 1e308;
+    struct Lane {
+        double xRin, xRout, xLin, xLout, aRef, g4, g5, g6;
+        bool flagged;
+    };
+    const std::vector<Lane> lanes = {
+        {1.0003, 1.0001, 0.9998, 1.0002, 343.1, 4.0, 5.0, 6.0, false},                  // coupled
+        {1.0003, 1.0003, 0.9998, 1.0002, 343.1, 4.0, 5.0, 6.0, false},                  // right unchanged
+        {1.0003, 1.0001, 0.9998, 0.9998, 343.1, 4.0, 5.0, 6.0, false},                  // left unchanged
+        {1.0003, 1.0003, 0.9998, 0.9998, 343.1, 4.0, 5.0, 6.0, false},                  // both unchanged
+        {-0.0, 0.0, 1.0, 1.0, 343.1, 4.0, 5.0, 6.0, true},                              // sonic: |u/a| = 5
+        {1.01, 1.002, 0.99, 1.001, 455.2, 4.2, 5.2, 6.2, false},                        // another gas
+        {0.9992, 1.0003, 1.0014, 0.9997, 484.1, 4.0, 5.0, 6.0, false},  // g5 (aRef dX) rounds otherwise
+        {1.0003, 1.0001, 0.9998, 1.0002, 4e4, 4.0, 5.0, 6.0, true},                     // step too long
+        {0.5, 0.6, 0.5, 0.4, 343.1, 4.0, 5.0, 6.0, true},                               // XRin + XLin = 1
+        {1.0003, 1.0001, 0.9998, 1.0002, 0.0, 4.0, 5.0, 6.0, true},                     // k = 0: 1/gR
+        {1.0003, 1.0003, 0.9998, 1.0002, 343.1, 4.0, 5.0, -(1.0 / (343.1 * dt / 0.03 * (1.0002 - 0.9998))),
+         true},  // B's divisor 1/gL + g6 = 0
+        {1.0003, 1.0001, 0.9998, 1.0002, 343.1, 0.0, 5.0, 6.0, true},                   // g4 = 0
+        {1.0003, 1.0001 + 1e-300, 0.9998, 1.0002, 343.1, 4.0, 5.0, 6.0, false},          // hR large, finite
+        {1.0, 1.0 + 2.2e-16, 0.9998, 1.0002, 1e-300, 4.0, 5.0, 6.0, true},              // hR overflows
+        {std::nan(""), 1.0, 1.0, 1.0, 343.1, 4.0, 5.0, 6.0, true},                      // no amplitudes
+        {1.0003, 1.0001, 0.9998, 1.0002, 343.1, big, 5.0, big, true},                   // D overflows
+    };
+    const std::size_t n = lanes.size();
+    std::vector<double> col[8];
+    for (const Lane& l : lanes) {
+        const double v[8] = {l.xRin, l.xRout, l.xLin, l.xLout, l.aRef, l.g4, l.g5, l.g6};
+        for (int k = 0; k < 8; ++k) col[k].push_back(v[k]);
+    }
+    const TransportLaneMeshes m{col[0].data(), col[1].data(), col[2].data(), col[3].data(),
+                                col[4].data(), col[5].data(), col[6].data(), col[7].data()};
+    const auto results = [&](PowerKernel kernel) {
+        KernelScope scope(kernel);
+        std::vector<double> out(3 * n, -1.0);
+        waveTransportLanes(n, m, 0.03, dt, &out[0], &out[n], &out[2 * n]);
+        return out;
+    };
+    const std::vector<double> want = results(PowerKernel::scalar);
+    const std::vector<double> got = results(GetParam());
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const bool flagged = want[i] != want[i];
+        EXPECT_EQ(flagged, lanes[i].flagged);
+        EXPECT_EQ(got[i] != got[i], flagged);
+        if (flagged) continue;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(std::memcmp(&got[k * n + i], &want[k * n + i], sizeof(double)), 0) << "result " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, TimeStepPasses, ::testing::Values(PowerKernel::avx2, PowerKernel::avx512),

@@ -154,6 +154,23 @@ TEST(PowerKernelChoice, SetRefusesWhatTheCpuLacksAndNamesRoundTrip) {
     setPowerKernel(before);
 }
 
+// A kernel is available exactly where the compiler's own run-time test
+// (libgcc's CPUID and XCR0 reading) finds every extension it is compiled for.
+TEST(PowerKernelChoice, AvailableWhereTheCompilerFindsItsExtensions) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                      __builtin_cpu_supports("f16c") && __builtin_cpu_supports("aes") &&
+                      __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.2");
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
+    EXPECT_EQ(powerKernelAvailable(PowerKernel::avx2), avx2) << cpuName();
+    EXPECT_EQ(powerKernelAvailable(PowerKernel::avx512), avx512) << cpuName();
+#endif
+    EXPECT_TRUE(powerKernelAvailable(PowerKernel::scalar));
+}
+
 // Each name runs the code compiled for its own width (a swapped dispatch
 // would still match the scalar power bit for bit, and fault only on a CPU
 // without the wider unit).

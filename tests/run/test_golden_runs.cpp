@@ -206,7 +206,10 @@ private:
     PowerKernel previous_ = PowerKernel::scalar;
 };
 
-TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
+// Every golden run with the kernel in use, the writer thread on or off and
+// the duct's step on stepThreads threads; withNc: the full result file
+// written beside the text file, which changes none of its bytes.
+void expectGoldenRuns(bool writerThread, int stepThreads, bool withNc) {
     const auto digests = storedDigests();
     ASSERT_EQ(digests.size(), std::size(goldenRuns)) << "tests/data/golden_runs.sha256";
     const auto warnings = storedWarnings();
@@ -226,14 +229,12 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
                                .resultFile = file};
         SummaryRecorder recorder;
         RunObserver* const observers[] = {&recorder};
-        // The full result file beside the text file changes none of its
-        // bytes: written with the vector kernels, not with the scalar one.
-        const bool withNc = std::get<0>(GetParam()) != PowerKernel::scalar;
         const std::string nc = withNc ? file + ".nc" : std::string();
         try {
             runSimulation(inputs, RunOptions{.observers = observers,
-                                             .writerThread = std::get<1>(GetParam()),
-                                             .ncFile = nc});
+                                             .writerThread = writerThread,
+                                             .ncFile = nc,
+                                             .stepThreads = stepThreads});
         } catch (const FloatError& e) {
             error = e.what();
             EXPECT_EQ(e.fault(), FloatFault::invalidOperation);
@@ -255,6 +256,20 @@ TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
         for (const auto& [key, kind] : warningKeys)
             EXPECT_EQ(recorder.summary.warnings[static_cast<int>(kind)], warnings.at(g.name)[static_cast<int>(kind)])
                 << key;
+    }
+}
+
+// The full result file beside the text file with the vector kernels, not
+// with the scalar one.
+TEST_P(GoldenRuns, ReproduceTheStoredFilesByteForByte) {
+    expectGoldenRuns(std::get<1>(GetParam()), 1, std::get<0>(GetParam()) != PowerKernel::scalar);
+}
+
+// The step's meshes shared among two and three threads, with the best kernel.
+TEST(GoldenRunsOnStepThreads, ReproduceTheStoredFilesByteForByte) {
+    for (int threads : {2, 3}) {
+        SCOPED_TRACE(threads);
+        expectGoldenRuns(true, threads, false);
     }
 }
 

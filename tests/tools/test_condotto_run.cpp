@@ -176,6 +176,27 @@ TEST(CondottoRun, TheWriterThreadWritesTheSameBytes) {
     EXPECT_NE(runTool(dir, "--help").out.find("--senza-thread-scrittura"), std::string::npos);
 }
 
+// --thread-calcolo shares each step's meshes among threads: the same bytes
+// as one thread, for a run that completes and one that fails; a count
+// outside 0..3 is refused before any file is made.
+TEST(CondottoRun, StepThreadsWriteTheSameBytes) {
+    TempDir dir;
+    for (const char* inputs : {"--lunghezza 9000 ", "--pressione 100 "}) {
+        SCOPED_TRACE(inputs);
+        const Outcome one = runTool(dir, std::string(inputs) + "--thread-calcolo 1 --file one.cnd");
+        const Outcome three = runTool(dir, std::string(inputs) + "--thread-calcolo 3 --file three.cnd");
+        EXPECT_EQ(three.status, one.status);
+        EXPECT_EQ(three.err, one.err);
+        EXPECT_TRUE(slurp(dir.path / "one.cnd") == slurp(dir.path / "three.cnd"));
+    }
+    for (const char* count : {"4", "-1", "1.5"}) {
+        const Outcome refused = runTool(dir, std::string("--thread-calcolo ") + count + " --file refused.cnd");
+        EXPECT_EQ(refused.status, 2) << count;
+        EXPECT_NE(refused.err.find("--thread-calcolo"), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "refused.cnd"));
+    }
+}
+
 TEST(CondottoRun, HelpAndVersion) {
     TempDir dir;
     const Outcome o = runTool(dir, "--help");

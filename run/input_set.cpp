@@ -18,6 +18,7 @@
 #include "numeric/translation.h"
 #include "run/bounded_read.h"
 #include "run/lift_file.h"
+#include "run/system_set.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -52,6 +53,8 @@ double shortestScaled(double v, double toKey) {
 
 } // namespace
 
+nlohmann::ordered_json numberInUnit(double si, double toKey) { return numberJson(shortestScaled(si, toKey)); }
+
 double keyValue(const RunInputs& inputs, const InputKey& key) {
     // The fewest significant digits whose decimal, read back and divided by
     // the key's factor as setInputValue does, is the stored SI value.
@@ -73,6 +76,7 @@ ordered_json tableJson(const std::vector<TablePoint>& table, double firstToKey, 
 } // namespace
 
 std::string inputSetJson(const RunInputs& inputs) {
+    if (inputs.system.given()) return systemSetJson(inputs);
     ordered_json j;
     j["programma"] = "condotto";
     j["versione"] = CONDOTTO_VERSION;
@@ -182,8 +186,7 @@ nlohmann::ordered_json parseSetJson(std::string_view json) {
                                      "oggetto di testi e numeri."),
                 {std::to_string(maxInputSetDepth)}));
         if (event == ordered_json::parse_event_t::key && ++keys > maxInputSetKeys)
-            throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi ha più di %1 chiavi: un insieme "
-                                                           "ne ha una dozzina."),
+            throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi ha più di %1 chiavi."),
                                       {std::to_string(maxInputSetKeys)}));
         if (event == ordered_json::parse_event_t::object_start) objectKeys.emplace_back();
         if (event == ordered_json::parse_event_t::object_end && !objectKeys.empty()) objectKeys.pop_back();
@@ -226,6 +229,7 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base, const std:
     const ordered_json j = parseSetJson(json);
     if (!j.is_object())
         throw InputError(coreText("ingressi", "L'insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi."));
+    if (isSystemSet(j)) return parseSystemSet(j, base, folder);
 
     RunInputs inputs = base;
     for (const auto& [name, value] : j.items()) {

@@ -37,6 +37,7 @@
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/plenum.h"
+#include "run/system_checks.h"
 
 namespace {
 
@@ -480,7 +481,15 @@ void checkDischargeTable(const RunInputs& inputs, const InputKey& key, const std
 
 } // namespace
 
+void checkInputKey(const RunInputs& inputs, const InputKey& key) { checkModelKey(inputs, key); }
+
+std::string inputNumberText(double v) { return valueText(v); }
+
 void checkInputs(const RunInputs& inputs) {
+    if (inputs.system.given()) {
+        checkSystem(inputs);
+        return;
+    }
     if (inputs.gasFlag != 0 && inputs.gasFlag != 1)
         throw InputError(fillText(coreText("ingressi", "Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 "
                                                        "(gas di scarico)."),

@@ -367,7 +367,9 @@ RunInputs positionalInputs(const std::string& fileName, int gasFlag, double V, d
                      .pressure = p,
                      .x1 = x1,
                      .x2 = x2,
-                     .resultFile = fileName};
+                     .resultFile = fileName,
+                     .model = {},
+                     .system = {}};
 }
 
 } // namespace

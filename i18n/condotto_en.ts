@@ -2308,10 +2308,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>The input set has values nested deeper than %1 levels: a set is an object of texts and numbers.</translation>
     </message>
     <message>
-        <source>L&apos;insieme di ingressi ha più di %1 chiavi: un insieme ne ha una dozzina.</source>
-        <translation>The input set has more than %1 keys: a set has a dozen.</translation>
-    </message>
-    <message>
         <source>L&apos;insieme di ingressi non è un testo JSON valido (%1).</source>
         <translation>The input set is not valid JSON text (%1).</translation>
     </message>
@@ -2522,6 +2518,214 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>La chiave &quot;%1&quot; è ripetuta nell&apos;insieme di ingressi: ognuna si scrive una volta.</source>
         <translation>The key &quot;%1&quot; is repeated in the input set: each is written once.</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha più di %1 chiavi.</source>
+        <translation>The input set has more than %1 keys.</translation>
+    </message>
+    <message>
+        <source>%1: il nome è vuoto; ogni elemento ha un nome.</source>
+        <translation>%1: the name is empty; every element has a name.</translation>
+    </message>
+    <message>
+        <source>%1: il nome non può contenere punti (le estremità si scrivono &quot;nome.left&quot;).</source>
+        <translation>%1: the name cannot hold points (the ends are written &quot;name.left&quot;).</translation>
+    </message>
+    <message>
+        <source>%1: il nome &quot;%2&quot; è già di un altro elemento dello stesso tipo.</source>
+        <translation>%1: the name &quot;%2&quot; already belongs to another element of the same kind.</translation>
+    </message>
+    <message>
+        <source>%1, sezione %2</source>
+        <translation>%1, section %2</translation>
+    </message>
+    <message>
+        <source>%1: da %2 a %3 mm; l&apos;inizio di una sezione va prima della sua fine.</source>
+        <translation>%1: from %2 to %3 mm; a section&apos;s start comes before its end.</translation>
+    </message>
+    <message>
+        <source>%1: comincia a %2 mm; la prima sezione comincia a 0 mm, l&apos;estremità sinistra del condotto.</source>
+        <translation>%1: starts at %2 mm; the first section starts at 0 mm, the duct&apos;s left end.</translation>
+    </message>
+    <message>
+        <source>%1: comincia a %2 mm, prima della fine della sezione %3 (%4 mm): le sezioni si sovrappongono.</source>
+        <translation>%1: starts at %2 mm, before the end of section %3 (%4 mm): the sections overlap.</translation>
+    </message>
+    <message>
+        <source>%1: comincia a %2 mm, dopo la fine della sezione %3 (%4 mm): fra le due resta un tratto senza stato iniziale.</source>
+        <translation>%1: starts at %2 mm, after the end of section %3 (%4 mm): a stretch between the two has no initial state.</translation>
+    </message>
+    <message>
+        <source>%1: finisce a %2 mm; l&apos;ultima sezione finisce alla lunghezza del condotto, %3 mm.</source>
+        <translation>%1: ends at %2 mm; the last section ends at the duct&apos;s length, %3 mm.</translation>
+    </message>
+    <message>
+        <source>%1, parete</source>
+        <translation>%1, wall</translation>
+    </message>
+    <message>
+        <source>Il sistema ha %1 mesh in tutto; ammesse al più %2 (i condotti insieme).</source>
+        <translation>The system has %1 meshes in all; at most %2 accepted (the ducts together).</translation>
+    </message>
+    <message>
+        <source>%1: nessuna valvola lo collega a un condotto (un&apos;estremità &quot;valve&quot; con &quot;plenum&quot;: &quot;%2&quot;).</source>
+        <translation>%1: no valve connects it to a duct (an end &quot;valve&quot; with &quot;plenum&quot;: &quot;%2&quot;).</translation>
+    </message>
+    <message>
+        <source>%1, plenum: nessun plenum si chiama &quot;%2&quot;.</source>
+        <translation>%1, plenum: no plenum is named &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: nessun condotto si chiama &quot;%2&quot;.</source>
+        <translation>%1: no duct is named &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: è di tipo &quot;junction&quot; ma nessuna giunzione la elenca fra le sue porte (ports).</source>
+        <translation>%1: it is of type &quot;junction&quot; but no junction lists it among its ports (ports).</translation>
+    </message>
+    <message>
+        <source>%1, junction: indica la giunzione &quot;%2&quot;, ma è una porta della giunzione &quot;%3&quot;.</source>
+        <translation>%1, junction: names the junction &quot;%2&quot;, but it is a port of the junction &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, ports: %2 porte; una giunzione unisce almeno due estremità di condotti.</source>
+        <translation>%1, ports: %2 ports; a junction joins at least two duct ends.</translation>
+    </message>
+    <message>
+        <source>%1, model: modello &quot;%2&quot; sconosciuto; ammessi: %3.</source>
+        <translation>%1, model: unknown model &quot;%2&quot;; accepted: %3.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot;: nessun condotto si chiama &quot;%3&quot;.</source>
+        <translation>%1, ports: &quot;%2&quot;: no duct is named &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot; è elencata due volte.</source>
+        <translation>%1, ports: &quot;%2&quot; is listed twice.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot; è già una porta della giunzione &quot;%3&quot;; un&apos;estremità sta in una giunzione sola.</source>
+        <translation>%1, ports: &quot;%2&quot; is already a port of the junction &quot;%3&quot;; an end belongs to one junction only.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot; ha già una condizione di tipo &quot;%3&quot; in &quot;ends&quot;; un&apos;estremità ha una condizione sola.</source>
+        <translation>%1, ports: &quot;%2&quot; already has a condition of type &quot;%3&quot; in &quot;ends&quot;; an end has one condition only.</translation>
+    </message>
+    <message>
+        <source>%1: l&apos;estremità &quot;%2&quot; non ha una condizione; indicarla in &quot;ends&quot; oppure fra le porte di una giunzione.</source>
+        <translation>%1: the end &quot;%2&quot; has no condition; give it in &quot;ends&quot; or among the ports of a junction.</translation>
+    </message>
+    <message>
+        <source>Il sistema non è connesso: %1 non è collegato a %2 da giunzioni o plenum; due sistemi separati si calcolano ciascuno da solo.</source>
+        <translation>The system is not connected: %1 is not joined to %2 by junctions or plenums; two separate systems are computed each on its own.</translation>
+    </message>
+    <message>
+        <source>%1, duct: nessun condotto si chiama &quot;%2&quot;.</source>
+        <translation>%1, duct: no duct is named &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a %2 mm sul condotto &quot;%3&quot; (da oltre mezza mesh dall&apos;estremità sinistra fino alla fine del condotto)</source>
+        <translation>values from %1 to %2 mm on the duct &quot;%3&quot; accepted (from beyond half a mesh from the left end to the end of the duct)</translation>
+    </message>
+    <message>
+        <source>Condotto %1</source>
+        <translation>Duct %1</translation>
+    </message>
+    <message>
+        <source>Condotto %1 &quot;%2&quot;</source>
+        <translation>Duct %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Plenum %1</source>
+        <translation>Plenum %1</translation>
+    </message>
+    <message>
+        <source>Plenum %1 &quot;%2&quot;</source>
+        <translation>Plenum %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Giunzione %1</source>
+        <translation>Junction %1</translation>
+    </message>
+    <message>
+        <source>Giunzione %1 &quot;%2&quot;</source>
+        <translation>Junction %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Estremità &quot;%1&quot;</source>
+        <translation>End &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Sensore %1</source>
+        <translation>Sensor %1</translation>
+    </message>
+    <message>
+        <source>%1: chiave sconosciuta &quot;%2&quot;; ammesse: %3.</source>
+        <translation>%1: unknown key &quot;%2&quot;; accepted: %3.</translation>
+    </message>
+    <message>
+        <source>%1: manca la chiave &quot;%2&quot;.</source>
+        <translation>%1: the key &quot;%2&quot; is missing.</translation>
+    </message>
+    <message>
+        <source>%1 deve essere un oggetto JSON (letto %2).</source>
+        <translation>%1 must be a JSON object (read %2).</translation>
+    </message>
+    <message>
+        <source>%1, %2: deve essere un numero in %3 (letto %4).</source>
+        <translation>%1, %2: must be a number in %3 (read %4).</translation>
+    </message>
+    <message>
+        <source>%1, %2: deve essere un numero (letto %3).</source>
+        <translation>%1, %2: must be a number (read %3).</translation>
+    </message>
+    <message>
+        <source>%1, %2: deve essere un testo (letto %3).</source>
+        <translation>%1, %2: must be a text (read %3).</translation>
+    </message>
+    <message>
+        <source>%1, gas: ammessi &quot;aria&quot; e &quot;scarico&quot; (letto %2).</source>
+        <translation>%1, gas: &quot;aria&quot; and &quot;scarico&quot; accepted (read %2).</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi deve essere una lista (letto %2).</source>
+        <translation>The key &quot;%1&quot; of the input set must be a list (read %2).</translation>
+    </message>
+    <message>
+        <source>%1, h_w_m2k: ammessi un numero in W/(m2 K) oppure &quot;colburn&quot; (letto %2).</source>
+        <translation>%1, h_w_m2k: a number in W/(m2 K) or &quot;colburn&quot; accepted (read %2).</translation>
+    </message>
+    <message>
+        <source>%1: indicare il diametro (diameter_mm) oppure la forma (shape), uno dei due.</source>
+        <translation>%1: give the diameter (diameter_mm) or the shape (shape), one of the two.</translation>
+    </message>
+    <message>
+        <source>%1: un&apos;estremità si scrive con il nome del condotto seguito da &quot;.left&quot; o &quot;.right&quot;.</source>
+        <translation>%1: an end is written as the duct&apos;s name followed by &quot;.left&quot; or &quot;.right&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, type: tipo &quot;%2&quot; sconosciuto; ammessi: open, closed, valve, reservoir, anechoic, junction.</source>
+        <translation>%1, type: unknown type &quot;%2&quot;; accepted: open, closed, valve, reservoir, anechoic, junction.</translation>
+    </message>
+    <message>
+        <source>%1, ports: deve essere una lista di estremità come &quot;d1.right&quot; (letto %2).</source>
+        <translation>%1, ports: must be a list of ends such as &quot;d1.right&quot; (read %2).</translation>
+    </message>
+    <message>
+        <source>%1, ports: %2 non è un&apos;estremità come &quot;d1.right&quot; o &quot;d2.left&quot;.</source>
+        <translation>%1, ports: %2 is not an end such as &quot;d1.right&quot; or &quot;d2.left&quot;.</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; vale per un condotto solo: in un sistema va indicata nel condotto, nell&apos;estremità o nel plenum a cui appartiene.</source>
+        <translation>The key &quot;%1&quot; is for a single duct: in a system it goes in the duct, the end or the plenum it belongs to.</translation>
+    </message>
+    <message>
+        <source>Un sistema vuole la lista dei suoi condotti (ducts), almeno uno.</source>
+        <translation>A system needs the list of its ducts (ducts), at least one.</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;ends&quot; dell&apos;insieme di ingressi deve essere un oggetto da &quot;d1.left&quot; alla sua estremità (letto %1).</source>
+        <translation>The key &quot;ends&quot; of the input set must be an object from &quot;d1.left&quot; to its end (read %1).</translation>
     </message>
 </context>
 <context>

@@ -2616,10 +2616,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>%1: the end &quot;%2&quot; has no condition; give it in &quot;ends&quot; or among the ports of a junction.</translation>
     </message>
     <message>
-        <source>Il sistema non è connesso: %1 non è collegato a %2 da giunzioni o plenum; due sistemi separati si calcolano ciascuno da solo.</source>
-        <translation>The system is not connected: %1 is not joined to %2 by junctions or plenums; two separate systems are computed each on its own.</translation>
-    </message>
-    <message>
         <source>%1, duct: nessun condotto si chiama &quot;%2&quot;.</source>
         <translation>%1, duct: no duct is named &quot;%2&quot;.</translation>
     </message>
@@ -2726,6 +2722,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>La chiave &quot;ends&quot; dell&apos;insieme di ingressi deve essere un oggetto da &quot;d1.left&quot; alla sua estremità (letto %1).</source>
         <translation>The key &quot;ends&quot; of the input set must be an object from &quot;d1.left&quot; to its end (read %1).</translation>
+    </message>
+    <message>
+        <source>%1, losses: i coefficienti di perdita valgono per il modello &quot;perdite&quot;.</source>
+        <translation>%1, losses: the loss coefficients are for the model &quot;perdite&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, losses: %2 coefficienti per %3 porte; se ne indica uno per porta, nell&apos;ordine di ports.</source>
+        <translation>%1, losses: %2 coefficients for %3 ports; give one a port, in the order of ports.</translation>
+    </message>
+    <message>
+        <source>Il sistema non è connesso: %1 non è collegato a %2 da alcuna giunzione; due sistemi separati si calcolano ciascuno da solo.</source>
+        <translation>The system is not connected: %1 is not joined to %2 by any junction; two separate systems are computed each on its own.</translation>
     </message>
 </context>
 <context>

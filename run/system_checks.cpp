@@ -269,7 +269,8 @@ void checkEnds(const RunInputs& inputs) {
         if (!duct)
             refuse(e, "", fillText(coreText("ingressi", "%1: nessun condotto si chiama \"%2\"."), {e.label, end.end.duct}));
         switch (end.kind) {
-        case EndKind::open: {
+        case EndKind::open:
+        case EndKind::anechoic: {
             RunInputs view = baseView(inputs);
             if (end.pressure) view.model.ambientPressure = *end.pressure;
             if (end.temperature) view.model.ambientTemperature = *end.temperature;
@@ -278,7 +279,7 @@ void checkEnds(const RunInputs& inputs) {
                 if (key == "ambient_temperature_k") return "temperature_k";
                 return "";
             });
-            checkRange(e, "inflow_loss", end.inflowLoss, "", 0.0, 10.0, true);
+            if (end.kind == EndKind::open) checkRange(e, "inflow_loss", end.inflowLoss, "", 0.0, 10.0, true);
             break;
         }
         case EndKind::reservoir:
@@ -309,7 +310,6 @@ void checkEnds(const RunInputs& inputs) {
             break;
         }
         case EndKind::closed:
-        case EndKind::anechoic:
             break;
         }
     }
@@ -353,6 +353,17 @@ void checkJunctions(const SystemInput& system) {
                                                                  "sola."),
                                             {e.label, name, endKindName(given->kind)}));
         }
+        if (!j.losses.empty()) {
+            if (j.model != "perdite")
+                refuse(e, "losses", fillText(coreText("ingressi", "%1, losses: i coefficienti di perdita valgono per il "
+                                                                  "modello \"perdite\"."),
+                                             {e.label}));
+            if (j.losses.size() != j.ports.size())
+                refuse(e, "losses", fillText(coreText("ingressi", "%1, losses: %2 coefficienti per %3 porte; se ne "
+                                                                  "indica uno per porta, nell'ordine di ports."),
+                                             {e.label, std::to_string(j.losses.size()), std::to_string(j.ports.size())}));
+            for (double k : j.losses) checkRange(e, "losses", k, "", 0.0, 100.0, true);
+        }
     }
 }
 
@@ -375,8 +386,9 @@ void checkEveryEnd(const SystemInput& system) {
         }
 }
 
-// Connected through junctions (the ducts of its ports) and plenums (the
-// ducts of the valve ends behind one plenum): a union of duct indices.
+// Connected through junctions (the ducts of their ports): a union of duct
+// indices. A plenum behind two valve ends does not join their ducts: the
+// network steps only what its junctions join.
 void checkConnected(const SystemInput& system) {
     const std::size_t n = system.ducts.size();
     std::vector<std::size_t> root(n);
@@ -393,18 +405,10 @@ void checkConnected(const SystemInput& system) {
     const auto join = [&](std::size_t a, std::size_t b) { root[find(a)] = find(b); };
     for (const JunctionInput& j : system.junctions)
         for (const EndRef& port : j.ports) join(index(j.ports.front().duct), index(port.duct));
-    for (const PlenumInput& p : system.plenums) {
-        std::size_t first = n;
-        for (const EndInput& end : system.ends) {
-            if (end.kind != EndKind::valve || end.plenum != p.name) continue;
-            if (first == n) first = index(end.end.duct);
-            join(first, index(end.end.duct));
-        }
-    }
     for (std::size_t i = 1; i < n; ++i)
         if (find(i) != find(0))
             throw InputError(fillText(coreText("ingressi", "Il sistema non è connesso: %1 non è collegato a %2 da "
-                                                           "giunzioni o plenum; due sistemi separati si calcolano "
+                                                           "alcuna giunzione; due sistemi separati si calcolano "
                                                            "ciascuno da solo."),
                                       {ductLabel(static_cast<int>(i + 1), system.ducts[i].name),
                                        ductLabel(1, system.ducts[0].name)}),

@@ -19,9 +19,9 @@
 //   plenum's);
 //   each junction with two ports or more, of known ducts, a port in one
 //   junction only and not given a condition of another kind in "ends", its
-//   model known;
+//   model known, its loss coefficients (model "perdite") one a port, 0..100;
 //   every duct end with a condition; every plenum behind a valve end;
-//   the system connected (through junctions and shared plenums);
+//   the system connected (through its junctions);
 //   each sensor on a known duct, 0 < x <= L and on a mesh (as the single
 //   duct's sensors).
 struct RunInputs;

@@ -11,7 +11,8 @@
 //   "ends":      {"d1.left": {"type": "valve", "plenum": "P1", "valve": {...},
 //                  "cd_in", "cd_out"}, "d1.right": {"type": "open"}, ...}
 //   "plenums":   [{"name", "volume_l", "pressure_atm", "temperature_k", "gas"}]
-//   "junctions": [{"name", "ports": ["d1.right", "d2.left", ...], "model"}]
+//   "junctions": [{"name", "ports": ["d1.right", "d2.left", ...], "model",
+//                  "losses": [K, ...]}]
 //   "sensors":   [{"duct", "x_mm"}]
 // A RunInputs without ducts is the single duct of the six inputs.
 #pragma once
@@ -68,17 +69,21 @@ enum class EndKind { open, closed, valve, reservoir, anechoic, junction };
 
 // The condition at one end. Which values apply depends on the kind:
 //   open      pressure, temperature (none: the ambient), inflowLoss
+//   anechoic  pressure, temperature (none: the ambient) of the still gas
+//             the duct would go on into
 //   reservoir pressure, temperature, gasFlag (none: the set's gas)
 //   valve     plenum, valve, cdIn/cdOut or their tables (as the model's keys)
 //   junction  junction (optional: the junction that lists the end)
-//   closed, anechoic: nothing.
+//   closed    nothing.
 struct EndInput {
     EndRef end;
     EndKind kind = EndKind::open;
     std::optional<double> pressure;     // [atm]
     std::optional<double> temperature;  // [K]
     std::optional<int> gasFlag;         // 1 air, 0 exhaust gas
-    double inflowLoss = 0;              // loss coefficient of inflow at an open end [-]
+    // Loss coefficient K of inflow at an open end: the end's pressure lies
+    // K rho u^2/2 below the ambient (0: the ambient; 1: a loss-free entry).
+    double inflowLoss = 0;              // [-]
     std::string plenum;
     ValveInput valve;
     double cdIn = 0, cdOut = 0;         // [-]; 0: not given
@@ -100,6 +105,9 @@ struct JunctionInput {
     std::string name;
     std::vector<EndRef> ports;
     std::string model;  // "": the default model (junctionModels()[0])
+    // The loss coefficient K of each port, in the order of ports, for the
+    // model with losses; empty: 0 at every port.
+    std::vector<double> losses;  // [-]
     bool operator==(const JunctionInput&) const = default;
 };
 

@@ -216,8 +216,10 @@ EndInput parseEnd(const std::string& name, const ordered_json& value, const std:
         checkKeys(e, value, {"type", "junction"});
         if (value.contains("junction")) end.junction = textOf(e, value.at("junction"), "junction");
         break;
-    case EndKind::closed:
     case EndKind::anechoic:
+        checkKeys(e, value, {"type", "pressure_atm", "temperature_k"});
+        break;
+    case EndKind::closed:
         checkKeys(e, value, {"type"});
         break;
     }
@@ -248,7 +250,7 @@ JunctionInput parseJunction(const ordered_json& value, int number) {
     JunctionInput j;
     j.name = textOf(e, required(e, value, "name"), "name");
     e = {junctionLabel(number, j.name), "junctions." + j.name};
-    checkKeys(e, value, {"name", "ports", "model"});
+    checkKeys(e, value, {"name", "ports", "model", "losses"});
     const ordered_json& ports = required(e, value, "ports");
     if (!ports.is_array())
         refuse(e, "ports", fillText(coreText("ingressi", "%1, ports: deve essere una lista di estremità come "
@@ -263,6 +265,8 @@ JunctionInput parseJunction(const ordered_json& value, int number) {
         j.ports.push_back(*ref);
     }
     if (value.contains("model")) j.model = textOf(e, value.at("model"), "model");
+    if (value.contains("losses"))
+        for (const ordered_json& k : listOf(value.at("losses"), "losses")) j.losses.push_back(numberOf(e, k, "losses", "", 1.0));
     return j;
 }
 
@@ -432,6 +436,11 @@ std::string systemSetJson(const RunInputs& inputs) {
             for (const EndRef& port : junction.ports) ports.push_back(endRefText(port));
             ordered_json jj{{"name", junction.name}, {"ports", ports}};
             if (!junction.model.empty()) jj["model"] = junction.model;
+            if (!junction.losses.empty()) {
+                ordered_json losses = ordered_json::array();
+                for (double k : junction.losses) losses.push_back(numberInUnit(k, 1.0));
+                jj["losses"] = losses;
+            }
             junctions.push_back(jj);
         }
         j["junctions"] = junctions;

@@ -30,7 +30,7 @@ const std::string systemSet = R"({
     "d2.left": {"type": "junction", "junction": "J1"}
   },
   "plenums": [{"name": "P1", "volume_l": 0.5, "pressure_atm": 2, "temperature_k": 773, "gas": "scarico"}],
-  "junctions": [{"name": "J1", "ports": ["d1.right", "d2.left", "d3.left"], "model": "pressione_costante"}],
+  "junctions": [{"name": "J1", "ports": ["d1.right", "d2.left", "d3.left"], "model": "perdite", "losses": [0, 0.5, 0.25]}],
   "sensors": [{"duct": "d1", "x_mm": 100}, {"duct": "d2", "x_mm": 300}]
 })";
 
@@ -62,6 +62,7 @@ TEST(SystemSet, ReadsEveryPartInSiUnitsAndRoundTrips) {
     EXPECT_EQ(s.plenums.at(0).volume, 0.5e-3);
     EXPECT_EQ(s.plenums.at(0).gasFlag, 0);
     EXPECT_EQ(s.junctions.at(0).ports.at(2), (EndRef{"d3", EndSide::left}));
+    EXPECT_EQ(s.junctions.at(0).losses.at(2), 0.25);
     EXPECT_EQ(s.sensors.at(1).x, 0.3);
     EXPECT_NO_THROW(checkInputs(in));
 
@@ -141,17 +142,19 @@ TEST(SystemSet, RefusesBadSystemsNamingTheElementAndTheField) {
         {"a junction with one duct", "[\"d1.right\", \"d2.left\", \"d3.left\"]", "[\"d2.left\"]", "junctions.J1.ports", "Giunzione 1 \"J1\", ports: 1 porte"},
         {"a port of no duct", "\"d3.left\"]", "\"d9.left\"]", "junctions.J1.ports", "nessun condotto si chiama \"d9\""},
         {"a port listed twice", "\"d3.left\"]", "\"d3.left\", \"d2.left\"]", "junctions.J1.ports", "elencata due volte"},
-        {"a port in two junctions", "\"model\": \"pressione_costante\"}", "\"model\": \"pressione_costante\"}, {\"name\": \"J2\", \"ports\": [\"d3.left\", \"d3.right\"]}", "junctions.J2.ports", "è già una porta della giunzione \"J1\""},
+        {"a port in two junctions", "\"losses\": [0, 0.5, 0.25]}", "\"losses\": [0, 0.5, 0.25]}, {\"name\": \"J2\", \"ports\": [\"d3.left\", \"d3.right\"]}", "junctions.J2.ports", "è già una porta della giunzione \"J1\""},
         {"an end given twice", "\"d3.right\": {\"type\": \"closed\"}", "\"d1.right\": {\"type\": \"closed\"}, \"d3.right\": {\"type\": \"closed\"}", "junctions.J1.ports", "ha già una condizione di tipo \"closed\""},
         {"a junction end no junction lists", "\"junction\": \"J1\"", "\"junction\": \"J2\"", "ends.d2.left.junction", "è una porta della giunzione \"J1\""},
-        {"an unknown junction model", "\"model\": \"pressione_costante\"", "\"model\": \"benson\"", "junctions.J1.model", "modello \"benson\" sconosciuto"},
+        {"an unknown junction model", "\"model\": \"perdite\"", "\"model\": \"benson\"", "junctions.J1.model", "modello \"benson\" sconosciuto"},
+        {"losses of a constant pressure", "\"model\": \"perdite\"", "\"model\": \"pressione_costante\"", "junctions.J1.losses", "valgono per il modello \"perdite\""},
+        {"losses not one a port", "[0, 0.5, 0.25]", "[0, 0.5]", "junctions.J1.losses", "2 coefficienti per 3 porte"},
         {"a valve of no plenum", "\"plenum\": \"P1\"", "\"plenum\": \"P2\"", "ends.d1.left.plenum", "nessun plenum si chiama \"P2\""},
         {"a plenum behind no valve", "\"gas\": \"scarico\"}]", "\"gas\": \"scarico\"}, {\"name\": \"P2\", \"volume_l\": 1, \"pressure_atm\": 1, \"temperature_k\": 293}]", "plenums.P2.name", "nessuna valvola"},
         {"a plenum of no volume", "\"volume_l\": 0.5", "\"volume_l\": 0", "plenums.P1.volume_l", "Plenum 1 \"P1\": Volume del plenum: valore letto 0 l"},
         {"a valve's ramp out of range", "\"open_ms\": 1", "\"open_ms\": -1", "ends.d1.left.valve.open_ms", "Estremità \"d1.left\": Durata dell'apertura"},
         {"a valve's cd table falling", "[[0, 0.6], [1, 0.8]]", "[[0.5, 0.6], [0.2, 0.8]]", "ends.d1.left.cd_in", "non cresce"},
         {"an open end's loss", "\"inflow_loss\": 0.5", "\"inflow_loss\": -1", "ends.d2.right.inflow_loss", "inflow_loss: valore letto -1"},
-        {"two ducts on their own", "[\"d1.right\", \"d2.left\", \"d3.left\"]", "[\"d1.right\", \"d2.left\"]", "junctions", "Il sistema non è connesso: Condotto 3 \"d3\" non è collegato a Condotto 1 \"d1\"", "\"d3.right\": {", "\"d3.left\": {\"type\": \"anechoic\"}, \"d3.right\": {"},
+        {"two ducts on their own", ", \"d3.left\"], \"model\": \"perdite\", \"losses\": [0, 0.5, 0.25]", "]", "junctions", "Il sistema non è connesso: Condotto 3 \"d3\" non è collegato a Condotto 1 \"d1\"", "\"d3.right\": {", "\"d3.left\": {\"type\": \"anechoic\"}, \"d3.right\": {"},
         {"a duct named twice", "\"name\": \"d3\"", "\"name\": \"d2\"", "ducts.3.name", "Condotto 3 \"d2\": il nome \"d2\" è già"},
         {"a name with a point", "\"name\": \"J1\"", "\"name\": \"J.1\"", "junctions.1.name", "non può contenere punti"},
         {"a sensor beyond its duct", "\"x_mm\": 300", "\"x_mm\": 700", "sensors.2.x_mm", "Sensore 2, x_mm: valore letto 700 mm"},

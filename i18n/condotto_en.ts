@@ -1289,6 +1289,18 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Impossibile creare la cartella &quot;%1&quot;: %2.</source>
         <translation>Cannot create the folder &quot;%1&quot;: %2.</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; non è CHIAVE=VALORI, per esempio ducts.d2.length_mm=500:1500:250.</source>
+        <translation>%1: &quot;%2&quot; is not KEY=VALUES, for instance ducts.d2.length_mm=500:1500:250.</translation>
+    </message>
+    <message>
+        <source>%1: la chiave %2 è di un sistema di condotti, e gli ingressi non ne descrivono uno (--ingressi con &quot;ducts&quot;).</source>
+        <translation>%1: the key %2 is of a system of ducts, and the inputs describe none (--ingressi with &quot;ducts&quot;).</translation>
+    </message>
+    <message>
+        <source>%1: la chiave %2 non indica un valore del sistema (per esempio ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms).</source>
+        <translation>%1: the key %2 names no value of the system (for instance ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms).</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>
@@ -1956,6 +1968,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Impossibile creare la cartella &quot;%1&quot; per le tabelle CSV: %2.</source>
         <translation>Cannot create the folder &quot;%1&quot; for the CSV tables: %2.</translation>
     </message>
+    <message>
+        <source>%1: vale per un condotto solo; in un sistema (un insieme di ingressi con &quot;ducts&quot;) il valore si indica nel suo condotto, estremità o plenum.</source>
+        <translation>%1: is for a single duct; in a system (an input set with &quot;ducts&quot;) the value is given in its duct, end or plenum.</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -2050,6 +2066,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>file CSV dei casi, uno per riga, con le chiavi degli ingressi come colonne (quelle delle opzioni qui sopra e gas, ciascuna facoltativa)</source>
         <translation>CSV file of the cases, one a row, with the keys of the inputs as columns (those of the options above and gas, each optional)</translation>
+    </message>
+    <message>
+        <source>un valore di un sistema di condotti (insieme di --ingressi con &quot;ducts&quot;) per la sua chiave a punti: CHIAVE=VALORI, per esempio ducts.d2.length_mm=500:1500:250 o plenums.P1.pressure_atm=1.5,2; ripetibile</source>
+        <translation>a value of a system of ducts (an --ingressi set with &quot;ducts&quot;) by its dotted key: KEY=VALUES, for instance ducts.d2.length_mm=500:1500:250 or plenums.P1.pressure_atm=1.5,2; may be repeated</translation>
+    </message>
+    <message>
+        <source>CHIAVE=VALORI</source>
+        <translation>KEY=VALUES</translation>
     </message>
 </context>
 <context>
@@ -2734,6 +2758,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il sistema non è connesso: %1 non è collegato a %2 da alcuna giunzione; due sistemi separati si calcolano ciascuno da solo.</source>
         <translation>The system is not connected: %1 is not joined to %2 by any junction; two separate systems are computed each on its own.</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; non indica un valore del sistema: per esempio ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms.</source>
+        <translation>The key &quot;%1&quot; names no value of the system: for instance ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms.</translation>
     </message>
 </context>
 <context>

@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
 #include "run/atomic_file.h"
 #include "run/input_set.h"
+#include "run/system_keys.h"
 
 namespace {
 
@@ -82,12 +84,18 @@ void SummaryColumns::note(const RunInputs& inputs) {
 
 void SummaryColumns::noteGrid(const RunInputs& base, std::span<const GridAxis> axes) {
     note(base);
-    for (const GridAxis& axis : axes)
+    for (const GridAxis& axis : axes) {
+        if (!axis.key) {
+            if (std::find(systemKeys_.begin(), systemKeys_.end(), axis.systemKey) == systemKeys_.end())
+                systemKeys_.push_back(axis.systemKey);
+            continue;
+        }
         for (double v : axis.values) {
             RunInputs one = base;
             setInputValue(one, *axis.key, v);
             note(one);
         }
+    }
 }
 
 std::vector<const InputKey*> SummaryColumns::modelColumns() const {
@@ -107,6 +115,7 @@ std::string summaryCsvHeader(CsvDialect d, const SummaryColumns& columns) {
     h += "gas";
     for (const InputKey& key : inputKeys) (h += d.separator) += key.key;
     for (const InputKey* key : columns.modelColumns()) (h += d.separator) += key->key;
+    for (const std::string& key : columns.systemColumns()) (h += d.separator) += csvQuoted(key, d);
     for (const char* c : outputColumns) (h += d.separator) += c;
     h += "\r\n";
     return h;
@@ -118,6 +127,8 @@ std::string summaryCsvRow(const SweepRow& row, CsvDialect d, const SummaryColumn
     text(out, gasName(s.inputs.gasFlag), d);
     for (const InputKey& key : inputKeys) number(out, keyValue(s.inputs, key), d);
     for (const InputKey* key : columns.modelColumns()) number(out, keyValue(s.inputs, *key), d);
+    for (const std::string& key : columns.systemColumns())
+        number(out, systemKeyValue(s.inputs, key).value_or(std::numeric_limits<double>::quiet_NaN()), d);
     integer(out, s.records, d);
     integer(out, s.meshes, d);
     for (long long w : s.warnings) integer(out, w, d);

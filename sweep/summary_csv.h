@@ -30,9 +30,13 @@ public:
     // value of a key is base's or one of its axis's).
     void noteGrid(const RunInputs& base, std::span<const GridAxis> axes);
     std::vector<const InputKey*> modelColumns() const;
+    // The dotted keys of a system's scalars that the grid varies, shown
+    // after the model's keys in the order of the axes.
+    const std::vector<std::string>& systemColumns() const { return systemKeys_; }
 
 private:
     std::vector<bool> shown_ = std::vector<bool>(modelKeys.size());
+    std::vector<std::string> systemKeys_;
 };
 
 std::string summaryCsvHeader(CsvDialect dialect = rfcCsv, const SummaryColumns& columns = {});

@@ -5,6 +5,7 @@
 #include "numeric/errors.h"
 #include "run/input_set.h"
 #include "run/run_inputs.h"
+#include "run/system_keys.h"
 
 namespace {
 
@@ -183,6 +184,42 @@ TEST(SystemSet, RefusesBadSystemsNamingTheElementAndTheField) {
         } catch (const InputError& e) {
             EXPECT_EQ(e.key(), "ducts") << e.what();
         }
+    }
+}
+
+// Every kind of scalar by its dotted key, in the key's unit: read, set to
+// a new value, read back; a value not given reads as what stands for it.
+TEST(SystemKeys, ReadAndSetEveryScalarByItsDottedKey) {
+    RunInputs in = parsed(systemSet);
+    const struct {
+        const char* key;
+        double value;  // in systemSet
+    } keys[] = {
+        {"ducts.d1.length_mm", 1000},           {"ducts.d3.diameter_mm", 30.1},
+        {"ducts.d1.mesh_mm", 20},               {"ducts.d2.mesh_mm", 30},  // the model's default
+        {"ducts.d2.friction", 0},               {"ducts.d1.friction", 0.005},  // the set's
+        {"ducts.d3.wall.temperature_k", 500},   {"ducts.d2.sections.2.from_mm", 200},
+        {"ducts.d2.sections.1.purity", 0.5},    {"ends.d1.left.valve.open_ms", 1},
+        {"ends.d1.left.cd_out", 0.7},           {"ends.d2.right.inflow_loss", 0.5},
+        {"ends.d2.right.pressure_atm", 1},      {"plenums.P1.volume_l", 0.5},
+        {"plenums.P1.pressure_atm", 2},         {"junctions.J1.losses.2", 0.5},
+        {"sensors.2.x_mm", 300},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(systemKeyValue(in, k.key), k.value);
+        setSystemKeyValue(in, k.key, 123.5);
+        EXPECT_EQ(systemKeyValue(in, k.key), 123.5);
+    }
+    EXPECT_EQ(in.system.ducts[0].length, 0.1235);
+    EXPECT_EQ(in.system.plenums[0].pressure, 123.5);
+    // Keys that name no scalar of this system.
+    for (const char* key : {"ducts.d9.length_mm", "ducts.d2.diameter_mm" /* a shape */, "ducts.d1.wall.temperature_k",
+                            "ducts.d2.sections.3.purity", "ends.d3.right.pressure_atm" /* closed */,
+                            "ends.d1.left.cd_in" /* a table */, "plenums.P1.gas", "sensors.0.x_mm", "ducts", "x"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(systemKeyValue(in, key));
+        EXPECT_THROW(setSystemKeyValue(in, key, 1.0), InputError);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "duct/anechoic_end.h"
+#include "duct/closed_end.h"
 #include "duct/open_end.h"
+#include "duct/reservoir_end.h"
 #include "duct/valve_end.h"
 
 namespace {
@@ -10,6 +13,9 @@ namespace {
 // The side each end's solver is written for.
 constexpr DuctSide sideOf(const ValveToPlenum&) { return DuctSide::left; }
 constexpr DuctSide sideOf(const OpenEnd&) { return DuctSide::right; }
+constexpr DuctSide sideOf(const ClosedEnd&) { return DuctSide::left; }
+constexpr DuctSide sideOf(const Reservoir&) { return DuctSide::right; }
+constexpr DuctSide sideOf(const Anechoic&) { return DuctSide::right; }
 
 void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double dt) {
     if (v.area < closedValveArea)
@@ -20,6 +26,12 @@ void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double
 }
 
 void nativeStep(const OpenEnd& o, Tmesh& mesh, Tboundary& boundary, double dt) { openEnd(mesh, boundary, dt, o); }
+
+void nativeStep(const ClosedEnd&, Tmesh& mesh, Tboundary& boundary, double) { closedEnd(mesh, boundary); }
+
+void nativeStep(const Reservoir& r, Tmesh& mesh, Tboundary& boundary, double dt) { reservoirEnd(mesh, boundary, dt, r); }
+
+void nativeStep(const Anechoic& a, Tmesh& mesh, Tboundary& boundary, double dt) { anechoicEnd(mesh, boundary, dt, a); }
 
 // The mesh seen from its other end: the left and right wave fields exchanged.
 void mirror(Tmesh& m) {

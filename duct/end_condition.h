@@ -28,13 +28,38 @@ struct ValveToPlenum {
 };
 
 // The open end to still ambient air (open_end.h), at the pressure ratio
-// pressure (to 101325 Pa) and the temperature [K].
+// pressure (to 101325 Pa) and the temperature [K]. At inflow the pressure at
+// the duct end lies below the ambient by inflowLoss times the dynamic
+// pressure of the gas drawn in, p_a - p = K rho u^2/2 (0: the end holds the
+// ambient pressure; 1: the loss-free, Bernoulli entry; 1 + zeta: an entry of
+// loss coefficient zeta, e.g. 0.5 for a sharp-edged flush inlet).
 struct OpenEnd {
     double pressure = 1.0;     // [-]
     double temperature = 293.0;  // [K]
+    double inflowLoss = 0.0;   // K [-]
 };
 
-using EndCondition = std::variant<ValveToPlenum, OpenEnd>;
+// A closed end (closed_end.h): a wall across the duct, u = 0 there.
+struct ClosedEnd {};
+
+// A reservoir of fixed state (reservoir_end.h) joined to the duct end
+// without a valve: the pressure ratio pressure, the temperature [K] and the
+// air mass fraction purity of its gas.
+struct Reservoir {
+    double pressure = 1.0;       // [-]
+    double temperature = 293.0;  // [K]
+    double purity = 1.0;         // [-]
+};
+
+// An anechoic end (anechoic_end.h): the duct goes on without end in still
+// air at the pressure ratio pressure and the temperature [K]; a wave leaves
+// through it and nothing comes back.
+struct Anechoic {
+    double pressure = 1.0;       // [-]
+    double temperature = 293.0;  // [K]
+};
+
+using EndCondition = std::variant<ValveToPlenum, OpenEnd, ClosedEnd, Reservoir, Anechoic>;
 
 // The valve flow area below which a valve counts as shut [m2].
 constexpr double closedValveArea = 1e-10;
@@ -56,7 +81,8 @@ enum class DuctSide { left, right };
 
 // One step of the end at the given side of mesh, whose boundary record there
 // is boundary, over dt [s]. Each end's solver is written for one side (the
-// valve for the left end, the open end for the right one); at the other side
+// valve and the closed end for the left end, the open end, the reservoir and
+// the anechoic end for the right one); at the other side
 // it works on the mesh seen from that end (left and right wave fields
 // exchanged, the fluxes' sign turned), so every end can stand at either side.
 // Catches nothing.

@@ -1,41 +1,42 @@
 #include "duct/open_end.h"
 
+#include "duct/crossing_gas.h"
 #include "duct/gas.h"
 
 namespace {
 
-// The gas that crosses the open end, with its wave constants.
-struct CrossingGas {
-    double cp;           // [J/(kg K)]
-    double rhoRef;       // [kg/m3]
-    double aRef;         // [m/s]
-    double purity;       // [-]
-    double temperature;  // [K]
-    double g5;           // [-]
-    double g7;           // [-]
-};
-
-// The ambient air's sound speed at 293 K: the literal 343.11426 m/s
-// (sqrt(1.4 287 293) would give 343.11426668 m/s).
-constexpr double ambientSoundSpeed293 = 343.11426;
-
-// Ambient air drawn in from the atmosphere at the pressure ratio P_a and the
-// temperature T_a [K], with the reference state of the wave relations (the
-// state after an isentropic change to p0), Xa = P_a^(1/7):
-//   tRef = T_a/Xa^2,  aRef = 343.11426 sqrt(tRef/293),  rhoRef = p0/(287 tRef)
-// so that aRef Xa is the ambient sound speed and rhoRef Xa^5 the ambient
-// density p0 P_a/(287 T_a). At P_a = 1 and 293 K: 343.11426 m/s and
-// 101325/(287 293) kg/m3 exactly (293/293 is 1, and so is its root).
-CrossingGas ambientAir(const OpenEnd& ambient) {
-    const double xa = amplitudeRatio(ambient.pressure, 7.0);
-    const double tRef = quot(ambient.temperature, xa * xa);
-    return CrossingGas{1004.5,
-                       quot(p0, 287.0 * tRef),
-                       ambientSoundSpeed293 * root(tRef / ambientTemperature),
-                       1.0,
-                       ambient.temperature,
-                       5.0,
-                       7.0};
+// The reflected amplitude ratio Xr of inflow of gas through an end whose
+// pressure lies K rho u^2/2 below the ambient P_a (open_end.h), from the
+// arriving Xi and the loss-free Xr = xr0:
+//   F(Xr) = Xs^g7 - P_a + c Xs^g5 (Xr - Xi)^2,  c = K rhoRef (g5 aRef)^2/(2 p0)  [-]
+//   F'(Xr) = g7 Xs^(g7-1) + c (g5 Xs^(g5-1) (Xr - Xi)^2 + 2 Xs^g5 (Xr - Xi))
+// Newton steps kept inside the bracket [lo, hi] of the root (a step that
+// leaves it is replaced by the bracket's midpoint), until the step falls
+// below 1e-15 or after 60 steps.
+double lossyInflowWave(double xi, double xr0, double pa, double k, const CrossingGas& gas) {
+    const double c = k * gas.rhoRef * (gas.g5 * gas.aRef) * (gas.g5 * gas.aRef) / (2.0 * p0);
+    // At Xr = Xi nothing flows and the end holds (2 Xi - 1)^g7 < P_a; where
+    // 2 Xi - 1 is not positive the bracket starts at Xs = 0 (F = -P_a).
+    double lo = xi > 0.5 ? xi : 1.0 - xi;
+    double hi = xr0;
+    double xr = xr0;
+    for (int it = 0; it < 60; ++it) {
+        const double xs = xi + xr - 1.0;
+        const double w = xr - xi;
+        const double xsG5 = power(xs, gas.g5);
+        const double f = power(xs, gas.g7) - pa + c * xsG5 * w * w;
+        if (f > 0.0)
+            hi = xr;
+        else
+            lo = xr;
+        const double df = gas.g7 * power(xs, gas.g7 - 1.0) + c * (gas.g5 * quot(xsG5, xs) * w * w + 2.0 * xsG5 * w);
+        double next = xr - quot(f, df);
+        if (!(next > lo && next < hi)) next = (lo + hi) / 2.0;
+        const double step = next - xr;
+        xr = next;
+        if (step < 1e-15 && step > -1e-15) break;
+    }
+    return xr;
 }
 
 } // namespace
@@ -58,28 +59,18 @@ void openEnd(Tmesh& mesh, Tboundary& boundary, double dt, const OpenEnd& ambient
     // An expansion wave (pInc below the wave at rest) draws ambient air in;
     // otherwise the mesh's own gas flows out. The chosen g7 also converts
     // the arriving wave and the ambient pressure.
-    const CrossingGas gas = pInc < rest ? ambientAir(ambient)
-                                        : CrossingGas{mesh.cp, mesh.rhoRef, mesh.aRef, mesh.purity,
-                                                      mesh.temperature, mesh.g5, mesh.g7};
+    const CrossingGas gas = pInc < rest ? outerAir(ambient.pressure, ambient.temperature) : ownGas(mesh);
 
-    // Xi = Pi^(1/g7),  Xr = Xa + 1 - Xi,  Xs = Xr + Xi - 1 (= Xa = P_a^(1/g7))
+    // Xi = Pi^(1/g7),  Xr = Xa + 1 - Xi,  Xs = Xr + Xi - 1 (= Xa = P_a^(1/g7));
+    // with an inflow loss Xr from F(Xr) = 0 (lossyInflowWave) and Xs below Xa.
     const double xi = amplitudeRatio(pInc, gas.g7);
     const double xa = standard ? 1.0 : amplitudeRatio(ambient.pressure, gas.g7);
-    const double xr = (xa + 1.0) - xi;
+    const bool lossyInflow = ambient.inflowLoss != 0.0 && pInc < rest;
+    const double xr = lossyInflow ? lossyInflowWave(xi, (xa + 1.0) - xi, ambient.pressure, ambient.inflowLoss, gas)
+                                  : (xa + 1.0) - xi;
     const double xs = xr + xi - 1.0;
     mesh.pRight = pressureRatio(xs, gas.g7);
 
-    // u = g5 aRef (Xi - Xr) [m/s], positive out of the duct;  rho = rhoRef Xs^g5 [kg/m3]
-    const double u = gas.g5 * gas.aRef * (xi - xr);
-    const double rho = gas.rhoRef * power(xs, gas.g5);
-
-    // e = u^2/2 [J/kg],  dm = rho area u dt [kg],  dE = (cp T + e) dm [J],  dmAir = x dm [kg]
-    const double kin = checked(u * u / 2.0, "energia cinetica all'uscita");
-    const double dMass = checked(rho * mesh.area * u * dt, "massa all'uscita");
-    boundary.kinEnergy = kin;
-    boundary.dMass = dMass;
-    boundary.dEnergy = checked((gas.cp * gas.temperature + kin) * dMass, "energia all'uscita");
-    boundary.dAirMass = checked(gas.purity * dMass, "massa d'aria all'uscita");
-
+    storeCrossing(gas, xi, xr, xs, mesh.area, dt, boundary);
     mesh.pRefRight = pressureRatio(xr, gas.g7);
 }

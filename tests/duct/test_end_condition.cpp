@@ -151,3 +151,55 @@ TEST(EndCondition, TwoShutValvesKeepTheGasIn) {
     EXPECT_NEAR(contentsOf(*duct).mass, mass, 1e-14 * mass);
     EXPECT_GT(duct->mesh[duct->nMesh].pRight, 1.0);  // the wave reached the far end
 }
+
+// Every end at the side its solver is not written for works on the mesh seen
+// from that end: stepped at the right of a mesh, it gives bit for bit the
+// mirror image of the same end stepped at the left of the mirrored mesh (the
+// left and right fields exchanged, the transfers of the opposite sign), for
+// an arriving compression wave and an expansion wave (inflow and outflow).
+TEST(EndCondition, EveryEndIsItsOwnMirrorImage) {
+    const double full = 3.14159265358979 * 0.025 * 0.025 / 4.0;  // [m2]
+    struct Case {
+        const char* what;
+        EndCondition end;
+    };
+    const Case cases[] = {
+        {"valve", ValveToPlenum{1.5, 773.0, 0.0, 0.5 * full}},
+        {"open end", OpenEnd{1.1, 320.0}},
+        {"open end with a loss", OpenEnd{1.0, 293.0, 1.5}},
+        {"closed end", ClosedEnd{}},
+        {"reservoir", Reservoir{1.05, 400.0, 0.5}},
+        {"anechoic end", Anechoic{1.0, 293.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const double pInc : {1.1, 0.9}) {
+            SCOPED_TRACE(pInc);
+            Tmesh left = ambientMesh(0.025, 0.03);
+            left.pIncLeft = pInc;
+            left.pIncRight = 1.03;
+            left.pRefRight = 0.98;
+            Tmesh right = left;
+            std::swap(right.pIncLeft, right.pIncRight);
+            std::swap(right.pRefLeft, right.pRefRight);
+            std::swap(right.pLeft, right.pRight);
+            Tboundary bl{};
+            bl.endARef = 340.0;
+            bl.endXRef = 1.0;
+            bl.throatX = 1.0;
+            Tboundary br = bl;
+            endStep(c.end, DuctSide::left, left, bl, dt);
+            endStep(c.end, DuctSide::right, right, br, dt);
+            EXPECT_EQ(right.pRefRight, left.pRefLeft);
+            EXPECT_EQ(right.pRight, left.pLeft);
+            EXPECT_EQ(right.pIncRight, left.pIncLeft);
+            EXPECT_EQ(right.pRefLeft, left.pRefRight);  // the other end's fields untouched
+            EXPECT_EQ(br.dMass, -bl.dMass);
+            EXPECT_EQ(br.dEnergy, -bl.dEnergy);
+            EXPECT_EQ(br.dAirMass, -bl.dAirMass);
+            EXPECT_EQ(br.kinEnergy, bl.kinEnergy);
+            EXPECT_EQ(br.throatVelocity, bl.throatVelocity);
+            if (!std::holds_alternative<ClosedEnd>(c.end)) EXPECT_NE(bl.dMass, 0.0);
+        }
+    }
+}

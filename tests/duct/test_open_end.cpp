@@ -142,3 +142,63 @@ TEST(OpenEnd, AtAnyAmbient) {
         }
     }
 }
+
+// Inflow through an entry with a loss: the end's pressure lies K rho u^2/2
+// below the ambient, rho and u those of the air drawn in (from the transfers:
+// rho = dm/(area u dt), u = sqrt(2 e)); the more loss, the less air comes in.
+// Outflow does not see the coefficient, nor does a duct at rest. K = 1 against
+// the isentropic entry p_a/p = (1 + M^2/5)^3.5: the velocity head differs
+// from it by M^2/4 of itself (the compressibility of the gas), 0.5 % here.
+TEST(OpenEnd, InflowLoss) {
+    const double pInc = 0.9;
+    Tmesh lossFree = airMesh();
+    lossFree.pIncRight = pInc;
+    Tboundary b0{};
+    openEnd(lossFree, b0, dt);
+    double previousInflow = -b0.dMass;
+    for (const double k : {0.5, 1.0, 1.5, 4.0}) {
+        SCOPED_TRACE(k);
+        Tmesh m = airMesh();
+        m.pIncRight = pInc;
+        Tboundary b{};
+        openEnd(m, b, dt, OpenEnd{1.0, 293.0, k});
+        const double u = std::sqrt(2.0 * b.kinEnergy);  // into the duct [m/s]
+        const double rho = -b.dMass / (area * u * dt);   // [kg/m3]
+        EXPECT_NEAR((1.0 - m.pRight) * p0, k * rho * u * u / 2.0, 1e-9 * p0);
+        EXPECT_LT(-b.dMass, previousInflow);
+        EXPECT_GT(b.dMass, -previousInflow);
+        previousInflow = -b.dMass;
+        // The wave sent back carries the flow: u = 5 aRef (Xr - Xi).
+        const double xr = std::pow(m.pRefRight, 1.0 / 7.0), xi = std::pow(pInc, 1.0 / 7.0);
+        EXPECT_NEAR(5.0 * 343.11426 * (xr - xi), u, 1e-9 * u);
+        EXPECT_NEAR(b.dEnergy, (1004.5 * 293.0 + b.kinEnergy) * b.dMass, 1e-12);
+        if (k == 1.0) {
+            const double a = 343.11426 * std::pow(m.pRight, 1.0 / 7.0);  // aRef Xs [m/s]
+            const double mach = u / a;
+            const double head = 1.0 - m.pRight;  // (p_a - p)/p0
+            const double isentropic = m.pRight * (std::pow(1.0 + mach * mach / 5.0, 3.5) - 1.0);
+            EXPECT_NEAR(head / isentropic, 1.0 - mach * mach / 4.0, 2e-4);
+        }
+
+        Tmesh out = airMesh(), outLossFree = airMesh();
+        out.pIncRight = outLossFree.pIncRight = 1.1;
+        Tboundary bo{}, boLossFree{};
+        openEnd(out, bo, dt, OpenEnd{1.0, 293.0, k});
+        openEnd(outLossFree, boLossFree, dt);
+        EXPECT_EQ(out.pRefRight, outLossFree.pRefRight);
+        EXPECT_EQ(bo.dMass, boLossFree.dMass);
+
+        Tmesh rest = airMesh();
+        Tboundary br{};
+        openEnd(rest, br, dt, OpenEnd{1.0, 293.0, k});
+        EXPECT_EQ(rest.pRefRight, 1.0);
+        EXPECT_EQ(br.dMass, 0.0);
+    }
+    // A negative coefficient has no bracket: it acts as 0.
+    Tmesh negative = airMesh();
+    negative.pIncRight = pInc;
+    Tboundary bn{};
+    openEnd(negative, bn, dt, OpenEnd{1.0, 293.0, -1.0});
+    EXPECT_EQ(negative.pRefRight, lossFree.pRefRight);
+    EXPECT_EQ(bn.dMass, b0.dMass);
+}

@@ -139,7 +139,7 @@ void PhysicsChecker::onStep(const StepView& view) {
     purity1_ = duct.mesh[1].purity;
 
     // Mass and energy of the whole system.
-    double ductMass = 0, energyChange = 0, heat = 0;
+    double ductMass = 0, energyChange = 0, heat = 0, wallHeat = 0;
     for (int i = 1; i <= n; ++i) {
         const Tmesh& m = duct.mesh[i];
         MeshState& old = meshes_[i - 1];
@@ -147,6 +147,7 @@ void PhysicsChecker::onStep(const StepView& view) {
         energyChange += old.cv * (m.mass * m.temperature - old.mass * old.temperature) +
                         (m.mass * m.kinEnergy - old.mass * old.kinEnergy);
         heat += m.frictionHeat;
+        wallHeat += m.wallHeat;
         old = {m.mass, m.cv, m.temperature, m.kinEnergy};
     }
     const Tboundary& open = duct.bound[n];
@@ -156,7 +157,7 @@ void PhysicsChecker::onStep(const StepView& view) {
     maxMassResidual_ = std::max(maxMassResidual_, std::abs(massResidual_));
 
     const double plenumChange = before_.cv * (plenum.mass * plenum.temperature - before_.mass * before_.temperature);
-    energyResidual_ += plenumChange + energyChange - heat + open.dEnergy;
+    energyResidual_ += plenumChange + energyChange - heat - wallHeat + open.dEnergy;
     maxEnergyResidual_ = std::max(maxEnergyResidual_, std::abs(energyResidual_));
     frictionHeat_ += heat;
     before_ = plenum;

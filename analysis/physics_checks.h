@@ -44,10 +44,11 @@
 //    still forming). The value is |W - W_i|/W_i.
 // 4. Energy of the whole system, in the energies the scheme balances: each
 //    step changes a mesh's m (cv T + k) by its boundary energies plus its
-//    friction heat, with cv the mesh's cv before the step (the plenum
+//    friction heat and the heat through its wall (W_i, 0 without a wall
+//    exchange), with cv the mesh's cv before the step (the plenum
 //    likewise with m cv T). Summed over the system the boundary energies
 //    cancel but for the open end:
-//      r_e = sum_k [dE_pl + sum_i (dE_i - Q_i) + dE_out]
+//      r_e = sum_k [dE_pl + sum_i (dE_i - Q_i - W_i) + dE_out]
 //    relative to the initial energy of plenum and duct; the value is
 //    max_k |r_e(k)|.
 #pragma once

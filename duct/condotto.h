@@ -53,6 +53,8 @@ struct Tmesh {
     double extraEnergy1; // further energy source, cleared before use    [J]
     double extraEnergy2; // as extraEnergy1                              [J]
     double waveTravel;   // distance of the faster characteristic in dt  [m]
+    double wallHeat;     // heat through the wall into the gas in the step [J]
+                         // (wall_exchange.h; 0 while the duct has no wall exchange)
 };
 
 // One boundary: the valve end (bound[0]), between mesh i and i+1 (bound[i]),
@@ -89,6 +91,19 @@ struct WaveAmplitudes {
 
 struct StepWork;  // step_work.h
 
+// How the duct's wall exchanges heat with its gas (wall_exchange.h).
+enum class WallModel {
+    off,      // no heat through the wall (the default: the step does not run the exchange)
+    given,    // a given coefficient h
+    colburn,  // h from the Reynolds analogy with the friction coefficient (Colburn)
+};
+
+struct WallExchange {
+    WallModel model = WallModel::off;
+    double h = 0.0;         // given heat-transfer coefficient      [W/(m2 K)]
+    double prandtl = 0.71;  // Prandtl number of the gas, for Colburn (air near 300 K) [-]
+};
+
 using GeometryTable = RangeArray<double, 1, maxTablePoints>;
 
 // One duct, built once per run and stepped once per time step. Its meshes
@@ -122,6 +137,11 @@ public:
     // Working values carried from one step's mesh update to the next step's
     // wave transport (see WaveAmplitudes); not part of the duct's state.
     RangeVector<WaveAmplitudes, 1> amplitudes;  // 1..N
+
+    // Heat through the wall (wall_exchange.h): the model, and the wall's
+    // temperature by mesh (1..N, allocated when the exchange is set).
+    WallExchange wall;
+    RangeVector<double, 1> wallTemperature;  // [K]
 
     // Working space of the time step's passes.
     std::unique_ptr<StepWork> work;

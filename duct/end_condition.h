@@ -75,6 +75,10 @@ struct EndTransfer {
 struct EndTransfers {
     EndTransfer left;   // at the left end of mesh 1 (bound[0])
     EndTransfer right;  // at the right end of mesh N (bound[N])
+    // The heat through the wall into the gas of all meshes in the step,
+    // which the duct's energy gains beside what crossed its ends [J]
+    // (wall_exchange.h; 0 without a wall exchange).
+    double wallHeat = 0.0;
 };
 
 enum class DuctSide { left, right };

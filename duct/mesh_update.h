@@ -4,7 +4,7 @@
 // Mass, energy and air balances of one mesh over one step:
 //   m  = m0 + dM_L - dM_R                                   [kg]
 //   k  = (k_L + k_R)/2                                      [J/kg]
-//   E  = frictionHeat + dE_L - dE_R                         [J]
+//   E  = frictionHeat + wallHeat + dE_L - dE_R              [J]
 //   T  = (E - (m k - m0 k0) + cv m0 T0)/(cv m)              [K]   (old cv for both energies)
 //   x  = (m0 x0 + dMa_L - dMa_R)/m                          [-]
 // then the gas of purity x by the mixture law, the mean superposition
@@ -52,9 +52,10 @@ inline MeshUpdateState meshBalance(const Tmesh& m, const Tboundary& bl, const Tb
     s.mass = checked(m0 + bl.dMass - br.dMass);
     s.kinEnergy = checked((bl.kinEnergy + br.kinEnergy) / 2.0);
     // The further energy sources extraEnergy1 and extraEnergy2 are cleared
-    // before use: they add nothing.
+    // before use: they add nothing. The wall's heat is 0 without a wall
+    // exchange, and adding it then leaves every bit as it was.
     const double extra1 = 0.0, extra2 = 0.0;
-    const double e = m.frictionHeat + extra1 + extra2 + bl.dEnergy - br.dEnergy;  // [J]
+    const double e = m.frictionHeat + m.wallHeat + extra1 + extra2 + bl.dEnergy - br.dEnergy;  // [J]
     s.temperature = quot(e - (s.mass * s.kinEnergy - m0 * k0) + cv * m0 * t0, cv * s.mass);
     s.purity = quot(m0 * x0 + bl.dAirMass - br.dAirMass, s.mass);
     s.gas = mixtureLaw(s.purity);

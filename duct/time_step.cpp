@@ -2,7 +2,8 @@
 // from the state of the previous step before any boundary acts, every
 // boundary sees the new incident waves and the previous gas properties, and
 // every mesh update sees all the fluxes of this step:
-//   1. the valve area of the step;
+//   1. the valve area of the step, and the heat through the wall
+//      (wall_exchange.h), when the duct has a wall exchange;
 //   2. wave transport (wave_transport.h) and friction (friction.h) of meshes 1..N;
 //   3. the boundaries between meshes 1..N-1 (mesh_boundary.h);
 //   4. the right end, at mesh N;
@@ -40,6 +41,7 @@
 #include "duct/mesh_boundary.h"
 #include "duct/mesh_update.h"
 #include "duct/step_work.h"
+#include "duct/wall_exchange.h"
 #include "duct/warning.h"
 #include "duct/wave_transport.h"
 #include "numeric/power_batch.h"
@@ -427,6 +429,7 @@ EndTransfer transferOf(const Tboundary& b, double sign) {
 
 EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
     duct.valveArea = valveAreaOf(leftEnd, rightEnd);
+    const double wallHeat = wallExchangeStage(duct, dt);  // [J], 0 without a wall exchange
     const int n = duct.nMesh;
     const bool batched = n >= 1 && powerKernel() != PowerKernel::scalar;
 
@@ -451,5 +454,5 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
 
-    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0)};
+    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0), wallHeat};
 }

@@ -2763,6 +2763,58 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>La chiave &quot;%1&quot; non indica un valore del sistema: per esempio ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms.</source>
         <translation>The key &quot;%1&quot; names no value of the system: for instance ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms.</translation>
     </message>
+    <message>
+        <source>La chiave &quot;sections&quot; dell&apos;insieme di ingressi deve essere una lista non vuota di sezioni {&quot;from_mm&quot;, &quot;to_mm&quot;, &quot;pressure_atm&quot;, &quot;temperature_k&quot;, &quot;purity&quot;} (letto %1).</source>
+        <translation>The input set&apos;s key &quot;sections&quot; must be a non-empty list of sections {&quot;from_mm&quot;, &quot;to_mm&quot;, &quot;pressure_atm&quot;, &quot;temperature_k&quot;, &quot;purity&quot;} (read %1).</translation>
+    </message>
+    <message>
+        <source>Sezione %1 (sections): deve essere un oggetto JSON (letto %2).</source>
+        <translation>Section %1 (sections): must be a JSON object (read %2).</translation>
+    </message>
+    <message>
+        <source>Sezione %1 (sections): chiave sconosciuta &quot;%2&quot;; ammesse from_mm, to_mm, pressure_atm, temperature_k, purity e wall_temperature_k.</source>
+        <translation>Section %1 (sections): unknown key &quot;%2&quot;; accepted: from_mm, to_mm, pressure_atm, temperature_k, purity and wall_temperature_k.</translation>
+    </message>
+    <message>
+        <source>Sezione %1 (sections): il valore di &quot;%2&quot; deve essere un numero (letto %3).</source>
+        <translation>Section %1 (sections): the value of &quot;%2&quot; must be a number (read %3).</translation>
+    </message>
+    <message>
+        <source>Sezione %1 (sections): indicare from_mm, to_mm, pressure_atm e temperature_k.</source>
+        <translation>Section %1 (sections): give from_mm, to_mm, pressure_atm and temperature_k.</translation>
+    </message>
+    <message>
+        <source>temperatura della parete (0 senza scambio termico)</source>
+        <translation>wall temperature (0: no heat transfer)</translation>
+    </message>
+    <message>
+        <source>coefficiente di scambio termico alla parete (0 non dato)</source>
+        <translation>wall heat-transfer coefficient (0: not given)</translation>
+    </message>
+    <message>
+        <source>scambio alla parete dall&apos;analogia di Colburn (1 sì, 0 no)</source>
+        <translation>wall heat transfer from Colburn&apos;s analogy (1 yes, 0 no)</translation>
+    </message>
+    <message>
+        <source>numero di Prandtl del gas</source>
+        <translation>Prandtl number of the gas</translation>
+    </message>
+    <message>
+        <source>Scambio termico alla parete: indicare il coefficiente (wall_h_w_m2k) oppure l&apos;analogia di Colburn (wall_colburn), non entrambi.</source>
+        <translation>Wall heat transfer: give the coefficient (wall_h_w_m2k) or Colburn&apos;s analogy (wall_colburn), not both.</translation>
+    </message>
+    <message>
+        <source>Scambio termico alla parete: una temperatura della parete vuole anche il coefficiente di scambio (wall_h_w_m2k) oppure l&apos;analogia di Colburn (wall_colburn).</source>
+        <translation>Wall heat transfer: a wall temperature also needs the heat-transfer coefficient (wall_h_w_m2k) or Colburn&apos;s analogy (wall_colburn).</translation>
+    </message>
+    <message>
+        <source>Scambio termico alla parete: indicare la temperatura della parete (wall_temperature_k).</source>
+        <translation>Wall heat transfer: give the wall temperature (wall_temperature_k).</translation>
+    </message>
+    <message>
+        <source>Scambio termico alla parete: l&apos;analogia di Colburn ricava il coefficiente da quello d&apos;attrito, che qui è 0 (friction).</source>
+        <translation>Wall heat transfer: Colburn&apos;s analogy derives the coefficient from the friction coefficient, which is 0 here (friction).</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>
@@ -2915,6 +2967,18 @@ t = %2 ms (step %3)</translation>
         <source>velocita&apos; con attrito</source>
         <translation>velocity with friction</translation>
     </message>
+    <message>
+        <source>calore attraverso la parete</source>
+        <translation>heat through the wall</translation>
+    </message>
+    <message>
+        <source>coefficiente di scambio termico</source>
+        <translation>heat-transfer coefficient</translation>
+    </message>
+    <message>
+        <source>pressione con scambio termico</source>
+        <translation>pressure with heat transfer</translation>
+    </message>
 </context>
 <context>
     <name>misure</name>
@@ -2988,6 +3052,21 @@ t = %2 ms (step %3)</translation>
     </message>
 </context>
 <context>
+    <name>parete</name>
+    <message>
+        <source>Coefficiente di scambio termico alla parete: valore letto %1 W/(m2 K); ammessi i valori finiti maggiori di 0 W/(m2 K).</source>
+        <translation>Wall heat-transfer coefficient: value read %1 W/(m2 K); accepted: finite values greater than 0 W/(m2 K).</translation>
+    </message>
+    <message>
+        <source>Numero di Prandtl del gas: valore letto %1; ammessi i valori finiti maggiori di 0.</source>
+        <translation>Prandtl number of the gas: value read %1; accepted: finite values greater than 0.</translation>
+    </message>
+    <message>
+        <source>Temperatura della parete del condotto: valore letto %1 K; ammessi i valori finiti maggiori di 0 K.</source>
+        <translation>Wall temperature of the duct: value read %1 K; accepted: finite values greater than 0 K.</translation>
+    </message>
+</context>
+<context>
     <name>python</name>
     <message>
         <source>%1: il valore %2 non è un dizionario di ingressi: scrivere per esempio {&quot;length_mm&quot;: 3000}.</source>
@@ -3044,6 +3123,49 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>il nome del file dei risultati è vuoto.</source>
         <translation>the name of the result file is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>sezioni</name>
+    <message>
+        <source>Sezione iniziale %1 del condotto: %2.</source>
+        <translation>Initial section %1 of the duct: %2.</translation>
+    </message>
+    <message>
+        <source>va da %1 a %2; ammesse posizioni finite con l&apos;inizio prima della fine</source>
+        <translation>runs from %1 to %2; accepted: finite positions with the start before the end</translation>
+    </message>
+    <message>
+        <source>inizia a %1; la prima sezione inizia a 0 mm, all&apos;estremità sinistra del condotto</source>
+        <translation>starts at %1; the first section starts at 0 mm, the left end of the duct</translation>
+    </message>
+    <message>
+        <source>inizia a %1, prima della fine della sezione %2 (%3); le sezioni vanno in ordine di posizione, senza sovrapporsi</source>
+        <translation>starts at %1, before the end of section %2 (%3); the sections go in order of position, without overlapping</translation>
+    </message>
+    <message>
+        <source>inizia a %1, dopo la fine della sezione %2 (%3); le sezioni coprono il condotto senza lasciare vuoti</source>
+        <translation>starts at %1, after the end of section %2 (%3); the sections cover the duct without gaps</translation>
+    </message>
+    <message>
+        <source>finisce a %1; l&apos;ultima sezione finisce alla lunghezza del condotto, %2</source>
+        <translation>ends at %1; the last section ends at the length of the duct, %2</translation>
+    </message>
+    <message>
+        <source>pressione %1 atm; ammessi valori finiti maggiori di 0 atm</source>
+        <translation>pressure %1 atm; accepted: finite values greater than 0 atm</translation>
+    </message>
+    <message>
+        <source>temperatura %1 K; ammessi valori finiti maggiori di 0 K</source>
+        <translation>temperature %1 K; accepted: finite values greater than 0 K</translation>
+    </message>
+    <message>
+        <source>purezza %1; ammessi valori da 0 (gas di scarico) a 1 (aria)</source>
+        <translation>purity %1; accepted: values from 0 (exhaust gas) to 1 (air)</translation>
+    </message>
+    <message>
+        <source>temperatura di parete %1 K; ammessi valori finiti maggiori di 0 K, oppure 0 per quella del condotto</source>
+        <translation>wall temperature %1 K; accepted: finite values greater than 0 K, or 0 for the duct&apos;s</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,9 @@
 namespace {
 constexpr const char* places[] = {
     QT_TRANSLATE_NOOP("luogo", "ampiezza dopo l'urto"),
+    QT_TRANSLATE_NOOP("luogo", "calore attraverso la parete"),
     QT_TRANSLATE_NOOP("luogo", "calore d'attrito"),
+    QT_TRANSLATE_NOOP("luogo", "coefficiente di scambio termico"),
     QT_TRANSLATE_NOOP("luogo", "costanti d'onda con gamma = 1"),
     QT_TRANSLATE_NOOP("luogo", "divisione"),
     QT_TRANSLATE_NOOP("luogo", "energia al confine"),
@@ -29,6 +31,7 @@ constexpr const char* places[] = {
     QT_TRANSLATE_NOOP("luogo", "potenza di una base negativa con esponente non intero"),
     QT_TRANSLATE_NOOP("luogo", "potenza di zero con esponente negativo"),
     QT_TRANSLATE_NOOP("luogo", "pressione con attrito"),
+    QT_TRANSLATE_NOOP("luogo", "pressione con scambio termico"),
     QT_TRANSLATE_NOOP("luogo", "purezza"),
     QT_TRANSLATE_NOOP("luogo", "radice quadrata"),
     QT_TRANSLATE_NOOP("luogo", "radice quadrata di un numero negativo"),

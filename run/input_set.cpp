@@ -73,6 +73,24 @@ ordered_json tableJson(const std::vector<TablePoint>& table, double firstToKey, 
     return list;
 }
 
+// The initial sections as a list of objects in the keys' units, each value
+// as the shortest exact decimal; a section's own wall temperature only where
+// it gives one.
+ordered_json sectionsJson(const std::vector<InitialSection>& sections) {
+    ordered_json list = ordered_json::array();
+    for (const InitialSection& s : sections) {
+        ordered_json o;
+        o["from_mm"] = numberJson(shortestScaled(s.from, 1000.0));
+        o["to_mm"] = numberJson(shortestScaled(s.to, 1000.0));
+        o["pressure_atm"] = numberJson(s.pressure);
+        o["temperature_k"] = numberJson(s.temperature);
+        o["purity"] = numberJson(s.purity);
+        if (s.wallTemperature != 0.0) o["wall_temperature_k"] = numberJson(s.wallTemperature);
+        list.push_back(o);
+    }
+    return list;
+}
+
 } // namespace
 
 std::string inputSetJson(const RunInputs& inputs) {
@@ -109,6 +127,7 @@ std::string inputSetJson(const RunInputs& inputs) {
         valve["lift"] = tableJson(model.valve.lift, 1000.0, 1.0);
     if (!valve.empty()) j["valve"] = valve;
     if (!model.shape.empty()) j["shape"] = tableJson(model.shape, 1000.0, 1000.0);
+    if (!model.sections.empty()) j["sections"] = sectionsJson(model.sections);
     return j.dump(2) + "\n";
 }
 
@@ -149,6 +168,60 @@ std::vector<TablePoint> tableOf(const ordered_json& value, const std::string& na
         table.push_back({point[0].get<double>() / firstToKey, point[1].get<double>() / secondToKey});
     }
     return table;
+}
+
+// The initial sections: a non-empty list of objects with the keys from_mm,
+// to_mm, pressure_atm and temperature_k, and optionally purity (1: air) and
+// wall_temperature_k (0: the duct's); positions in mm from the valve end.
+std::vector<InitialSection> sectionsOf(const ordered_json& value) {
+    const std::string name = "sections";
+    const auto refuse = [&](const std::string& text) { throw InputError(text, name); };
+    if (!value.is_array() || value.empty())
+        refuse(fillText(coreText("ingressi", "La chiave \"sections\" dell'insieme di ingressi deve essere una lista non "
+                                             "vuota di sezioni {\"from_mm\", \"to_mm\", \"pressure_atm\", "
+                                             "\"temperature_k\", \"purity\"} (letto %1)."),
+                        {value.dump()}));
+    std::vector<InitialSection> sections;
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const ordered_json& o = value[k];
+        const std::string index = std::to_string(k + 1);
+        if (!o.is_object())
+            refuse(fillText(coreText("ingressi", "Sezione %1 (sections): deve essere un oggetto JSON (letto %2)."),
+                            {index, o.dump()}));
+        InitialSection s;
+        bool from = false, to = false, pressure = false, temperature = false;
+        for (const auto& [key, v] : o.items()) {
+            double* field = key == "from_mm"              ? &s.from
+                            : key == "to_mm"              ? &s.to
+                            : key == "pressure_atm"       ? &s.pressure
+                            : key == "temperature_k"      ? &s.temperature
+                            : key == "purity"             ? &s.purity
+                            : key == "wall_temperature_k" ? &s.wallTemperature
+                                                          : nullptr;
+            if (!field)
+                refuse(fillText(coreText("ingressi", "Sezione %1 (sections): chiave sconosciuta \"%2\"; ammesse "
+                                                     "from_mm, to_mm, pressure_atm, temperature_k, purity e "
+                                                     "wall_temperature_k."),
+                                {index, key}));
+            if (!v.is_number())
+                refuse(fillText(coreText("ingressi", "Sezione %1 (sections): il valore di \"%2\" deve essere un "
+                                                     "numero (letto %3)."),
+                                {index, key, v.dump()}));
+            *field = v.get<double>();
+            from = from || key == "from_mm";
+            to = to || key == "to_mm";
+            pressure = pressure || key == "pressure_atm";
+            temperature = temperature || key == "temperature_k";
+        }
+        if (!from || !to || !pressure || !temperature)
+            refuse(fillText(coreText("ingressi", "Sezione %1 (sections): indicare from_mm, to_mm, pressure_atm e "
+                                                 "temperature_k."),
+                            {index}));
+        s.from /= 1000.0;  // [m]
+        s.to /= 1000.0;    // [m]
+        sections.push_back(s);
+    }
+    return sections;
 }
 
 // "riga L, colonna C" of the byte at offset (0-based) of text; lines and
@@ -253,6 +326,10 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base, const std:
         }
         if (name == "shape") {
             inputs.model.shape = tableOf(value, name, 1000.0, 1000.0);
+            continue;
+        }
+        if (name == "sections") {
+            inputs.model.sections = sectionsOf(value);
             continue;
         }
         if ((name == "cd_in" || name == "cd_out") && !value.is_number()) {

@@ -34,6 +34,8 @@
 
 #include "duct/condotto.h"
 #include "duct/end_condition.h"
+#include "duct/gas.h"
+#include "duct/wall_exchange.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/plenum.h"
@@ -94,6 +96,18 @@ const InputKey keyTable[] = {
      &RunModel::cdIn, "--cd-ingresso", "valvola", 0, 2, false, false, true},
     {"cd_out", CORE_TEXT_NOOP("ingressi", "coefficiente di efflusso verso il plenum"), "", 1.0, nullptr,
      &RunModel::cdOut, "--cd-uscita", "valvola", 0, 2, false, false, true},
+    // The wall: a temperature of a gas, as the plenum's (0: no exchange); a
+    // coefficient from free convection (a few W/(m2 K)) to that of an engine
+    // cylinder's hot gas (a few thousand), up to 1e6; the Prandtl number of
+    // gases near 0.7, of any fluid up to 1e3.
+    {"wall_temperature_k", CORE_TEXT_NOOP("ingressi", "temperatura della parete (0 senza scambio termico)"), "K",
+     1.0, nullptr, &RunModel::wallTemperature, "--temperatura-parete", "condotto", 0, 5000, true},
+    {"wall_h_w_m2k", CORE_TEXT_NOOP("ingressi", "coefficiente di scambio termico alla parete (0 non dato)"),
+     "W/(m2 K)", 1.0, nullptr, &RunModel::wallH, "--scambio-parete", "condotto", 0, 1e6, true},
+    {"wall_colburn", CORE_TEXT_NOOP("ingressi", "scambio alla parete dall'analogia di Colburn (1 sì, 0 no)"), "", 1.0,
+     nullptr, &RunModel::wallColburn, "--colburn", "condotto", 0, 1, true, true},
+    {"wall_prandtl", CORE_TEXT_NOOP("ingressi", "numero di Prandtl del gas"), "", 1.0, nullptr,
+     &RunModel::wallPrandtl, "--prandtl", "condotto", 0, 1000},
 };
 
 // The valve's scalars live in the model's ValveInput.
@@ -348,11 +362,18 @@ void checkSensor(const RunInputs& inputs, const InputKey& key) {
 // the characteristic of the gas at rest at the ambient temperature T_a
 // crosses a mesh in dx / a, a = sqrt(1.4 287 T_a) (343.11 m/s at 293 K),
 // and the transport warns from that step on (its waveTravel no longer
-// below dx).
+// below dx); with sections, the fastest of their gases and the ambient's.
 void checkTimeStep(const RunInputs& inputs) {
     const InputKey& key = *findInputKey("dt_us");
     const double dx = inputs.length / meshCountOf(inputs.length, inputs.model.meshLength);  // [m]
-    const double limit = dx / std::sqrt(1.4 * 287.0 * inputs.model.ambientTemperature);     // [s]
+    // The fastest gas at rest: the ambient air, or the hottest section's gas
+    // (a^2 = gamma R T by the mixture law of its purity).
+    double a2 = 1.4 * 287.0 * inputs.model.ambientTemperature;  // [m2/s2]
+    for (const InitialSection& s : inputs.model.sections) {
+        const GasProperties gas = mixtureLaw(s.purity);
+        a2 = std::max(a2, gas.gamma * gas.gasR * s.temperature);
+    }
+    const double limit = dx / std::sqrt(a2);  // [s]
     if (inputs.model.dt < limit) return;
     refuse(inputs, key,
            fillText(coreText("ingressi", "ammessi i valori minori di %1 µs, il tempo in cui un'onda attraversa una "
@@ -479,11 +500,53 @@ void checkDischargeTable(const RunInputs& inputs, const InputKey& key, const std
     }
 }
 
+// The initial sections against the duct's length, and the wall: a
+// coefficient given or Colburn's, not both, each with a wall temperature,
+// and a wall temperature with one of them; Colburn's coefficient needs a
+// friction coefficient, of which it is a share.
+void checkWall(const RunInputs& inputs) {
+    const RunModel& m = inputs.model;
+    checkInitialSections(m.sections, inputs.length);
+    bool sectionWall = false;
+    for (const InitialSection& s : m.sections) sectionWall = sectionWall || s.wallTemperature > 0.0;
+    const bool given = m.wallH > 0.0, colburn = m.wallColburn == 1.0;
+    if (given && colburn)
+        refuseText("wall_h_w_m2k", coreText("ingressi", "Scambio termico alla parete: indicare il coefficiente "
+                                                        "(wall_h_w_m2k) oppure l'analogia di Colburn (wall_colburn), "
+                                                        "non entrambi."));
+    if (!given && !colburn) {
+        if (m.wallTemperature > 0.0 || sectionWall)
+            refuseText("wall_temperature_k",
+                       coreText("ingressi", "Scambio termico alla parete: una temperatura della parete vuole anche il "
+                                            "coefficiente di scambio (wall_h_w_m2k) oppure l'analogia di Colburn "
+                                            "(wall_colburn)."));
+        return;
+    }
+    if (!(m.wallTemperature > 0.0) && !sectionWall)
+        refuseText("wall_temperature_k",
+                   coreText("ingressi", "Scambio termico alla parete: indicare la temperatura della parete "
+                                        "(wall_temperature_k)."));
+    if (colburn && !(m.friction > 0.0))
+        refuseText("wall_colburn", coreText("ingressi", "Scambio termico alla parete: l'analogia di Colburn ricava il "
+                                                        "coefficiente da quello d'attrito, che qui è 0 (friction)."));
+    checkWallExchange(wallExchangeOf(m), m.wallTemperature, m.sections);
+}
+
 } // namespace
 
 void checkInputKey(const RunInputs& inputs, const InputKey& key) { checkModelKey(inputs, key); }
 
 std::string inputNumberText(double v) { return valueText(v); }
+WallExchange wallExchangeOf(const RunModel& model) {
+    WallExchange wall;
+    wall.h = model.wallH;
+    wall.prandtl = model.wallPrandtl;
+    if (model.wallColburn == 1.0)
+        wall.model = WallModel::colburn;
+    else if (model.wallH > 0.0)
+        wall.model = WallModel::given;
+    return wall;
+}
 
 void checkInputs(const RunInputs& inputs) {
     if (inputs.system.given()) {
@@ -507,4 +570,5 @@ void checkInputs(const RunInputs& inputs) {
     checkValve(inputs);
     checkDischargeTable(inputs, *findInputKey("cd_in"), inputs.model.cdInTable);
     checkDischargeTable(inputs, *findInputKey("cd_out"), inputs.model.cdOutTable);
+    checkWall(inputs);
 }

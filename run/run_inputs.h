@@ -104,6 +104,10 @@ double sensorStation(double x, double dx);
 // at most maxMeshes (300.03 m) [m].
 double longestDuct();
 
+// The wall exchange of the model: Colburn's with wallColburn 1, else a
+// given coefficient when wallH > 0, else off (duct/wall_exchange.h).
+WallExchange wallExchangeOf(const RunModel& model);
+
 // Refuses inputs that cannot give a meaningful run, before anything is
 // created, with an InputError naming the field, the value read, the accepted
 // range and its unit:
@@ -119,7 +123,10 @@ double longestDuct();
 //   the model's scalars within their rows' ranges, the time step below the
 //   stability limit of the gas at rest at the ambient temperature, and the
 //   tables (shape, lift curve, discharge coefficients: fractions rising
-//   within 0..1, Cd above 0 and up to 2, not beside their constant).
+//   within 0..1, Cd above 0 and up to 2, not beside their constant);
+//   the initial sections covering the duct (checkInitialSections) and the
+//   wall (a coefficient or Colburn's, not both, each with a wall
+//   temperature, Colburn's with friction).
 // With a system (inputs.system.given()), checkSystem (system_checks.h) in
 // place of the checks of the single duct.
 void checkInputs(const RunInputs& inputs);

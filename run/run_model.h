@@ -1,7 +1,8 @@
 // The model's constants of a run as inputs: the run length and time step,
 // the plenum temperature, the ambient air, the wall friction, the mesh
 // length, the duct's shape, the valve schedule and its discharge
-// coefficients. Every default is the value the model had
+// coefficients, the initial state by sections, the heat through the wall.
+// Every default is the value the model had
 // before these became inputs, so a run with the defaults writes the same
 // bytes as ever.
 #pragma once
@@ -9,6 +10,8 @@
 #include <array>
 #include <string>
 #include <vector>
+
+#include "duct/initial_sections.h"
 
 // A point of a table: two values in the units of the key that holds it.
 using TablePoint = std::array<double, 2>;
@@ -52,6 +55,17 @@ struct RunModel {
     // beyond them; a table given replaces the constant.
     double cdIn = 0, cdOut = 0;           // [-]
     std::vector<TablePoint> cdInTable, cdOutTable;
+    // The duct's initial state by sections (x from the valve end [m]); empty:
+    // the ambient air everywhere.
+    std::vector<InitialSection> sections;
+    // Heat through the wall (duct/wall_exchange.h), off while the wall's
+    // temperature is 0: a given coefficient, or with wallColburn 1 one from
+    // Colburn's analogy with the friction coefficient and the gas's Prandtl
+    // number.
+    double wallTemperature = 0;           // 0: no heat through the wall [K]
+    double wallH = 0;                     // 0: not given                [W/(m2 K)]
+    double wallColburn = 0;               // 1: h from Colburn's analogy [-]
+    double wallPrandtl = 0.71;            //                             [-]
 
     bool operator==(const RunModel&) const = default;
 };

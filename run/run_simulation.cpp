@@ -15,7 +15,9 @@
 #include <optional>
 
 #include "duct/condotto.h"
+#include "duct/initial_sections.h"
 #include "duct/time_step.h"
+#include "duct/wall_exchange.h"
 #include "numeric/errors.h"
 #include "run/discharge_coefficient.h"
 #include "run/mesh_positions.h"
@@ -247,6 +249,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         }
         duct = std::make_unique<Tcondotto>(diameters, positions, points, model.friction, model.meshLength,
                                            model.ambientPressure, model.ambientTemperature);
+        setInitialSections(*duct, model.sections);
+        setWallExchange(*duct, wallExchangeOf(model), model.wallTemperature, model.sections);
         sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);

@@ -168,3 +168,16 @@ TEST(PhysicsChecks, WithoutFrictionMassAndEnergyAreKeptOnAnyModel) {
     EXPECT_TRUE(results[3].passed) << results[3].value;  // energy, 1e-12
     EXPECT_EQ(results[0].samples, 3000);
 }
+
+TEST(PhysicsChecks, TheEnergyBalanceCountsTheHeatThroughTheWall) {
+    // The default run with Colburn's exchange against a wall at 600 K: the
+    // duct's gas gains heat the ends did not bring, and the balance holds to
+    // rounding only with it counted (without, the residual is of the order
+    // of that heat, some 1e-3 of the energy).
+    RunInputs in;
+    in.model.wallTemperature = 600.0;
+    in.model.wallColburn = 1.0;
+    const std::vector<CheckResult> results = checksOf(in);
+    EXPECT_TRUE(results[0].passed) << results[0].value;  // mass, 1e-12
+    EXPECT_TRUE(results[3].passed) << results[3].value;  // energy, 1e-12
+}

@@ -4,6 +4,7 @@
 
 #include "duct/anechoic_end.h"
 #include "duct/closed_end.h"
+#include "duct/junction_port.h"
 #include "duct/open_end.h"
 #include "duct/reservoir_end.h"
 #include "duct/valve_end.h"
@@ -16,6 +17,7 @@ constexpr DuctSide sideOf(const OpenEnd&) { return DuctSide::right; }
 constexpr DuctSide sideOf(const ClosedEnd&) { return DuctSide::left; }
 constexpr DuctSide sideOf(const Reservoir&) { return DuctSide::right; }
 constexpr DuctSide sideOf(const Anechoic&) { return DuctSide::right; }
+constexpr DuctSide sideOf(const JunctionPort&) { return DuctSide::right; }
 
 void nativeStep(const ValveToPlenum& v, Tmesh& mesh, Tboundary& boundary, double dt) {
     if (v.area < closedValveArea)
@@ -32,6 +34,10 @@ void nativeStep(const ClosedEnd&, Tmesh& mesh, Tboundary& boundary, double) { cl
 void nativeStep(const Reservoir& r, Tmesh& mesh, Tboundary& boundary, double dt) { reservoirEnd(mesh, boundary, dt, r); }
 
 void nativeStep(const Anechoic& a, Tmesh& mesh, Tboundary& boundary, double dt) { anechoicEnd(mesh, boundary, dt, a); }
+
+void nativeStep(const JunctionPort& j, Tmesh& mesh, Tboundary& boundary, double) {
+    junctionPortEnd(mesh, boundary, j.answer);
+}
 
 // The mesh seen from its other end: the left and right wave fields exchanged.
 void mirror(Tmesh& m) {

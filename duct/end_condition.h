@@ -59,7 +59,30 @@ struct Anechoic {
     double temperature = 293.0;  // [K]
 };
 
-using EndCondition = std::variant<ValveToPlenum, OpenEnd, ClosedEnd, Reservoir, Anechoic>;
+// What a junction hands to one of its ports for one step (junction.h), seen
+// from the duct's end as at a right end: transfers positive out of the duct,
+// into the junction.
+struct JunctionAnswer {
+    double reflected = 1.0;      // wave sent back into the duct            [-]
+    double superposition = 1.0;  // superposition pressure ratio at the port [-]
+    double dMass = 0.0;          // mass into the junction                  [kg]
+    double dEnergy = 0.0;        // energy into the junction                [J]
+    double dAirMass = 0.0;       // air mass into the junction              [kg]
+    double kinEnergy = 0.0;      // u^2/2 of the gas at the port            [J/kg]
+    bool solved = false;         // set by the network's junction solve
+};
+
+// One port of a junction of a network (network.h): the end of a duct that
+// meets the junction. The network solves the junction from the incident
+// waves of all its ports and stores each port's answer here before the end
+// step, which then only applies it (junction_port.h).
+struct JunctionPort {
+    int junction = 0;  // index in Network::junctions
+    int port = 0;      // index in that junction's ports
+    JunctionAnswer answer{};
+};
+
+using EndCondition = std::variant<ValveToPlenum, OpenEnd, ClosedEnd, Reservoir, Anechoic, JunctionPort>;
 
 // The valve flow area below which a valve counts as shut [m2].
 constexpr double closedValveArea = 1e-10;

@@ -425,15 +425,15 @@ EndTransfer transferOf(const Tboundary& b, double sign) {
     return {sign * b.dMass, sign * b.dAirMass, sign * b.dEnergy};
 }
 
+// Whether the passes run as batches over all meshes (a vector kernel).
+bool batchedPasses(const Tcondotto& duct) { return duct.nMesh >= 1 && powerKernel() != PowerKernel::scalar; }
+
 } // namespace
 
-EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
-    duct.valveArea = valveAreaOf(leftEnd, rightEnd);
+double stepInterior(Tcondotto& duct, double dt) {
     const double wallHeat = wallExchangeStage(duct, dt);  // [J], 0 without a wall exchange
     const int n = duct.nMesh;
-    const bool batched = n >= 1 && powerKernel() != PowerKernel::scalar;
-
-    if (batched) {
+    if (batchedPasses(duct)) {
         std::visit(
             [&](auto& work) {
                 transportAndFrictionPasses(duct, *work, dt);
@@ -444,15 +444,30 @@ EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
         transportAndFriction(duct, dt);
         for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     }
+    return wallHeat;
+}
 
+EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
+    const int n = duct.nMesh;
     // With no mesh (a negative length) this is where the step fails, with a range error.
     endStep(rightEnd, DuctSide::right, duct.mesh[n], duct.bound[n], dt);
     endStep(leftEnd, DuctSide::left, duct.mesh[1], duct.bound[0], dt);
+    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0)};
+}
 
-    if (batched)
+void stepMeshUpdate(Tcondotto& duct) {
+    const int n = duct.nMesh;
+    if (batchedPasses(duct))
         std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else
         for (int i = 1; i <= n; ++i) meshUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+}
 
-    return {transferOf(duct.bound[0], 1.0), transferOf(duct.bound[n], -1.0), wallHeat};
+EndTransfers timeStep(Tcondotto& duct, const EndCondition& leftEnd, const EndCondition& rightEnd, double dt) {
+    duct.valveArea = valveAreaOf(leftEnd, rightEnd);
+    const double wallHeat = stepInterior(duct, dt);
+    EndTransfers transfers = stepEnds(duct, leftEnd, rightEnd, dt);
+    stepMeshUpdate(duct);
+    transfers.wallHeat = wallHeat;
+    return transfers;
 }

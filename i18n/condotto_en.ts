@@ -2203,6 +2203,17 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     </message>
 </context>
 <context>
+    <name>giunzioni</name>
+    <message>
+        <source>Estremo di condotto su una giunzione non risolta: una giunzione si calcola solo con il passo della rete.</source>
+        <translation>Duct end on an unsolved junction: a junction is computed only by the network&apos;s step.</translation>
+    </message>
+    <message>
+        <source>Un estremo di una giunzione non è più una porta della giunzione.</source>
+        <translation>An end of a junction is no longer a port of the junction.</translation>
+    </message>
+</context>
+<context>
     <name>grandezze</name>
     <message>
         <source>pressione</source>
@@ -2979,6 +2990,42 @@ t = %2 ms (step %3)</translation>
         <source>pressione con scambio termico</source>
         <translation>pressure with heat transfer</translation>
     </message>
+    <message>
+        <source>bilancio di massa della giunzione</source>
+        <translation>mass balance of the junction</translation>
+    </message>
+    <message>
+        <source>energia alla giunzione</source>
+        <translation>energy at the junction</translation>
+    </message>
+    <message>
+        <source>energia cinetica alla giunzione</source>
+        <translation>kinetic energy at the junction</translation>
+    </message>
+    <message>
+        <source>giunzione con perdite</source>
+        <translation>junction with losses</translation>
+    </message>
+    <message>
+        <source>massa alla giunzione</source>
+        <translation>mass at the junction</translation>
+    </message>
+    <message>
+        <source>massa d&apos;aria alla giunzione</source>
+        <translation>air mass at the junction</translation>
+    </message>
+    <message>
+        <source>onda alla giunzione</source>
+        <translation>wave at the junction</translation>
+    </message>
+    <message>
+        <source>portata alla giunzione</source>
+        <translation>mass flow at the junction</translation>
+    </message>
+    <message>
+        <source>velocita&apos; alla giunzione</source>
+        <translation>velocity at the junction</translation>
+    </message>
 </context>
 <context>
     <name>misure</name>
@@ -3166,6 +3213,61 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>temperatura di parete %1 K; ammessi valori finiti maggiori di 0 K, oppure 0 per quella del condotto</source>
         <translation>wall temperature %1 K; accepted: finite values greater than 0 K, or 0 for the duct&apos;s</translation>
+    </message>
+</context>
+<context>
+    <name>rete</name>
+    <message>
+        <source>sinistro</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>destro</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 unisce %2 estremi di condotto: ne servono almeno due.</source>
+        <translation>Junction %1 joins %2 duct ends: at least two are needed.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 ha %2 coefficienti di perdita per %3 estremi: ne serve uno per estremo.</source>
+        <translation>Junction %1 has %2 loss coefficients for %3 ends: one per end is needed.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 ha un coefficiente di perdita non valido all&apos;estremo %2: serve un numero finito maggiore o uguale a 0.</source>
+        <translation>Junction %1 has an invalid loss coefficient at end %2: a finite number greater than or equal to 0 is needed.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 nomina il condotto %2, che la rete non ha (condotti da 1 a %3).</source>
+        <translation>Junction %1 names duct %2, which the network does not have (ducts 1 to %3).</translation>
+    </message>
+    <message>
+        <source>L&apos;estremo %1 del condotto %2 è già su una giunzione: la giunzione %3 non può usarlo.</source>
+        <translation>The %1 end of duct %2 is already on a junction: junction %3 cannot use it.</translation>
+    </message>
+    <message>
+        <source>La rete non ha condotti.</source>
+        <translation>The network has no ducts.</translation>
+    </message>
+    <message>
+        <source>Il condotto %1 non ha mesh.</source>
+        <translation>Duct %1 has no meshes.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 non è stata costruita con le sue porte.</source>
+        <translation>Junction %1 was not built with its ports.</translation>
+    </message>
+    <message>
+        <source>La giunzione %1 e l&apos;estremo %2 che essa unisce non si corrispondono.</source>
+        <translation>Junction %1 and its end %2 do not match.</translation>
+    </message>
+    <message>
+        <source>Il condotto %1 termina su una giunzione che la rete non ha.</source>
+        <translation>Duct %1 ends on a junction that the network does not have.</translation>
+    </message>
+    <message>
+        <source>La rete non è connessa: il condotto %1 non è unito al condotto 1 da alcuna giunzione.</source>
+        <translation>The network is not connected: no junction joins duct %1 to duct 1.</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "numeric/errors.h"
 #include "run/input_set.h"
 #include "run/run_inputs.h"
 #include "run/system_keys.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -223,6 +226,24 @@ TEST(SystemKeys, ReadAndSetEveryScalarByItsDottedKey) {
         EXPECT_FALSE(systemKeyValue(in, key));
         EXPECT_THROW(setSystemKeyValue(in, key, 1.0), InputError);
     }
+}
+
+// A valve end's lift file is read from the set's folder, and a set written
+// elsewhere reads the same file again.
+TEST(SystemSet, AValveEndsLiftFileFromTheSetsFolder) {
+    fixtures::TempDir dir;
+    std::filesystem::create_directories(dir.path / "a");
+    std::filesystem::create_directories(dir.path / "b");
+    std::ofstream(dir.file("a/lift.csv")) << "0,0\n1,1\n3,0\n";
+    std::ofstream(dir.file("a/set.json")) << R"({"ducts": [{"name": "d1", "length_mm": 600, "diameter_mm": 25}],
+        "ends": {"d1.left": {"type": "valve", "plenum": "P1", "valve": {"lift_file": "lift.csv"}},
+                 "d1.right": {"type": "open"}},
+        "plenums": [{"name": "P1", "volume_l": 0.5, "pressure_atm": 2, "temperature_k": 773}]})";
+    const RunInputs in = readInputSet(dir.file("a/set.json"));
+    ASSERT_EQ(in.system.ends.at(0).valve.lift.size(), 3u);
+    EXPECT_EQ(in.system.ends[0].valve.lift[1][0], 0.001);
+    writeInputSet(in, dir.file("b/moved.json"));
+    EXPECT_EQ(readInputSet(dir.file("b/moved.json")).system.ends[0].valve.lift, in.system.ends[0].valve.lift);
 }
 
 } // namespace

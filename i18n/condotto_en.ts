@@ -3451,5 +3451,9 @@ t = %2 ms (step %3)</translation>
         <source>scarto massimo relativo all&apos;energia iniziale %1 J di tutti i condotti e plenum; calore d&apos;attrito %2 J, dalla parete %3 J</source>
         <translation>largest deviation relative to the initial energy %1 J of all ducts and plenums; friction heat %2 J, from the wall %3 J</translation>
     </message>
+    <message>
+        <source>; calore attraverso la parete %1 J</source>
+        <translation>; heat through the wall %1 J</translation>
+    </message>
 </context>
 </TS>

@@ -31,6 +31,9 @@ class ChecksPanel;
 class ComparePanel;
 class ExportMenu;
 class ResultFiles;
+class SpectrumPanel;
+class OptimiseDialog;
+class SweepExplorer;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -104,6 +107,8 @@ public:
     // A dock of the workbench on the right, closed, with its toggle on the
     // tool bar.
     QDockWidget* addWorkbenchDock(const QString& title, const char* name, QWidget* content);
+    // The dialog "ottimizza", made at its first use.
+    OptimiseDialog* optimiseDialog();
 
     QFrame* Panel1;
     QFrame* Panel2;
@@ -121,6 +126,7 @@ public:
     QAction* calcola1;
     QAction* esci1;
     QAction* apri1;
+    QAction* ottimizza1;  // "ottimizza...": the dialog of the goal-seeking over the inputs
     QAction* English1;  // menu "lingua": English from the next start
     ResultFiles* Files1;   // the menu "file": results and inputs saved and loaded
     ExportMenu* Esporta1;  // the menu "esporta": pictures and CSV tables
@@ -142,6 +148,10 @@ public:
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
+    SpectrumPanel* Spectrum1;  // the dock "spettro": the spectrum of a sensor or probe trace
+    QDockWidget* SpectrumDock;
+    SweepExplorer* Explorer1;  // the dock "esplora variazione": a sweep's table as points
+    QDockWidget* ExplorerDock;
     QDockWidget* CompareDock;
     QDockWidget* ChecksDock;
     QLabel* StatusLabel;    // progress, file and truncation notes
@@ -173,6 +183,7 @@ private:
     RunFunction run_;
     ErrorDisplay showError_;
     std::unique_ptr<RunHistory> history_;    // shown
+    OptimiseDialog* optimise_ = nullptr;      // owned as a child
     std::unique_ptr<RunHistory> recording_;  // filled by the running computation
     std::unique_ptr<HistoryRecorder> recorder_;
     BeepObserver beep_;

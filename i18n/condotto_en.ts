@@ -1693,6 +1693,18 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>Impossibile creare la cartella &quot;%1&quot;: %2.</source>
         <translation>Cannot create the folder &quot;%1&quot;: %2.</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; non è CHIAVE=VALORI, per esempio ducts.d2.length_mm=500:1500:250.</source>
+        <translation>%1: &quot;%2&quot; is not KEY=VALUES, for instance ducts.d2.length_mm=500:1500:250.</translation>
+    </message>
+    <message>
+        <source>%1: la chiave %2 è di un sistema di condotti, e gli ingressi non ne descrivono uno (--ingressi con &quot;ducts&quot;).</source>
+        <translation>%1: the key %2 is of a system of ducts, and the inputs describe none (--ingressi with &quot;ducts&quot;).</translation>
+    </message>
+    <message>
+        <source>%1: la chiave %2 non indica un valore del sistema (per esempio ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms).</source>
+        <translation>%1: the key %2 names no value of the system (for instance ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms).</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>
@@ -2599,6 +2611,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>thread tra cui ogni passo divide le mesh del condotto, da 1 a 3, con gli stessi risultati (predefinito, o 0: 2 o 3 per un condotto di almeno %1 mesh quando la macchina ha CPU libere, altrimenti 1)</source>
         <translation>threads among which each step divides the duct&apos;s meshes, 1 to 3, with the same results (default, or 0: 2 or 3 for a duct of at least %1 meshes when the machine has idle CPUs, otherwise 1)</translation>
     </message>
+    <message>
+        <source>%1: vale per un condotto solo; in un sistema (un insieme di ingressi con &quot;ducts&quot;) il valore si indica nel suo condotto, estremità o plenum.</source>
+        <translation>%1: is for a single duct; in a system (an input set with &quot;ducts&quot;) the value is given in its duct, end or plenum.</translation>
+    </message>
+    <message>
+        <source>file dei condotti: %1</source>
+        <translation>files of the ducts: %1</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -2713,6 +2733,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>--formato: &quot;%1&quot; non è un formato: scegliere cnd, nc o entrambi.</source>
         <translation>--formato: &quot;%1&quot; is not a format: choose cnd, nc or entrambi.</translation>
+    </message>
+    <message>
+        <source>un valore di un sistema di condotti (insieme di --ingressi con &quot;ducts&quot;) per la sua chiave a punti: CHIAVE=VALORI, per esempio ducts.d2.length_mm=500:1500:250 o plenums.P1.pressure_atm=1.5,2; ripetibile</source>
+        <translation>a value of a system of ducts (an --ingressi set with &quot;ducts&quot;) by its dotted key: KEY=VALUES, for instance ducts.d2.length_mm=500:1500:250 or plenums.P1.pressure_atm=1.5,2; may be repeated</translation>
+    </message>
+    <message>
+        <source>CHIAVE=VALORI</source>
+        <translation>KEY=VALUES</translation>
     </message>
 </context>
 <context>
@@ -3072,10 +3100,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>The input set has values nested deeper than %1 levels: a set is an object of texts and numbers.</translation>
     </message>
     <message>
-        <source>L&apos;insieme di ingressi ha più di %1 chiavi: un insieme ne ha una dozzina.</source>
-        <translation>The input set has more than %1 keys: a set has a dozen.</translation>
-    </message>
-    <message>
         <source>L&apos;insieme di ingressi non è un testo JSON valido (%1).</source>
         <translation>The input set is not valid JSON text (%1).</translation>
     </message>
@@ -3350,6 +3374,202 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>onde coerenti con la massa delle mesh (0 o 1)</source>
         <translation>waves consistent with the meshes&apos; mass (0 or 1)</translation>
+    </message>
+    <message>
+        <source>L&apos;insieme di ingressi ha più di %1 chiavi.</source>
+        <translation>The input set has more than %1 keys.</translation>
+    </message>
+    <message>
+        <source>%1: il nome è vuoto; ogni elemento ha un nome.</source>
+        <translation>%1: the name is empty; every element has a name.</translation>
+    </message>
+    <message>
+        <source>%1: il nome non può contenere punti (le estremità si scrivono &quot;nome.left&quot;).</source>
+        <translation>%1: the name cannot hold points (the ends are written &quot;name.left&quot;).</translation>
+    </message>
+    <message>
+        <source>%1: il nome &quot;%2&quot; è già di un altro elemento dello stesso tipo.</source>
+        <translation>%1: the name &quot;%2&quot; already belongs to another element of the same kind.</translation>
+    </message>
+    <message>
+        <source>%1, parete</source>
+        <translation>%1, wall</translation>
+    </message>
+    <message>
+        <source>Il sistema ha %1 mesh in tutto; ammesse al più %2 (i condotti insieme).</source>
+        <translation>The system has %1 meshes in all; at most %2 accepted (the ducts together).</translation>
+    </message>
+    <message>
+        <source>%1: nessuna valvola lo collega a un condotto (un&apos;estremità &quot;valve&quot; con &quot;plenum&quot;: &quot;%2&quot;).</source>
+        <translation>%1: no valve connects it to a duct (an end &quot;valve&quot; with &quot;plenum&quot;: &quot;%2&quot;).</translation>
+    </message>
+    <message>
+        <source>%1, plenum: nessun plenum si chiama &quot;%2&quot;.</source>
+        <translation>%1, plenum: no plenum is named &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: nessun condotto si chiama &quot;%2&quot;.</source>
+        <translation>%1: no duct is named &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: è di tipo &quot;junction&quot; ma nessuna giunzione la elenca fra le sue porte (ports).</source>
+        <translation>%1: it is of type &quot;junction&quot; but no junction lists it among its ports (ports).</translation>
+    </message>
+    <message>
+        <source>%1, junction: indica la giunzione &quot;%2&quot;, ma è una porta della giunzione &quot;%3&quot;.</source>
+        <translation>%1, junction: names the junction &quot;%2&quot;, but it is a port of the junction &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, ports: %2 porte; una giunzione unisce almeno due estremità di condotti.</source>
+        <translation>%1, ports: %2 ports; a junction joins at least two duct ends.</translation>
+    </message>
+    <message>
+        <source>%1, model: modello &quot;%2&quot; sconosciuto; ammessi: %3.</source>
+        <translation>%1, model: unknown model &quot;%2&quot;; accepted: %3.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot;: nessun condotto si chiama &quot;%3&quot;.</source>
+        <translation>%1, ports: &quot;%2&quot;: no duct is named &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot; è elencata due volte.</source>
+        <translation>%1, ports: &quot;%2&quot; is listed twice.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot; è già una porta della giunzione &quot;%3&quot;; un&apos;estremità sta in una giunzione sola.</source>
+        <translation>%1, ports: &quot;%2&quot; is already a port of the junction &quot;%3&quot;; an end belongs to one junction only.</translation>
+    </message>
+    <message>
+        <source>%1, ports: &quot;%2&quot; ha già una condizione di tipo &quot;%3&quot; in &quot;ends&quot;; un&apos;estremità ha una condizione sola.</source>
+        <translation>%1, ports: &quot;%2&quot; already has a condition of type &quot;%3&quot; in &quot;ends&quot;; an end has one condition only.</translation>
+    </message>
+    <message>
+        <source>%1, losses: i coefficienti di perdita valgono per il modello &quot;perdite&quot;.</source>
+        <translation>%1, losses: the loss coefficients are for the model &quot;perdite&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, losses: %2 coefficienti per %3 porte; se ne indica uno per porta, nell&apos;ordine di ports.</source>
+        <translation>%1, losses: %2 coefficients for %3 ports; give one a port, in the order of ports.</translation>
+    </message>
+    <message>
+        <source>%1: l&apos;estremità &quot;%2&quot; non ha una condizione; indicarla in &quot;ends&quot; oppure fra le porte di una giunzione.</source>
+        <translation>%1: the end &quot;%2&quot; has no condition; give it in &quot;ends&quot; or among the ports of a junction.</translation>
+    </message>
+    <message>
+        <source>Il sistema non è connesso: %1 non è collegato a %2 da alcuna giunzione; due sistemi separati si calcolano ciascuno da solo.</source>
+        <translation>The system is not connected: %1 is not joined to %2 by any junction; two separate systems are computed each on its own.</translation>
+    </message>
+    <message>
+        <source>%1, duct: nessun condotto si chiama &quot;%2&quot;.</source>
+        <translation>%1, duct: no duct is named &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>ammessi i valori da %1 a %2 mm sul condotto &quot;%3&quot; (da oltre mezza mesh dall&apos;estremità sinistra fino alla fine del condotto)</source>
+        <translation>values from %1 to %2 mm on the duct &quot;%3&quot; accepted (from beyond half a mesh from the left end to the end of the duct)</translation>
+    </message>
+    <message>
+        <source>Condotto %1</source>
+        <translation>Duct %1</translation>
+    </message>
+    <message>
+        <source>Condotto %1 &quot;%2&quot;</source>
+        <translation>Duct %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Plenum %1</source>
+        <translation>Plenum %1</translation>
+    </message>
+    <message>
+        <source>Plenum %1 &quot;%2&quot;</source>
+        <translation>Plenum %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Giunzione %1</source>
+        <translation>Junction %1</translation>
+    </message>
+    <message>
+        <source>Giunzione %1 &quot;%2&quot;</source>
+        <translation>Junction %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Estremità &quot;%1&quot;</source>
+        <translation>End &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Sensore %1</source>
+        <translation>Sensor %1</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; non indica un valore del sistema: per esempio ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms.</source>
+        <translation>The key &quot;%1&quot; names no value of the system: for instance ducts.d1.length_mm, plenums.P1.pressure_atm, ends.d1.left.valve.open_ms.</translation>
+    </message>
+    <message>
+        <source>%1: chiave sconosciuta &quot;%2&quot;; ammesse: %3.</source>
+        <translation>%1: unknown key &quot;%2&quot;; accepted: %3.</translation>
+    </message>
+    <message>
+        <source>%1: manca la chiave &quot;%2&quot;.</source>
+        <translation>%1: the key &quot;%2&quot; is missing.</translation>
+    </message>
+    <message>
+        <source>%1 deve essere un oggetto JSON (letto %2).</source>
+        <translation>%1 must be a JSON object (read %2).</translation>
+    </message>
+    <message>
+        <source>%1, %2: deve essere un numero in %3 (letto %4).</source>
+        <translation>%1, %2: must be a number in %3 (read %4).</translation>
+    </message>
+    <message>
+        <source>%1, %2: deve essere un numero (letto %3).</source>
+        <translation>%1, %2: must be a number (read %3).</translation>
+    </message>
+    <message>
+        <source>%1, %2: deve essere un testo (letto %3).</source>
+        <translation>%1, %2: must be a text (read %3).</translation>
+    </message>
+    <message>
+        <source>%1, gas: ammessi &quot;aria&quot; e &quot;scarico&quot; (letto %2).</source>
+        <translation>%1, gas: &quot;aria&quot; and &quot;scarico&quot; accepted (read %2).</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; dell&apos;insieme di ingressi deve essere una lista (letto %2).</source>
+        <translation>The key &quot;%1&quot; of the input set must be a list (read %2).</translation>
+    </message>
+    <message>
+        <source>%1, h_w_m2k: ammessi un numero in W/(m2 K) oppure &quot;colburn&quot; (letto %2).</source>
+        <translation>%1, h_w_m2k: a number in W/(m2 K) or &quot;colburn&quot; accepted (read %2).</translation>
+    </message>
+    <message>
+        <source>%1: indicare il diametro (diameter_mm) oppure la forma (shape), uno dei due.</source>
+        <translation>%1: give the diameter (diameter_mm) or the shape (shape), one of the two.</translation>
+    </message>
+    <message>
+        <source>%1: un&apos;estremità si scrive con il nome del condotto seguito da &quot;.left&quot; o &quot;.right&quot;.</source>
+        <translation>%1: an end is written as the duct&apos;s name followed by &quot;.left&quot; or &quot;.right&quot;.</translation>
+    </message>
+    <message>
+        <source>%1, type: tipo &quot;%2&quot; sconosciuto; ammessi: open, closed, valve, reservoir, anechoic, junction.</source>
+        <translation>%1, type: unknown type &quot;%2&quot;; accepted: open, closed, valve, reservoir, anechoic, junction.</translation>
+    </message>
+    <message>
+        <source>%1, ports: deve essere una lista di estremità come &quot;d1.right&quot; (letto %2).</source>
+        <translation>%1, ports: must be a list of ends such as &quot;d1.right&quot; (read %2).</translation>
+    </message>
+    <message>
+        <source>%1, ports: %2 non è un&apos;estremità come &quot;d1.right&quot; o &quot;d2.left&quot;.</source>
+        <translation>%1, ports: %2 is not an end such as &quot;d1.right&quot; or &quot;d2.left&quot;.</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;%1&quot; vale per un condotto solo: in un sistema va indicata nel condotto, nell&apos;estremità o nel plenum a cui appartiene.</source>
+        <translation>The key &quot;%1&quot; is for a single duct: in a system it goes in the duct, the end or the plenum it belongs to.</translation>
+    </message>
+    <message>
+        <source>Un sistema vuole la lista dei suoi condotti (ducts), almeno uno.</source>
+        <translation>A system needs the list of its ducts (ducts), at least one.</translation>
+    </message>
+    <message>
+        <source>La chiave &quot;ends&quot; dell&apos;insieme di ingressi deve essere un oggetto da &quot;d1.left&quot; alla sua estremità (letto %1).</source>
+        <translation>The key &quot;ends&quot; of the input set must be an object from &quot;d1.left&quot; to its end (read %1).</translation>
     </message>
 </context>
 <context>
@@ -4160,6 +4380,14 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>; calore attraverso la parete %1 J</source>
         <translation>; heat through the wall %1 J</translation>
+    </message>
+    <message>
+        <source>scarto massimo relativo alla massa iniziale %1 kg di tutti i condotti e plenum</source>
+        <translation>largest deviation relative to the initial mass %1 kg of all ducts and plenums</translation>
+    </message>
+    <message>
+        <source>scarto massimo relativo all&apos;energia iniziale %1 J di tutti i condotti e plenum; calore d&apos;attrito %2 J, dalla parete %3 J</source>
+        <translation>largest deviation relative to the initial energy %1 J of all ducts and plenums; friction heat %2 J, from the wall %3 J</translation>
     </message>
 </context>
 </TS>

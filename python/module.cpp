@@ -155,6 +155,27 @@ void appendJson(std::string& out, const py::handle& v, const std::string& key, c
     }
 }
 
+// A system of ducts (a dict with "ducts"): the whole dict read as its input
+// set is, on top of the defaults; no result file.
+RunInputs systemInputsOf(const py::dict& d, const std::string& where) {
+    std::string json = "{";
+    for (const auto& [k, v] : d) {
+        const std::string key = py::isinstance<py::str>(k) ? py::cast<std::string>(k) : reprOf(k);
+        if (json.size() > 1) json += ',';
+        appendJson(json, py::str(key), key, where, 0);
+        json += ':';
+        appendJson(json, v, key, where, 1);
+    }
+    json += '}';
+    RunInputs base;
+    base.resultFile.clear();
+    try {
+        return parseInputSet(json, base);
+    } catch (const InputError& e) {
+        throw InputError(prefixOf(where) + e.what(), e.key());
+    }
+}
+
 // A dict of input keys (and "gas") on top of the defaults; no result file.
 // The scalar keys of the table take a number each, the valve's also by
 // their dotted key ("valve.open_ms", as the case files and the summary
@@ -166,6 +187,7 @@ RunInputs inputsOf(const py::handle& d, const std::string& where) {
         throw InputError(fillText(coreText("python", "%1: il valore %2 non è un dizionario di ingressi: scrivere "
                                                      "per esempio {\"length_mm\": 3000}."),
                                   {where, reprOf(d)}));
+    if (py::reinterpret_borrow<py::dict>(d).contains("ducts")) return systemInputsOf(py::reinterpret_borrow<py::dict>(d), where);
     RunInputs in;
     in.resultFile.clear();
     for (const auto& [k, v] : py::reinterpret_borrow<py::dict>(d)) {

@@ -18,6 +18,7 @@
 #include "numeric/translation.h"
 #include "run/bounded_read.h"
 #include "run/lift_file.h"
+#include "run/system_set.h"
 
 #ifndef CONDOTTO_VERSION
 #define CONDOTTO_VERSION "0"
@@ -51,6 +52,8 @@ double shortestScaled(double v, double toKey) {
 }
 
 } // namespace
+
+nlohmann::ordered_json numberInUnit(double si, double toKey) { return numberJson(shortestScaled(si, toKey)); }
 
 double keyValue(const RunInputs& inputs, const InputKey& key) {
     // The fewest significant digits whose decimal, read back and divided by
@@ -91,6 +94,7 @@ ordered_json sectionsJson(const std::vector<InitialSection>& sections) {
 } // namespace
 
 std::string inputSetJson(const RunInputs& inputs) {
+    if (inputs.system.given()) return systemSetJson(inputs);
     ordered_json j;
     j["programma"] = "condotto";
     j["versione"] = CONDOTTO_VERSION;
@@ -255,8 +259,7 @@ nlohmann::ordered_json parseSetJson(std::string_view json) {
                                      "oggetto di testi e numeri."),
                 {std::to_string(maxInputSetDepth)}));
         if (event == ordered_json::parse_event_t::key && ++keys > maxInputSetKeys)
-            throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi ha più di %1 chiavi: un insieme "
-                                                           "ne ha una dozzina."),
+            throw InputError(fillText(coreText("ingressi", "L'insieme di ingressi ha più di %1 chiavi."),
                                       {std::to_string(maxInputSetKeys)}));
         if (event == ordered_json::parse_event_t::object_start) objectKeys.emplace_back();
         if (event == ordered_json::parse_event_t::object_end && !objectKeys.empty()) objectKeys.pop_back();
@@ -299,6 +302,7 @@ RunInputs parseInputSet(std::string_view json, const RunInputs& base, const std:
     const ordered_json j = parseSetJson(json);
     if (!j.is_object())
         throw InputError(coreText("ingressi", "L'insieme di ingressi deve essere un oggetto JSON con le chiavi degli ingressi."));
+    if (isSystemSet(j)) return parseSystemSet(j, base, folder);
 
     RunInputs inputs = base;
     for (const auto& [name, value] : j.items()) {
@@ -402,15 +406,17 @@ std::string inputSetFailure(const char*, const std::string& path, int error) {
 
 void writeInputSet(const RunInputs& inputs, const std::string& path, bool syncFolder) {
     // A relative lift file is this process's path: the set names it from
-    // the set's own folder, where parseInputSet looks for it.
-    const std::filesystem::path lift(inputs.model.valve.liftFile);
-    if (!lift.empty() && lift.is_relative()) {
-        RunInputs moved = inputs;
-        const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-        moved.model.valve.liftFile =
-            std::filesystem::absolute(lift).lexically_normal().lexically_proximate(folder.lexically_normal()).generic_string();
-        writeFileAtomically(path, inputSetJson(moved), inputSetFailure, syncFolder);
-        return;
-    }
-    writeFileAtomically(path, inputSetJson(inputs), inputSetFailure, syncFolder);
+    // the set's own folder, where parseInputSet looks for it (also the lift
+    // file of each valve end of a system).
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    const auto fromFolder = [&](std::string& file) {
+        const std::filesystem::path lift(file);
+        if (lift.empty() || !lift.is_relative()) return false;
+        file = std::filesystem::absolute(lift).lexically_normal().lexically_proximate(folder.lexically_normal()).generic_string();
+        return true;
+    };
+    RunInputs moved = inputs;
+    bool relative = fromFolder(moved.model.valve.liftFile);
+    for (EndInput& end : moved.system.ends) relative = fromFolder(end.valve.liftFile) || relative;
+    writeFileAtomically(path, inputSetJson(relative ? moved : inputs), inputSetFailure, syncFolder);
 }

@@ -28,10 +28,11 @@ double keyValue(const RunInputs& inputs, const InputKey& key);
 // exact form.
 std::string inputSetJson(const RunInputs& inputs);
 
-// The bounds of a set's text: a set holds a dozen keys, flat. A text beyond
+// The bounds of a set's text: a single duct's set holds a dozen keys, a
+// system's some tens a duct. A text beyond
 // inputSetFileLimit bytes, with more keys or values, or nested deeper, is
 // refused before it is taken apart.
-constexpr int maxInputSetKeys = 256;   // keys, over all objects of the text
+constexpr int maxInputSetKeys = 4096;   // keys, over all objects of the text
 constexpr int maxInputSetDepth = 8;
 
 // The inputs of a set, starting from base for keys the text leaves out.

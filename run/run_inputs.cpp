@@ -39,6 +39,7 @@
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/plenum.h"
+#include "run/system_checks.h"
 
 namespace {
 
@@ -539,6 +540,9 @@ void checkWall(const RunInputs& inputs) {
 
 } // namespace
 
+void checkInputKey(const RunInputs& inputs, const InputKey& key) { checkModelKey(inputs, key); }
+
+std::string inputNumberText(double v) { return valueText(v); }
 WallExchange wallExchangeOf(const RunModel& model) {
     WallExchange wall;
     wall.h = model.wallH;
@@ -551,6 +555,10 @@ WallExchange wallExchangeOf(const RunModel& model) {
 }
 
 void checkInputs(const RunInputs& inputs) {
+    if (inputs.system.given()) {
+        checkSystem(inputs);
+        return;
+    }
     if (inputs.gasFlag != 0 && inputs.gasFlag != 1)
         throw InputError(fillText(coreText("ingressi", "Composizione del gas: valore letto %1; ammessi 1 (aria) e 0 "
                                                        "(gas di scarico)."),

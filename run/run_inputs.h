@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "run/run_model.h"
+#include "run/system_input.h"
 
 struct RunInputs {
     int gasFlag = 1;           // 1 air, 0 exhaust gas
@@ -22,6 +23,10 @@ struct RunInputs {
     double x2 = 3.0;           // second sensor, from the valve end [m]
     std::string resultFile = "condotto.cnd";  // empty: no file is written
     RunModel model;            // the model's constants, today's by default
+    // A system of ducts in place of the single duct of the six inputs above
+    // (which it leaves unused); none by default. The model's keys stand for
+    // the whole system (dt, steps, ambient) or as defaults of its ducts.
+    SystemInput system;
 
     bool operator==(const RunInputs&) const = default;
 };
@@ -122,4 +127,14 @@ WallExchange wallExchangeOf(const RunModel& model);
 //   the initial sections covering the duct (checkInitialSections) and the
 //   wall (a coefficient or Colburn's, not both, each with a wall
 //   temperature, Colburn's with friction).
+// With a system (inputs.system.given()), checkSystem (system_checks.h) in
+// place of the checks of the single duct.
 void checkInputs(const RunInputs& inputs);
+
+// A value as the refusals write it: up to 15 significant digits, a point
+// as the decimal separator ("infinito" for an infinity).
+std::string inputNumberText(double v);
+
+// One key's value against its row's range (low, high, whole, zero for the
+// default), refused as checkInputs refuses it.
+void checkInputKey(const RunInputs& inputs, const InputKey& key);

@@ -16,6 +16,18 @@
 class Tcondotto;
 struct Plenum;
 struct RunInputs;
+struct EndTransfers;
+enum class EndKind;
+
+// A system's step (system_run.h): every duct, what crossed each of its two
+// ends in the step (positive into the duct), the kinds of those ends, and
+// the plenums after their balance.
+struct SystemStepView {
+    std::span<const Tcondotto* const> ducts;
+    std::span<const EndTransfers> transfers;  // by duct
+    std::span<const EndKind> endKinds;        // 2 a duct: left, right
+    std::span<const Plenum> plenums;          // in the order of the system's
+};
 
 struct StepView {
     int step = 0;                 // k, 1..stepCount
@@ -31,6 +43,7 @@ struct StepView {
     double valveAirMass = 0;      // air mass of it                [kg]
     double valveEnergy = 0;       // energy of it                  [J]
     const Tcondotto* duct = nullptr;  // meshes 1..nMesh and boundaries after the step
+    const SystemStepView* system = nullptr;  // a system's run: all of it; nullptr for a single duct
 };
 
 class RunObserver {
@@ -38,6 +51,8 @@ public:
     virtual ~RunObserver() = default;
     // Before the first step: the checked inputs and the duct as built.
     virtual void onStart(const RunInputs&, const Tcondotto&) {}
+    // A system's run, after onStart: the system as built, before its first step.
+    virtual void onSystemStart(const SystemStepView&) {}
     virtual void onStep(const StepView& view) = 0;
     // A warning of the solver during step (the step being computed) at mesh
     // (1..nMesh; 0 for the valve end's iterations).

@@ -28,6 +28,7 @@
 #include "run/plenum.h"
 #include "run/record_ring.h"
 #include "run/result_file.h"
+#include "run/system_run.h"
 #include "run/valve_schedule.h"
 #include "numeric/translation.h"
 
@@ -276,6 +277,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     const RunInProgress inProgress;
     checkInputs(inputs);
+    if (inputs.system.given()) return runSystem(inputs, options);
     const RunModel& model = inputs.model;
 
     // The file is created before the duct; an error anywhere releases the
@@ -451,7 +453,9 @@ RunInputs positionalInputs(const std::string& fileName, int gasFlag, double V, d
                      .pressure = p,
                      .x1 = x1,
                      .x2 = x2,
-                     .resultFile = fileName};
+                     .resultFile = fileName,
+                     .model = {},
+                     .system = {}};
 }
 
 } // namespace

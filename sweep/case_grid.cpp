@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <iterator>
 
 #include "numeric/errors.h"
@@ -16,6 +17,7 @@
 #include "run/bounded_read.h"
 #include "run/csv_table.h"
 #include "run/number_syntax.h"
+#include "run/system_keys.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ std::string caseColumnNames() {
 
 // The column of a sweep table's own output, skipped.
 const InputKey ignoredColumn{};
+// The entry of a column that names a scalar of the base's system.
+const InputKey systemColumn{};
 
 } // namespace
 
@@ -138,6 +142,34 @@ std::vector<int> parseGasValues(std::string_view text, std::string_view option) 
     return gases;
 }
 
+GridAxis parseSystemAxis(std::string_view text, std::string_view option, const RunInputs& base) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        throw InputError(fillText(coreText("casi", "%1: \"%2\" non è CHIAVE=VALORI, per esempio "
+                                                   "ducts.d2.length_mm=500:1500:250."),
+                                  {option, text}));
+    const std::string key(text.substr(0, equals));
+    if (!base.system.given())
+        throw InputError(fillText(coreText("casi", "%1: la chiave %2 è di un sistema di condotti, e gli ingressi non "
+                                                   "ne descrivono uno (--ingressi con \"ducts\")."),
+                                  {option, key}),
+                         key);
+    if (!systemKeyValue(base, key))
+        throw InputError(fillText(coreText("casi", "%1: la chiave %2 non indica un valore del sistema (per esempio "
+                                                   "ducts.d1.length_mm, plenums.P1.pressure_atm, "
+                                                   "ends.d1.left.valve.open_ms)."),
+                                  {option, key}),
+                         key);
+    return GridAxis{nullptr, parseAxisValues(text.substr(equals + 1), option), key};
+}
+
+void setAxisValue(RunInputs& inputs, const GridAxis& axis, double value) {
+    if (axis.key)
+        setInputValue(inputs, *axis.key, value);
+    else
+        setSystemKeyValue(inputs, axis.systemKey, value);
+}
+
 std::size_t gridCaseCount(const std::vector<GridAxis>& axes, const std::vector<int>& gases) {
     double total = gases.empty() ? 1.0 : static_cast<double>(gases.size());
     for (const GridAxis& a : axes) total *= static_cast<double>(a.values.size());
@@ -159,7 +191,7 @@ RunInputs gridCase(const RunInputs& base, const std::vector<GridAxis>& axes, con
     }
     for (std::size_t a = axes.size(); a-- > 0;) {
         const std::size_t size = axes[a].values.size();
-        setInputValue(c, *axes[a].key, axes[a].values[index % size]);
+        setAxisValue(c, axes[a], axes[a].values[index % size]);
         index /= size;
     }
     return c;
@@ -179,6 +211,7 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
     std::vector<RunInputs> cases;
     if (table.header.cells.empty()) return cases;
     std::vector<const InputKey*> columns;  // nullptr: the gas
+    std::vector<std::string> systemColumns;  // a system's dotted key where columns holds &systemColumn
     const std::string headerLine = std::to_string(table.header.line);
     bool gasSeen = false;
     for (const std::string& name : table.header.cells) {
@@ -186,6 +219,16 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
         // A sweep table read back as cases: its own columns are no inputs.
         if (!key && isSummaryOutputColumn(name)) {
             columns.push_back(&ignoredColumn);
+            systemColumns.emplace_back();
+            continue;
+        }
+        // A scalar of the base's system by its dotted key.
+        if (!key && base.system.given() && systemKeyValue(base, name)) {
+            if (std::find(systemColumns.begin(), systemColumns.end(), name) != systemColumns.end())
+                throw InputError(fillText(coreText("casi", "La colonna \"%1\" è ripetuta nella riga %2 del file dei casi."),
+                                          {visibleCellText(name), headerLine}));
+            columns.push_back(&systemColumn);
+            systemColumns.push_back(name);
             continue;
         }
         if (!key && name != "gas")
@@ -198,6 +241,7 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
                                       {visibleCellText(name), headerLine}));
         if (!key) gasSeen = true;
         columns.push_back(key);
+        systemColumns.emplace_back();
     }
     for (const CsvRow& r : table.rows) {
         const std::string row = std::to_string(r.line);
@@ -230,9 +274,12 @@ std::vector<RunInputs> parseCaseCsv(std::string_view text, const RunInputs& base
             if (!v || !std::isfinite(*v))
                 throw InputError(fillText(coreText("casi", "Il valore \"%1\" della colonna %2 nella riga %3 del file "
                                                            "dei casi non è un numero."),
-                                          {visibleCellText(value), columns[i]->key, row}),
-                                 columns[i]->key);
-            setInputValue(c, *columns[i], *v);
+                                          {visibleCellText(value), columns[i] == &systemColumn ? systemColumns[i] : columns[i]->key, row}),
+                                 columns[i] == &systemColumn ? systemColumns[i] : std::string(columns[i]->key));
+            if (columns[i] == &systemColumn)
+                setSystemKeyValue(c, systemColumns[i], *v);
+            else
+                setInputValue(c, *columns[i], *v);
         }
         cases.push_back(std::move(c));
     }

@@ -19,11 +19,23 @@ constexpr std::size_t maxAxisValues = 1000000;
 // The gases of a sweep: "aria", "scarico" or a list of them: gas flags.
 std::vector<int> parseGasValues(std::string_view text, std::string_view option);
 
-// One input's values: an entry of allInputKeys and its values in the key's unit.
+// One input's values: an entry of allInputKeys, or a scalar of a system by
+// its dotted key (run/system_keys.h: "ducts.d2.length_mm") with key null,
+// and its values in the key's unit.
 struct GridAxis {
     const InputKey* key = nullptr;
     std::vector<double> values;
+    std::string systemKey;
 };
+
+// The axis of a system's scalar from "KEY=VALUES" (VALUES as
+// parseAxisValues reads them), checked against base's system. InputError
+// naming option for text without "=", a key that names no scalar of the
+// system, or a base without a system.
+GridAxis parseSystemAxis(std::string_view text, std::string_view option, const RunInputs& base);
+
+// Sets one axis's value in inputs.
+void setAxisValue(RunInputs& inputs, const GridAxis& axis, double value);
 
 // The product of the axes, in a fixed order: the axes as given, then the
 // gases, the last varying fastest. An input without an axis keeps its value

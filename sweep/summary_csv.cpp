@@ -15,6 +15,7 @@
 #include "numeric/translation.h"
 #include "run/atomic_file.h"
 #include "run/input_set.h"
+#include "run/system_keys.h"
 
 namespace {
 
@@ -83,12 +84,18 @@ void SummaryColumns::note(const RunInputs& inputs) {
 
 void SummaryColumns::noteGrid(const RunInputs& base, std::span<const GridAxis> axes) {
     note(base);
-    for (const GridAxis& axis : axes)
+    for (const GridAxis& axis : axes) {
+        if (!axis.key) {
+            if (std::find(systemKeys_.begin(), systemKeys_.end(), axis.systemKey) == systemKeys_.end())
+                systemKeys_.push_back(axis.systemKey);
+            continue;
+        }
         for (double v : axis.values) {
             RunInputs one = base;
             setInputValue(one, *axis.key, v);
             note(one);
         }
+    }
 }
 
 std::vector<const InputKey*> SummaryColumns::modelColumns() const {
@@ -116,6 +123,7 @@ std::string summaryCsvHeader(CsvDialect d, const SummaryColumns& columns) {
     h += "gas";
     for (const InputKey& key : inputKeys) (h += d.separator) += key.key;
     for (const InputKey* key : columns.modelColumns()) (h += d.separator) += key->key;
+    for (const std::string& key : columns.systemColumns()) (h += d.separator) += csvQuoted(key, d);
     for (const char* c : outputColumns) {
         if (std::string_view(c) == "error")
             for (const std::string& o : columns.objectiveColumns()) (h += d.separator) += o;
@@ -129,8 +137,16 @@ std::string summaryCsvRow(const SweepRow& row, CsvDialect d, const SummaryColumn
     const RunSummary& s = row.summary;
     std::string out = std::to_string(row.index + 1);
     text(out, gasName(s.inputs.gasFlag), d);
-    for (const InputKey& key : inputKeys) number(out, keyValue(s.inputs, key), d);
+    // A system has none of the single duct's six inputs: empty cells (which
+    // a case file reads as the base's values).
+    for (const InputKey& key : inputKeys)
+        if (s.inputs.system.given())
+            out += d.separator;
+        else
+            number(out, keyValue(s.inputs, key), d);
     for (const InputKey* key : columns.modelColumns()) number(out, keyValue(s.inputs, *key), d);
+    for (const std::string& key : columns.systemColumns())
+        number(out, systemKeyValue(s.inputs, key).value_or(std::numeric_limits<double>::quiet_NaN()), d);
     integer(out, s.records, d);
     integer(out, s.meshes, d);
     for (long long w : s.warnings) integer(out, w, d);

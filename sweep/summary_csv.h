@@ -30,6 +30,9 @@ public:
     // value of a key is base's or one of its axis's).
     void noteGrid(const RunInputs& base, std::span<const GridAxis> axes);
     std::vector<const InputKey*> modelColumns() const;
+    // The dotted keys of a system's scalars that the grid varies, shown
+    // after the model's keys in the order of the axes.
+    const std::vector<std::string>& systemColumns() const { return systemKeys_; }
     // The columns of the sweep's objectives, after the outputs and before
     // the error: "objective1_atm", "objective2_ms", ... (objectiveColumnName).
     void noteObjectives(std::vector<std::string> names) { objectives_ = std::move(names); }
@@ -38,6 +41,7 @@ public:
 private:
     std::vector<std::string> objectives_;
     std::vector<bool> shown_ = std::vector<bool>(modelKeys.size());
+    std::vector<std::string> systemKeys_;
 };
 
 std::string summaryCsvHeader(CsvDialect dialect = rfcCsv, const SummaryColumns& columns = {});

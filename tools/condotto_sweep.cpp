@@ -208,6 +208,13 @@ static int toolMain(int argc, char** argv) {
     app.add_option("--gas", gasText,
                    coreText("condotto-sweep", "composizione del gas: aria, scarico o aria,scarico (predefinito aria)"))
         ->type_name("GAS");
+    std::vector<std::string> systemAxes;
+    app.add_option("--varia", systemAxes,
+                   coreText("condotto-sweep", "un valore di un sistema di condotti (insieme di --ingressi con \"ducts\") "
+                                              "per la sua chiave a punti: CHIAVE=VALORI, per esempio "
+                                              "ducts.d2.length_mm=500:1500:250 o plenums.P1.pressure_atm=1.5,2; "
+                                              "ripetibile"))
+        ->type_name(coreText("condotto-sweep", "CHIAVE=VALORI"));
     app.add_option("--ingressi", inputsFile,
                    coreText("condotto-sweep",
                             "insieme di ingressi (JSON) da cui partono i valori che la riga di comando non dà"))
@@ -277,13 +284,22 @@ static int toolMain(int argc, char** argv) {
         base.resultFile.clear();
         for (const GridOption& g : grid) {
             if (g.text.empty()) continue;
-            axes.push_back({g.key, parseAxisValues(g.text, g.names.substr(0, g.names.find(',')))});
+            const std::string option = g.names.substr(0, g.names.find(','));
+            // A system holds its ducts', ends' and plenums' values itself.
+            if (base.system.given() && !isSystemModelKey(g.key->key))
+                throw InputError(fillText(coreText("condotto-run", "%1: vale per un condotto solo; in un sistema (un "
+                                                                   "insieme di ingressi con \"ducts\") il valore si "
+                                                                   "indica nel suo condotto, estremità o plenum."),
+                                          {option}));
+            axes.push_back({g.key, parseAxisValues(g.text, option)});
         }
+        for (const std::string& text : systemAxes) axes.push_back(parseSystemAxis(text, "--varia", base));
         if (!gasText.empty()) gases = parseGasValues(gasText, "--gas");
         // Options over the valve's ramps take precedence over the set's lift
         // curve, which would else be refused beside them in every case.
         for (const GridAxis& a : axes)
-            if (std::string_view(a.key->key).starts_with("valve.") && std::string_view(a.key->key) != "valve.peak_area_mm2") {
+            if (a.key && std::string_view(a.key->key).starts_with("valve.") &&
+                std::string_view(a.key->key) != "valve.peak_area_mm2") {
                 base.model.valve.lift.clear();
                 base.model.valve.liftFile.clear();
             }
@@ -296,8 +312,8 @@ static int toolMain(int argc, char** argv) {
                 if (a.values.size() != 1)
                     throw InputError(fillText(
                         coreText("condotto-sweep", "Con --casi l'opzione della chiave %1 ammette un solo valore."),
-                        {a.key->key}));
-                setInputValue(base, *a.key, a.values[0]);
+                        {a.key ? std::string(a.key->key) : a.systemKey}));
+                setAxisValue(base, a, a.values[0]);
             }
             if (gases.size() > 1)
                 throw InputError(coreText("condotto-sweep", "Con --casi l'opzione --gas ammette un solo gas."));

@@ -103,7 +103,7 @@ TEST(InputSet, RefusesMoreKeysThanASetHasAndTextsBeyondItsSize) {
             ADD_FAILURE();
         } catch (const InputError& e) {
             const std::string what = e.what();
-            EXPECT_TRUE(what.find("256 chiavi") != std::string::npos || what.find("1 MiB") != std::string::npos)
+            EXPECT_TRUE(what.find(std::to_string(maxInputSetKeys) + " chiavi") != std::string::npos || what.find("1 MiB") != std::string::npos)
                 << what;
         }
     }

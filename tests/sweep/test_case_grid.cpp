@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "numeric/errors.h"
+#include "run/input_set.h"
+#include "run/system_keys.h"
 #include "sweep/case_grid.h"
+#include "sweep/summary_csv.h"
 
 namespace {
 
@@ -182,6 +185,45 @@ TEST(CaseCsv, ASpreadsheetsSemicolonsAndDecimalCommas) {
     EXPECT_EQ(cases[2].gasFlag, base.gasFlag);
     // One column: the header has no separator, so commas stay separators.
     EXPECT_EQ(parseCaseCsv("pressure_atm\n2.5\n", base)[0].pressure, 2.5);
+}
+
+// A grid and a case file over a system's scalars by their dotted keys.
+TEST(SystemGrid, VariesASystemsScalarsByTheirDottedKeys) {
+    const RunInputs base = parseInputSet(R"({"ducts": [{"name": "d1", "length_mm": 1000, "diameter_mm": 25},
+                                                      {"name": "d2", "length_mm": 500, "diameter_mm": 25}],
+                                           "ends": {"d1.left": {"type": "closed"}, "d2.right": {"type": "open"}},
+                                           "junctions": [{"name": "J1", "ports": ["d1.right", "d2.left"]}]})");
+    const std::vector<GridAxis> axes = {parseSystemAxis("ducts.d2.length_mm=500:1500:500", "--varia", base),
+                                        parseSystemAxis("ends.d2.right.pressure_atm=1,1.1", "--varia", base)};
+    const std::vector<RunInputs> cases = gridCases(base, axes, {});
+    ASSERT_EQ(cases.size(), 6u);
+    EXPECT_EQ(cases[0].system.ducts[1].length, 0.5);
+    EXPECT_EQ(cases[5].system.ducts[1].length, 1.5);
+    EXPECT_EQ(cases[5].system.ends[1].pressure, 1.1);
+    EXPECT_EQ(cases[5].system.ducts[0], base.system.ducts[0]);
+
+    const std::vector<RunInputs> rows = parseCaseCsv("ducts.d1.length_mm,gas\n2000,scarico\n,aria\n", base);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].system.ducts[0].length, 2.0);
+    EXPECT_EQ(rows[1].system.ducts[0].length, 1.0);
+
+    // The summary shows the varied keys; the single duct's six inputs stay
+    // empty (a case file reads them as the base's).
+    SummaryColumns columns;
+    columns.noteGrid(base, axes);
+    SweepRow row;
+    row.summary.inputs = cases[5];
+    EXPECT_NE(summaryCsvHeader(rfcCsv, columns).find(",x2_mm,ducts.d2.length_mm,ends.d2.right.pressure_atm,"),
+              std::string::npos);
+    EXPECT_EQ(summaryCsvRow(row, rfcCsv, columns).rfind("1,aria,,,,,,,1500,1.1,", 0), 0u)
+        << summaryCsvRow(row, rfcCsv, columns);
+
+    // Refused: no KEY=VALUES, a key of no scalar, a base without a system.
+    for (const auto& [text, system] : {std::pair{"ducts.d2.length_mm", true}, std::pair{"ducts.d7.length_mm=1", true},
+                                       std::pair{"ducts.d2.length_mm=1", false}}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(parseSystemAxis(text, "--varia", system ? base : RunInputs{}), InputError);
+    }
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+"""A system of ducts given to the module as the input set's dictionary."""
+
+import json
+import os
+import tempfile
+import unittest
+
+import condotto
+from condotto import _condotto
+
+SYSTEM = dict(
+    dt_us=20,
+    ducts=[dict(name="d1", length_mm=600, diameter_mm=25), dict(name="d2", length_mm=300, diameter_mm=25)],
+    ends={"d1.left": dict(type="valve", plenum="P1"), "d2.right": dict(type="open")},
+    plenums=[dict(name="P1", volume_l=0.5, pressure_atm=2, temperature_k=773)],
+    junctions=[dict(name="J1", ports=["d1.right", "d2.left"])],
+    sensors=[dict(duct="d1", x_mm=100), dict(duct="d2", x_mm=200)],
+)
+
+
+class SystemTest(unittest.TestCase):
+    def test_the_dictionary_is_the_input_sets(self):
+        written = json.loads(_condotto.input_set_json(SYSTEM))
+        for key in ("ducts", "ends", "plenums", "junctions", "sensors"):
+            self.assertEqual(written[key], SYSTEM[key])
+        with self.assertRaises(condotto.InputError) as refused:
+            _condotto.input_set_json(dict(SYSTEM, ducts=[dict(name="d1", length=600, diameter_mm=25)]))
+        self.assertIn("Condotto 1 \"d1\": chiave sconosciuta \"length\"", str(refused.exception))
+
+    def test_a_run_of_the_dictionary_writes_a_file_a_duct(self):
+        with tempfile.TemporaryDirectory() as d:
+            r = condotto.run(**dict(SYSTEM, steps=200), file=os.path.join(d, "s.cnd"))
+            self.assertEqual(sorted(os.listdir(d)), ["s.cnd", "s.d2.cnd", "s.json"])
+            self.assertEqual(r.summary["records"], 200)
+            d2 = condotto.read(os.path.join(d, "s.d2.cnd"))
+            self.assertEqual((d2.steps, d2.meshes), (200, 10))
+
+
+if __name__ == "__main__":
+    unittest.main()

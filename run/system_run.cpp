@@ -122,6 +122,9 @@ std::unique_ptr<Tcondotto> buildDuct(const RunInputs& inputs, const DuctInput& d
                                             d.meshLength.value_or(model.meshLength), model.ambientPressure,
                                             model.ambientTemperature);
     setInitialSections(*duct, d.sections);
+    // The scheme's corrected forms hold for every duct of the system.
+    duct->wallShearFriction = model.wallShearFriction != 0.0;
+    duct->massConsistentWaves = model.waveMassConsistency != 0.0;
     if (d.wall)
         setWallExchange(*duct,
                         WallExchange{.model = d.wall->colburn ? WallModel::colburn : WallModel::given,

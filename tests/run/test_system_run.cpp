@@ -37,6 +37,22 @@ TEST(SystemRun, OneDuctAsASystemWritesTheSingleDuctsBytes) {
     ASSERT_GT(expected.size(), 1000u);
     EXPECT_TRUE(fixtures::slurp(dir.file("system.cnd")) == expected);
     EXPECT_EQ(systemResultFiles(system.resultFile, system.system), std::vector<std::string>{system.resultFile});
+
+    // The scheme's corrected forms reach the system's ducts: with them on
+    // the one-duct system writes what the single duct writes with them on.
+    RunInputs corrected = single;
+    corrected.resultFile = dir.file("corrected.cnd");
+    corrected.model.wallShearFriction = corrected.model.waveMassConsistency = 1;
+    runSimulation(corrected);
+    RunInputs correctedSystem = system;
+    correctedSystem.resultFile = dir.file("corrected_system.cnd");
+    correctedSystem.model.wallShearFriction = correctedSystem.model.waveMassConsistency = 1;
+    EXPECT_TRUE(runSimulation(correctedSystem));
+    const std::string correctedBytes = fixtures::slurp(dir.file("corrected.cnd"));
+    EXPECT_FALSE(correctedBytes == expected);
+    EXPECT_TRUE(fixtures::slurp(dir.file("corrected_system.cnd")) == correctedBytes);
+    // and the input set of a system holds them at its top level.
+    EXPECT_EQ(parseInputSet(inputSetJson(correctedSystem)).model.waveMassConsistency, 1.0);
 }
 
 } // namespace

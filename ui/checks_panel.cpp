@@ -17,29 +17,33 @@ const QColor failColor(200, 0, 0);
 constexpr std::size_t shownCycles = 5;  // of more cycles: the first two and the last three
 } // namespace
 
-// The checker and the summary recorder as the one observer of a run.
+// The checkers and the summary recorder as the one observer of a run: the
+// single duct's checks, or for a system of ducts (which shows itself by
+// onSystemStart) the balances of the whole system.
 class ChecksPanel::RunObservers final : public RunObserver {
 public:
-    RunObservers(RunObserver& a, RunObserver& b) : a_(a), b_(b) {}
+    RunObservers(PhysicsChecker& duct, NetworkBalanceChecker& system, RunObserver& summary)
+        : all_{&duct, &system, &summary} {}
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override {
-        a_.onStart(inputs, duct);
-        b_.onStart(inputs, duct);
+        for (RunObserver* o : all_) o->onStart(inputs, duct);
+    }
+    void onSystemStart(const SystemStepView& view) override {
+        isSystem = true;
+        for (RunObserver* o : all_) o->onSystemStart(view);
     }
     void onStep(const StepView& view) override {
-        a_.onStep(view);
-        b_.onStep(view);
+        for (RunObserver* o : all_) o->onStep(view);
     }
     void onWarning(int step, WarningKind kind, int mesh) override {
-        a_.onWarning(step, kind, mesh);
-        b_.onWarning(step, kind, mesh);
+        for (RunObserver* o : all_) o->onWarning(step, kind, mesh);
     }
     void onEnd(int records) override {
-        a_.onEnd(records);
-        b_.onEnd(records);
+        for (RunObserver* o : all_) o->onEnd(records);
     }
+    bool isSystem = false;
 
 private:
-    RunObserver &a_, &b_;
+    RunObserver* all_[3];
 };
 
 ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
@@ -67,8 +71,9 @@ ChecksPanel::~ChecksPanel() = default;
 RunObserver* ChecksPanel::startRun() {
     observers_.reset();
     checker_ = std::make_unique<PhysicsChecker>();
+    systemChecker_ = std::make_unique<NetworkBalanceChecker>();
     recorder_ = std::make_unique<SummaryRecorder>();
-    observers_ = std::make_unique<RunObservers>(*checker_, *recorder_);
+    observers_ = std::make_unique<RunObservers>(*checker_, *systemChecker_, *recorder_);
     return observers_.get();
 }
 
@@ -97,7 +102,9 @@ QString ChecksPanel::cyclePeaksText(const RunSummary& s) {
 }
 
 void ChecksPanel::runEnded() {
-    results_ = checker_ ? checker_->results() : std::vector<CheckResult>();
+    results_ = !checker_                         ? std::vector<CheckResult>()
+               : observers_ && observers_->isSystem ? systemChecker_->results()
+                                                    : checker_->results();
     table->setRowCount(static_cast<int>(results_.size()));
     int failed = 0;
     for (int r = 0; r < static_cast<int>(results_.size()); ++r) {

@@ -7,6 +7,7 @@
 // has reached a periodic state.
 #pragma once
 
+#include "analysis/network_balance.h"
 #include "analysis/physics_checks.h"
 #include "run/run_summary.h"
 
@@ -53,6 +54,7 @@ public:
 private:
     class RunObservers;
     std::unique_ptr<PhysicsChecker> checker_;
+    std::unique_ptr<NetworkBalanceChecker> systemChecker_;  // a system of ducts' balances
     std::unique_ptr<SummaryRecorder> recorder_;
     std::unique_ptr<RunObservers> observers_;
     std::vector<CheckResult> results_;

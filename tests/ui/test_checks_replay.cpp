@@ -9,6 +9,8 @@
 #include "ui/history_views.h"
 #include "ui/model_panel.h"
 #include "ui/replay_bar.h"
+#include "run/input_set.h"
+#include "run/run_simulation.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,6 +37,7 @@ private slots:
     void checksAfterADefaultRun();
     void summaryAgreesWithTheCount();
     void cyclePeaksOfARepeatedValve();
+    void aSystemIsCheckedWhole();
     void tracesGrowDuringTheReplay();
     void fullTracesWhenTheReplayEnds();
 
@@ -191,4 +194,22 @@ void TestChecksReplay::fullTracesWhenTheReplayEnds() {
 }
 
 QTEST_MAIN(TestChecksReplay)
+// A system of ducts gets the balances of the whole system, not the single
+// duct's checks of its first duct.
+void TestChecksReplay::aSystemIsCheckedWhole() {
+    ChecksPanel panel;
+    RunInputs system = parseInputSet(R"({"steps": 400,
+        "ducts": [{"name": "d1", "length_mm": 1000, "diameter_mm": 25}, {"name": "d2", "length_mm": 800, "diameter_mm": 25},
+                  {"name": "d3", "length_mm": 600, "diameter_mm": 20}],
+        "ends": {"d1.left": {"type": "valve", "plenum": "P1"}, "d2.right": {"type": "open"}, "d3.right": {"type": "closed"}},
+        "plenums": [{"name": "P1", "volume_l": 0.5, "pressure_atm": 2, "temperature_k": 773}],
+        "junctions": [{"name": "J1", "ports": ["d1.right", "d2.left", "d3.left"]}]})");
+    RunObserver* const observers[] = {panel.startRun()};
+    runSimulation(system, RunOptions{.observers = observers});
+    panel.runEnded();
+    QCOMPARE(panel.results().size(), std::size_t{2});
+    QVERIFY(panel.results()[0].name.find("sistema") != std::string::npos);
+    for (const CheckResult& c : panel.results()) QVERIFY2(c.passed, c.name.c_str());
+}
+
 #include "test_checks_replay.moc"

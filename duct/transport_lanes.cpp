@@ -11,6 +11,8 @@
 
 #include <hwy/highway.h>
 
+#include "duct/lane_memory-inl.h"
+
 #ifndef CONDOTTO_TRANSPORT_LANES_ONCE
 #define CONDOTTO_TRANSPORT_LANES_ONCE
 
@@ -29,27 +31,10 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 using D = hn::ScalableTag<double>;
+using lane_memory::HWY_NAMESPACE::load;
+using lane_memory::HWY_NAMESPACE::store;
 using M = hn::Mask<D>;
 
-// A vector of n lanes from p, the rest padded with 1 (a harmless divisor).
-HWY_INLINE hn::Vec<D> load(D d, const double* p, std::size_t i, std::size_t n) {
-    const std::size_t N = hn::Lanes(d);
-    if (i + N <= n) return hn::LoadU(d, p + i);
-    HWY_ALIGN double tmp[hn::MaxLanes(D())];
-    for (std::size_t k = 0; k < N; ++k) tmp[k] = i + k < n ? p[i + k] : 1.0;
-    return hn::Load(d, tmp);
-}
-
-HWY_INLINE void store(D d, hn::Vec<D> v, double* p, std::size_t i, std::size_t n) {
-    const std::size_t N = hn::Lanes(d);
-    if (i + N <= n) {
-        hn::StoreU(v, d, p + i);
-        return;
-    }
-    HWY_ALIGN double tmp[hn::MaxLanes(D())];
-    hn::Store(v, d, tmp);
-    for (std::size_t k = 0; i + k < n; ++k) p[i + k] = tmp[k];
-}
 
 void transportLanes(std::size_t n, const TransportLaneMeshes& m, double dx, double dt, double* outA, double* outB,
                     double* outTravel) {

@@ -5,7 +5,8 @@
 //   1. the valve area of the step, and the heat through the wall
 //      (wall_exchange.h), when the duct has a wall exchange;
 //   2. wave transport (wave_transport.h) and friction (friction.h) of meshes 1..N;
-//   3. the boundaries between meshes 1..N-1 (mesh_boundary.h);
+//   3. the boundaries between meshes 1..N-1 (mesh_boundary.h, or
+//      contact_boundary.h when the duct matches its contacts);
 //   4. the right end, at mesh N;
 //   5. the left end, at mesh 1 (end_condition.h);
 //   6. the mesh update of meshes 1..N (mesh_update.h).
@@ -35,6 +36,7 @@
 #include "duct/time_step.h"
 
 #include "duct/boundary_lanes.h"
+#include "duct/contact_boundary.h"
 #include "duct/friction.h"
 #include "duct/friction_lanes.h"
 #include "duct/gas.h"
@@ -437,13 +439,17 @@ double stepInterior(Tcondotto& duct, double dt) {
         std::visit(
             [&](auto& work) {
                 transportAndFrictionPasses(duct, *work, dt);
-                boundaryPasses(duct, *work, dt);
+                if (!duct.contactBoundary) boundaryPasses(duct, *work, dt);
             },
             duct.work->arrays);
     } else {
         transportAndFriction(duct, dt);
-        for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
+        if (!duct.contactBoundary)
+            for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     }
+    // The matched boundaries run boundary by boundary with every kernel.
+    if (duct.contactBoundary)
+        for (int i = 1; i <= n - 1; ++i) contactBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     return wallHeat;
 }
 

@@ -3208,6 +3208,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Scambio termico alla parete: l&apos;analogia di Colburn ricava il coefficiente da quello d&apos;attrito, che qui è 0 (friction).</source>
         <translation>Wall heat transfer: Colburn&apos;s analogy derives the coefficient from the friction coefficient, which is 0 here (friction).</translation>
     </message>
+    <message>
+        <source>confine tra le mesh adattato ai contatti tra gas (1 sì, 0 no)</source>
+        <translation>boundary between meshes matched at contacts of two gases (1 yes, 0 no)</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>
@@ -3407,6 +3411,18 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>pressione con scambio termico</source>
         <translation>pressure with heat transfer</translation>
+    </message>
+    <message>
+        <source>confine di contatto</source>
+        <translation>boundary at a contact</translation>
+    </message>
+    <message>
+        <source>confine di contatto: iterazione senza convergenza</source>
+        <translation>boundary at a contact: the iteration did not converge</translation>
+    </message>
+    <message>
+        <source>confine di contatto: nessuna pressione positiva</source>
+        <translation>boundary at a contact: no positive pressure</translation>
     </message>
 </context>
 <context>

@@ -107,6 +107,10 @@ const InputKey keyTable[] = {
      nullptr, &RunModel::wallColburn, "--colburn", "condotto", 0, 1, true, true},
     {"wall_prandtl", CORE_TEXT_NOOP("ingressi", "numero di Prandtl del gas"), "", 1.0, nullptr,
      &RunModel::wallPrandtl, "--prandtl", "condotto", 0, 1000},
+    // The boundaries between meshes: 0 with the upstream mesh's gas on both
+    // faces, 1 each face in its own gas, matched at contacts.
+    {"contact_boundary", CORE_TEXT_NOOP("ingressi", "confine tra le mesh adattato ai contatti tra gas (1 sì, 0 no)"),
+     "", 1.0, nullptr, &RunModel::contactBoundary, "--contatto", "numerica", 0, 1, true, true},
 };
 
 // The valve's scalars live in the model's ValveInput.

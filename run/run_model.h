@@ -66,6 +66,10 @@ struct RunModel {
     double wallH = 0;                     // 0: not given                [W/(m2 K)]
     double wallColburn = 0;               // 1: h from Colburn's analogy [-]
     double wallPrandtl = 0.71;            //                             [-]
+    // The boundaries between meshes (duct/contact_boundary.h): 0 with the
+    // upstream mesh's gas on both faces, 1 with each face's own gas,
+    // matching pressure and velocity across a contact of two gases.
+    double contactBoundary = 0;           // [-]
 
     bool operator==(const RunModel&) const = default;
 };

@@ -251,6 +251,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                                            model.ambientPressure, model.ambientTemperature);
         setInitialSections(*duct, model.sections);
         setWallExchange(*duct, wallExchangeOf(model), model.wallTemperature, model.sections);
+        duct->contactBoundary = model.contactBoundary == 1.0;
         sink.duct = duct.get();
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);

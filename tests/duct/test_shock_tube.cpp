@@ -144,12 +144,14 @@ struct TubeCase {
     Side left, right;
     InitialSection leftSection, rightSection;
     double time;  // of the comparison, before any wave reaches an end [s]
+    bool contact = false;  // the boundaries matched at contacts (contact_boundary.h)
 };
 
 void checkTube(const TubeCase& c) {
     SCOPED_TRACE(c.what);
     constexpr double l = 10.0, x0 = 5.0, dx = 0.01, dt = 1e-5;  // [m], [m], [m], [s]
     const auto duct = tube(l, dx, x0, c.leftSection, c.rightSection);
+    duct->contactBoundary = c.contact;
     const int steps = static_cast<int>(std::lround(c.time / dt));
     for (int k = 0; k < steps; ++k) timeStep(*duct, ClosedEnd{}, ClosedEnd{}, dt);
     const double t = steps * dt;
@@ -211,9 +213,19 @@ TEST(ShockTube, PlateauAndFrontOfTheRun) {
 // two gases' own give X* = (aRefL X_L + aRefR X_R)/(aRefL + aRefR). For
 // 3 bar at 773 K against 1.01325 bar at 293.15 K the run holds 1.7805 bar
 // (8.3 % below p* = 1.9411 bar) and 200.2 m/s behind the contact, 144.7 m/s
-// ahead of it (u* = 168.0 m/s); for Sod's problem p 14.6 % above p*. The
-// checks stand here for the day the boundary reflects at a contact; until
-// then the test is disabled.
+// ahead of it (u* = 168.0 m/s); for Sod's problem p 14.6 % above p*.
+// The boundary matched at contacts (contact_boundary.h), run here, gives
+// one velocity across the contact but still two pressures: 3.0 % below p*
+// behind it and 4.0 % above ahead, u 6.7 % above u*, the front 1.5 % ahead
+// of the law; for Sod's 10.0 % above and 6.1 % below, u 7.9 % and 5.9 %
+// below. What is left comes from the mesh update: as the contact crosses a
+// mesh its aRef moves from one gas's to the other's while its waves keep
+// their pressure ratios, so the velocity they stand for, g5 aRef (X+ - X-),
+// changes with aRef and the contact sends out waves, an expansion back and
+// a compression ahead where aRef rises along the flow (the reverse where it
+// falls). The checks stand here for the day the mesh update re-splits its
+// waves at constant pressure and velocity when its aRef changes; until then
+// the test is disabled.
 TEST(ShockTube, DISABLED_TwoTemperatures) {
     // Sod's problem in dimensions: the right gas at 1 atm and 293.15 K, the
     // left one at 10 times its pressure and 8 times its density (366.4375 K);
@@ -221,9 +233,9 @@ TEST(ShockTube, DISABLED_TwoTemperatures) {
     const double tSodLeft = 293.15 / 0.8;  // [K]
     const TubeCase cases[] = {
         {"3 bar at 773 K against 1.01325 bar at 293.15 K", sideAt(3.0, 773.0), sideAt(1.01325, 293.15),
-         {0, 0, 3e5 / p0, 773.0, 1.0}, {0, 0, 1.01325e5 / p0, 293.15, 1.0}, 0.007},
+         {0, 0, 3e5 / p0, 773.0, 1.0}, {0, 0, 1.01325e5 / p0, 293.15, 1.0}, 0.007, true},
         {"Sod's problem", sideAt(10.0 * p0 / 1e5, tSodLeft), sideAt(p0 / 1e5, 293.15),
-         {0, 0, 10.0, tSodLeft, 1.0}, {0, 0, 1.0, 293.15, 1.0}, 0.006},
+         {0, 0, 10.0, tSodLeft, 1.0}, {0, 0, 1.0, 293.15, 1.0}, 0.006, true},
     };
     for (const TubeCase& c : cases) checkTube(c);
 }

@@ -221,9 +221,10 @@ TEST(ShockTube, PlateauAndFrontOfTheRun) {
 // below. What is left comes from the mesh update: as the contact crosses a
 // mesh its aRef moves from one gas's to the other's while its waves keep
 // their pressure ratios, so the velocity they stand for, g5 aRef (X+ - X-),
-// changes with aRef and the contact sends out waves, an expansion back and
-// a compression ahead where aRef rises along the flow (the reverse where it
-// falls). The checks stand here for the day the mesh update re-splits its
+// changes with aRef and the contact sends out waves: an expansion back and
+// a compression ahead where hot gas reaches cold meshes (their aRef rises),
+// the reverse where cold gas reaches hot ones (Sod's, whose shocked gas is
+// the hotter). The checks stand here for the day the mesh update re-splits its
 // waves at constant pressure and velocity when its aRef changes; until then
 // the test is disabled.
 TEST(ShockTube, DISABLED_TwoTemperatures) {

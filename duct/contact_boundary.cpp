@@ -102,3 +102,19 @@ void contactBoundary(Tmesh& left, Tmesh& right, Tboundary& boundary, double dt) 
 
     storeTransfers(boundary, boundaryTransfers(up.mesh, up.mesh.area, w, xsUG5, dt), flow);
 }
+
+void contactResplit(Tmesh& m, double aRefBefore) {
+    if (aRefBefore == m.aRef) return;
+    const double k = quot(aRefBefore, m.aRef);
+    const double inv = quot(1.0, m.g7);
+    const auto split = [&](double& plus, double& minus) {
+        const double xp = power(plus, inv), xm = power(minus, inv);
+        const double xs = xp + xm - 1.0;
+        const double xpNew = (1.0 + xs + k * (xp - xm)) / 2.0;
+        const double xmNew = 1.0 + xs - xpNew;
+        plus = pressureRatio(xpNew, m.g7);
+        minus = pressureRatio(xmNew, m.g7);
+    };
+    split(m.pRefLeft, m.pIncLeft);
+    split(m.pIncRight, m.pRefRight);
+}

@@ -32,8 +32,18 @@
 // scheme forms them at U (boundaryTransfers): rho = rhoRef Xs^g5,
 // dm = rho A u dt, dE = (cp T + u^2/2) dm, dmAir = x dm, with U's gas.
 //
-// It runs on the mesh-by-mesh path only: a duct with contactBoundary set
-// takes it for every boundary between meshes, whatever the power kernel.
+// The mesh update changes a mesh's aRef when gas of another entropy has come
+// in (the contact crossing it) but keeps its four waves as pressure ratios,
+// so the velocity they stand for, g5 aRef (X+ - X-), would change with aRef
+// and the mesh would send out waves of its own. A duct matched at contacts
+// therefore re-splits each end's pair after the update at the same
+// superposition and velocity (contactResplit): the Riemann variables
+// aRef (2 X - 1) of the two waves move together with the entropy level, as
+// the non-homentropic relations of the same source ask.
+//
+// Both run on the mesh-by-mesh path only: a duct with contactBoundary set
+// takes them for every boundary between meshes and every mesh update,
+// whatever the power kernel.
 #pragma once
 
 #include "duct/condotto.h"
@@ -53,3 +63,12 @@ struct ContactSuperposition {
     double left, right;  // [-]
 };
 ContactSuperposition contactSuperposition(double s, double cL, double g7L, double cR, double g7R);
+
+// Re-splits the wave pair at each end of m after its mesh update, aRefBefore
+// [m/s] its aRef before it: X = P^(1/g7) with m's g7, at each end
+//   Xs = X+ + X- - 1,  d = (aRefBefore/aRef) (X+ - X-),
+//   X+' = (1 + Xs + d)/2,  X-' = 1 + Xs - X+',
+// the same pressure Xs^g7 and velocity g5 aRef d. Left end: X+ pRefLeft,
+// X- pIncLeft; right end: X+ pIncRight, X- pRefRight. With an unchanged aRef
+// the waves stay as they are.
+void contactResplit(Tmesh& m, double aRefBefore);

@@ -9,7 +9,8 @@
 //      contact_boundary.h when the duct matches its contacts);
 //   4. the right end, at mesh N;
 //   5. the left end, at mesh 1 (end_condition.h);
-//   6. the mesh update of meshes 1..N (mesh_update.h).
+//   6. the mesh update of meshes 1..N (mesh_update.h; a duct matched at
+//      contacts then re-splits each mesh's waves for its new aRef).
 //
 // With a vector kernel (power_batch.h) the friction, the boundaries and the
 // mesh update run as passes over all meshes. Each of the three stages is
@@ -463,6 +464,16 @@ EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
 
 void stepMeshUpdate(Tcondotto& duct) {
     const int n = duct.nMesh;
+    if (duct.contactBoundary) {
+        // Mesh by mesh, each mesh's waves re-split for its new aRef.
+        for (int i = 1; i <= n; ++i) {
+            Tmesh& m = duct.mesh[i];
+            const double aRefBefore = m.aRef;  // [m/s]
+            meshUpdate(m, duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+            contactResplit(m, aRefBefore);
+        }
+        return;
+    }
     if (batchedPasses(duct))
         std::visit([&](auto& work) { meshUpdatePasses(duct, *work); }, duct.work->arrays);
     else

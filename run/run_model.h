@@ -68,7 +68,8 @@ struct RunModel {
     double wallPrandtl = 0.71;            //                             [-]
     // The boundaries between meshes (duct/contact_boundary.h): 0 with the
     // upstream mesh's gas on both faces, 1 with each face's own gas,
-    // matching pressure and velocity across a contact of two gases.
+    // matching pressure and velocity across a contact of two gases, and each
+    // mesh's waves re-split for the new aRef after its update.
     double contactBoundary = 0;           // [-]
 
     bool operator==(const RunModel&) const = default;

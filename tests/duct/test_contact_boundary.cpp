@@ -189,3 +189,29 @@ TEST(ContactBoundary, ADuctWithItGivesTheSameBitsWithEveryKernel) {
         EXPECT_EQ(run(k), scalar);
     }
 }
+
+TEST(ContactBoundary, TheResplitKeepsPressureAndVelocityForTheNewReferenceSpeed) {
+    // A mesh whose aRef rose from 343 to 480 m/s in its update: each end's
+    // pair keeps its superposition and the velocity g5 aRef (X+ - X-).
+    Tmesh m = airAt(293.0);
+    m.pRefLeft = 1.3;
+    m.pIncLeft = 1.1;
+    m.pIncRight = 0.9;
+    m.pRefRight = 1.05;
+    const Tmesh before = m;
+    const double aBefore = m.aRef;
+    m.aRef = 480.0;
+    contactResplit(m, aBefore);
+    const auto x = [&](double p) { return amplitudeRatio(p, m.g7); };
+    const auto end = [&](double plus, double minus, double plusBefore, double minusBefore) {
+        EXPECT_NEAR(x(plus) + x(minus), x(plusBefore) + x(minusBefore), 1e-14);
+        EXPECT_NEAR(m.aRef * (x(plus) - x(minus)), aBefore * (x(plusBefore) - x(minusBefore)), 1e-11);
+        EXPECT_NE(plus, plusBefore);
+    };
+    end(m.pRefLeft, m.pIncLeft, before.pRefLeft, before.pIncLeft);
+    end(m.pIncRight, m.pRefRight, before.pIncRight, before.pRefRight);
+    // An unchanged aRef leaves every wave as it was.
+    Tmesh same = before;
+    contactResplit(same, same.aRef);
+    EXPECT_EQ(std::memcmp(&same, &before, sizeof(Tmesh)), 0);
+}

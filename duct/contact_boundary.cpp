@@ -103,18 +103,32 @@ void contactBoundary(Tmesh& left, Tmesh& right, Tboundary& boundary, double dt) 
     storeTransfers(boundary, boundaryTransfers(up.mesh, up.mesh.area, w, xsUG5, dt), flow);
 }
 
-void contactResplit(Tmesh& m, double aRefBefore) {
+void contactResplit(Tmesh& m, double aRefBefore, WaveAmplitudes& amplitudes) {
     if (aRefBefore == m.aRef) return;
     const double k = quot(aRefBefore, m.aRef);
-    const double inv = quot(1.0, m.g7);
-    const auto split = [&](double& plus, double& minus) {
-        const double xp = power(plus, inv), xm = power(minus, inv);
+    // The amplitude ratios as the update formed them, else from the waves.
+    if (!amplitudes.holds(m)) {
+        const double inv = quot(1.0, m.g7);
+        amplitudes = WaveAmplitudes{m.g7,
+                                    m.pRefLeft,
+                                    m.pIncRight,
+                                    m.pIncLeft,
+                                    m.pRefRight,
+                                    power(m.pRefLeft, inv),
+                                    power(m.pIncRight, inv),
+                                    power(m.pIncLeft, inv),
+                                    power(m.pRefRight, inv)};
+    }
+    const auto split = [&](double& xp, double& xm) {
         const double xs = xp + xm - 1.0;
         const double xpNew = (1.0 + xs + k * (xp - xm)) / 2.0;
-        const double xmNew = 1.0 + xs - xpNew;
-        plus = pressureRatio(xpNew, m.g7);
-        minus = pressureRatio(xmNew, m.g7);
+        xm = 1.0 + xs - xpNew;
+        xp = xpNew;
     };
-    split(m.pRefLeft, m.pIncLeft);
-    split(m.pIncRight, m.pRefRight);
+    split(amplitudes.xRin, amplitudes.xLout);   // left end: pRefLeft, pIncLeft
+    split(amplitudes.xRout, amplitudes.xLin);   // right end: pIncRight, pRefRight
+    m.pRefLeft = amplitudes.pRefLeft = pressureRatio(amplitudes.xRin, m.g7);
+    m.pIncLeft = amplitudes.pIncLeft = pressureRatio(amplitudes.xLout, m.g7);
+    m.pIncRight = amplitudes.pIncRight = pressureRatio(amplitudes.xRout, m.g7);
+    m.pRefRight = amplitudes.pRefRight = pressureRatio(amplitudes.xLin, m.g7);
 }

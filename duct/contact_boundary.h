@@ -70,5 +70,7 @@ ContactSuperposition contactSuperposition(double s, double cL, double g7L, doubl
 //   X+' = (1 + Xs + d)/2,  X-' = 1 + Xs - X+',
 // the same pressure Xs^g7 and velocity g5 aRef d. Left end: X+ pRefLeft,
 // X- pIncLeft; right end: X+ pIncRight, X- pRefRight. With an unchanged aRef
-// the waves stay as they are.
-void contactResplit(Tmesh& m, double aRefBefore);
+// the waves stay as they are. Takes the amplitude ratios from amplitudes
+// when they hold for m (as after meshUpdate) and leaves there the new ones,
+// for the next wave transport.
+void contactResplit(Tmesh& m, double aRefBefore, WaveAmplitudes& amplitudes);

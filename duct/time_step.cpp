@@ -470,7 +470,7 @@ void stepMeshUpdate(Tcondotto& duct) {
             Tmesh& m = duct.mesh[i];
             const double aRefBefore = m.aRef;  // [m/s]
             meshUpdate(m, duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
-            contactResplit(m, aRefBefore);
+            contactResplit(m, aRefBefore, duct.amplitudes[i]);
         }
         return;
     }

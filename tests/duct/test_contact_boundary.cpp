@@ -201,7 +201,9 @@ TEST(ContactBoundary, TheResplitKeepsPressureAndVelocityForTheNewReferenceSpeed)
     const Tmesh before = m;
     const double aBefore = m.aRef;
     m.aRef = 480.0;
-    contactResplit(m, aBefore);
+    WaveAmplitudes none;  // nothing converted: the waves are read from m
+    contactResplit(m, aBefore, none);
+    EXPECT_TRUE(none.holds(m));
     const auto x = [&](double p) { return amplitudeRatio(p, m.g7); };
     const auto end = [&](double plus, double minus, double plusBefore, double minusBefore) {
         EXPECT_NEAR(x(plus) + x(minus), x(plusBefore) + x(minusBefore), 1e-14);
@@ -212,6 +214,6 @@ TEST(ContactBoundary, TheResplitKeepsPressureAndVelocityForTheNewReferenceSpeed)
     end(m.pIncRight, m.pRefRight, before.pIncRight, before.pRefRight);
     // An unchanged aRef leaves every wave as it was.
     Tmesh same = before;
-    contactResplit(same, same.aRef);
+    contactResplit(same, same.aRef, none);
     EXPECT_EQ(std::memcmp(&same, &before, sizeof(Tmesh)), 0);
 }

@@ -42,8 +42,9 @@
 // the non-homentropic relations of the same source ask.
 //
 // Both run on the mesh-by-mesh path only: a duct with contactBoundary set
-// takes them for every boundary between meshes and every mesh update,
-// whatever the power kernel.
+// takes them for every boundary between meshes and every mesh update, and
+// runs its whole step mesh by mesh, whatever the power kernel (the same
+// bits with every kernel).
 #pragma once
 
 #include "duct/condotto.h"

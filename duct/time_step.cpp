@@ -436,21 +436,22 @@ bool batchedPasses(const Tcondotto& duct) { return duct.nMesh >= 1 && powerKerne
 double stepInterior(Tcondotto& duct, double dt) {
     const double wallHeat = wallExchangeStage(duct, dt);  // [J], 0 without a wall exchange
     const int n = duct.nMesh;
-    if (batchedPasses(duct)) {
+    // A duct matched at contacts runs mesh by mesh with every kernel.
+    if (batchedPasses(duct) && !duct.contactBoundary) {
         std::visit(
             [&](auto& work) {
                 transportAndFrictionPasses(duct, *work, dt);
-                if (!duct.contactBoundary) boundaryPasses(duct, *work, dt);
+                boundaryPasses(duct, *work, dt);
             },
             duct.work->arrays);
     } else {
         transportAndFriction(duct, dt);
-        if (!duct.contactBoundary)
-            for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
+        for (int i = 1; i <= n - 1; ++i)
+            if (duct.contactBoundary)
+                contactBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
+            else
+                meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     }
-    // The matched boundaries run boundary by boundary with every kernel.
-    if (duct.contactBoundary)
-        for (int i = 1; i <= n - 1; ++i) contactBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     return wallHeat;
 }
 

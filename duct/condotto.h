@@ -150,6 +150,12 @@ public:
     WallExchange wall;
     RangeVector<double, 1> wallTemperature;  // [K]
 
+    // The boundaries between meshes: false, each formed with the upstream
+    // mesh's gas (mesh_boundary.h); true, each face's waves in its own gas,
+    // matching pressure and velocity across a contact, and each mesh's waves
+    // re-split for its new aRef after the mesh update (contact_boundary.h).
+    bool contactBoundary = false;
+
     // Working space of the time step's passes.
     std::unique_ptr<StepWork> work;
 };

@@ -5,10 +5,12 @@
 //   1. the valve area of the step, and the heat through the wall
 //      (wall_exchange.h), when the duct has a wall exchange;
 //   2. wave transport (wave_transport.h) and friction (friction.h) of meshes 1..N;
-//   3. the boundaries between meshes 1..N-1 (mesh_boundary.h);
+//   3. the boundaries between meshes 1..N-1 (mesh_boundary.h, or
+//      contact_boundary.h when the duct matches its contacts);
 //   4. the right end, at mesh N;
 //   5. the left end, at mesh 1 (end_condition.h);
-//   6. the mesh update of meshes 1..N (mesh_update.h).
+//   6. the mesh update of meshes 1..N (mesh_update.h; a duct matched at
+//      contacts then re-splits each mesh's waves for its new aRef).
 //
 // With a vector kernel (power_batch.h) the friction, the boundaries and the
 // mesh update run as passes over all meshes. Each of the three stages is
@@ -55,6 +57,7 @@
 #include <system_error>
 
 #include "duct/boundary_lanes.h"
+#include "duct/contact_boundary.h"
 #include "duct/friction.h"
 #include "duct/friction_lanes.h"
 #include "duct/gas.h"
@@ -693,11 +696,16 @@ int stepThreads(const Tcondotto& duct) { return duct.work && duct.work->team ? d
 double stepInterior(Tcondotto& duct, double dt) {
     const double wallHeat = wallExchangeStage(duct, dt);  // [J], 0 without a wall exchange
     const int n = duct.nMesh;
-    if (batchedPasses(duct)) {
+    // A duct matched at contacts runs mesh by mesh with every kernel.
+    if (batchedPasses(duct) && !duct.contactBoundary) {
         std::visit([&](auto& work) { wavePasses(duct, *work, teamOf(duct), dt); }, duct.work->arrays);
     } else {
         transportAndFriction(duct, dt);
-        for (int i = 1; i <= n - 1; ++i) meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
+        for (int i = 1; i <= n - 1; ++i)
+            if (duct.contactBoundary)
+                contactBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
+            else
+                meshBoundary(duct.mesh[i], duct.mesh[i + 1], duct.bound[i], dt);
     }
     return wallHeat;
 }
@@ -712,6 +720,20 @@ EndTransfers stepEnds(Tcondotto& duct, const EndCondition& leftEnd, const EndCon
 
 void stepMeshUpdate(Tcondotto& duct) {
     const int n = duct.nMesh;
+    if (duct.contactBoundary) {
+        // Mesh by mesh, each mesh's waves re-split for its new aRef (after
+        // the update that holds them to the mesh's mass, with that on).
+        for (int i = 1; i <= n; ++i) {
+            Tmesh& m = duct.mesh[i];
+            const double aRefBefore = m.aRef;  // [m/s]
+            if (duct.massConsistentWaves)
+                massConsistentUpdate(m, duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+            else
+                meshUpdate(m, duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);
+            contactResplit(m, aRefBefore, duct.amplitudes[i]);
+        }
+        return;
+    }
     if (duct.massConsistentWaves)
         for (int i = 1; i <= n; ++i)
             massConsistentUpdate(duct.mesh[i], duct.bound[i - 1], duct.bound[i], duct.amplitudes[i]);

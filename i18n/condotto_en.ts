@@ -3571,6 +3571,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>La chiave &quot;ends&quot; dell&apos;insieme di ingressi deve essere un oggetto da &quot;d1.left&quot; alla sua estremità (letto %1).</source>
         <translation>The key &quot;ends&quot; of the input set must be an object from &quot;d1.left&quot; to its end (read %1).</translation>
     </message>
+    <message>
+        <source>confine tra le mesh adattato ai contatti tra gas (1 sì, 0 no)</source>
+        <translation>boundary between meshes matched at contacts of two gases (1 yes, 0 no)</translation>
+    </message>
 </context>
 <context>
     <name>letture</name>
@@ -3774,6 +3778,18 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>pressione della mesh</source>
         <translation>mesh pressure</translation>
+    </message>
+    <message>
+        <source>confine di contatto</source>
+        <translation>boundary at a contact</translation>
+    </message>
+    <message>
+        <source>confine di contatto: iterazione senza convergenza</source>
+        <translation>boundary at a contact: the iteration did not converge</translation>
+    </message>
+    <message>
+        <source>confine di contatto: nessuna pressione positiva</source>
+        <translation>boundary at a contact: no positive pressure</translation>
     </message>
 </context>
 <context>

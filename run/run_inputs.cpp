@@ -116,6 +116,10 @@ const InputKey keyTable[] = {
      &RunModel::wallShearFriction, "--attrito-di-parete", "condotto", 0, 1, true, true},
     {"wave_mass_consistency", CORE_TEXT_NOOP("ingressi", "onde coerenti con la massa delle mesh (0 o 1)"), "", 1.0,
      nullptr, &RunModel::waveMassConsistency, "--onde-coerenti", "numerica", 0, 1, true, true},
+    // The boundaries between meshes: 0 with the upstream mesh's gas on both
+    // faces, 1 each face in its own gas, matched at contacts.
+    {"contact_boundary", CORE_TEXT_NOOP("ingressi", "confine tra le mesh adattato ai contatti tra gas (1 sì, 0 no)"),
+     "", 1.0, nullptr, &RunModel::contactBoundary, "--contatto", "numerica", 0, 1, true, true},
 };
 
 // The valve's scalars live in the model's ValveInput.

@@ -71,6 +71,11 @@ struct RunModel {
     // held to the pressure of their mass and energy (condotto.h).
     double wallShearFriction = 0;         // [-]
     double waveMassConsistency = 0;       // [-]
+    // The boundaries between meshes (duct/contact_boundary.h): 0 with the
+    // upstream mesh's gas on both faces, 1 with each face's own gas,
+    // matching pressure and velocity across a contact of two gases, and each
+    // mesh's waves re-split for the new aRef after its update.
+    double contactBoundary = 0;           // [-]
 
     bool operator==(const RunModel&) const = default;
 };

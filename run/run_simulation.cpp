@@ -331,6 +331,7 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
         setWallExchange(*duct, wallExchangeOf(model), model.wallTemperature, model.sections);
         duct->wallShearFriction = model.wallShearFriction != 0.0;
         duct->massConsistentWaves = model.waveMassConsistency != 0.0;
+        duct->contactBoundary = model.contactBoundary == 1.0;
         sink.duct = duct.get();
         setStepThreads(*duct, stepThreadsOf(options, duct->nMesh, file && options.writerThread));
 

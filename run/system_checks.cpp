@@ -158,7 +158,7 @@ void checkDucts(const RunInputs& inputs) {
         checkView(ductView(inputs, d), e, [&](const std::string& key) -> std::string {
             // A value the duct takes from the whole system is fixed there.
             if (key == "dt_us" || key == "steps" || key == "wall_prandtl" || key == "wall_shear_friction" ||
-                key == "wave_mass_consistency" || key.rfind("ambient_", 0) == 0)
+                key == "wave_mass_consistency" || key == "contact_boundary" || key.rfind("ambient_", 0) == 0)
                 return "";
             if ((key == "mesh_mm" && !d.meshLength) || (key == "friction" && !d.friction)) return "";
             if (key == "wall_temperature_k") return "wall.temperature_k";

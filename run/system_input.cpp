@@ -22,7 +22,7 @@ const T* byName(const std::vector<T>& items, const std::string& name) {
 bool isSystemModelKey(std::string_view key) {
     constexpr std::string_view keys[] = {"steps",  "dt_us",  "mesh_mm", "friction", "period_ms", "cycles",
                                          "ambient_pressure_atm", "ambient_temperature_k", "wall_prandtl",
-                                         "wall_shear_friction", "wave_mass_consistency"};
+                                         "wall_shear_friction", "wave_mass_consistency", "contact_boundary"};
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 

@@ -125,6 +125,7 @@ std::unique_ptr<Tcondotto> buildDuct(const RunInputs& inputs, const DuctInput& d
     // The scheme's corrected forms hold for every duct of the system.
     duct->wallShearFriction = model.wallShearFriction != 0.0;
     duct->massConsistentWaves = model.waveMassConsistency != 0.0;
+    duct->contactBoundary = model.contactBoundary == 1.0;
     if (d.wall)
         setWallExchange(*duct,
                         WallExchange{.model = d.wall->colburn ? WallModel::colburn : WallModel::given,

@@ -144,12 +144,15 @@ struct TubeCase {
     Side left, right;
     InitialSection leftSection, rightSection;
     double time;  // of the comparison, before any wave reaches an end [s]
+    bool contact = false;  // the boundaries matched at contacts (contact_boundary.h)
+    double frontTolerance = 0.01;  // of the front against the law, a share of its travel [-]
 };
 
 void checkTube(const TubeCase& c) {
     SCOPED_TRACE(c.what);
     constexpr double l = 10.0, x0 = 5.0, dx = 0.01, dt = 1e-5;  // [m], [m], [m], [s]
     const auto duct = tube(l, dx, x0, c.leftSection, c.rightSection);
+    duct->contactBoundary = c.contact;
     const int steps = static_cast<int>(std::lround(c.time / dt));
     for (int k = 0; k < steps; ++k) timeStep(*duct, ClosedEnd{}, ClosedEnd{}, dt);
     const double t = steps * dt;
@@ -166,10 +169,11 @@ void checkTube(const TubeCase& c) {
         EXPECT_NEAR(s.p / star.p, 1.0, 0.015);
         EXPECT_NEAR(s.u / star.u, 1.0, 0.015);
     }
-    // The front against the scheme's law, within 1 % of its travel; the
-    // exact shock runs 2.5 % (one entropy) to 8.6 % (Sod) faster.
+    // The front against the scheme's law, within 1 % of its travel unless
+    // the case says otherwise; the exact shock runs 2.5 % (one entropy) to
+    // 8.6 % (Sod) faster.
     const double measured = frontPosition(*duct, (c.right.p + star.p) / 2.0);
-    EXPECT_NEAR((measured - x0) / (front - x0), 1.0, 0.01);
+    EXPECT_NEAR((measured - x0) / (front - x0), 1.0, c.frontTolerance);
 }
 
 } // namespace
@@ -203,27 +207,31 @@ TEST(ShockTube, PlateauAndFrontOfTheRun) {
                {0, 0, 3e5 / p0, t3, 1.0}, {0, 0, 1.01325e5 / p0, 293.15, 1.0}, 0.007});
 }
 
-// Gases of two temperatures side by side. The boundary between two meshes
-// forms the waves it sends on with one reference state, the upstream mesh's,
-// so a wave crosses a contact between hot and cold gas unchanged and none is
-// reflected there: the scheme's star state is then the one of a single
-// reference speed of sound, X* = (X_L + X_R)/2 with X = P^(1/7), where the
-// two gases' own give X* = (aRefL X_L + aRefR X_R)/(aRefL + aRefR). For
-// 3 bar at 773 K against 1.01325 bar at 293.15 K the run holds 1.7805 bar
-// (8.3 % below p* = 1.9411 bar) and 200.2 m/s behind the contact, 144.7 m/s
-// ahead of it (u* = 168.0 m/s); for Sod's problem p 14.6 % above p*. The
-// checks stand here for the day the boundary reflects at a contact; until
-// then the test is disabled.
-TEST(ShockTube, DISABLED_TwoTemperatures) {
+// Gases of two temperatures side by side, with the boundaries matched at
+// contacts (contact_boundary.h). The upstream form of the boundary forms the
+// waves it sends on with one reference state, the upstream mesh's, so a wave
+// crosses a contact between hot and cold gas unchanged and none is reflected
+// there; its star state is then the one of a single reference speed of
+// sound, X* = (X_L + X_R)/2 with X = P^(1/7), where the two gases' own give
+// X* = (aRefL X_L + aRefR X_R)/(aRefL + aRefR): for 3 bar at 773 K against
+// 1.01325 bar at 293.15 K it holds 1.7805 bar (8.3 % below p* = 1.9411 bar)
+// and 200.2 m/s behind the contact, 144.7 m/s ahead of it (u* = 168.0 m/s);
+// for Sod's problem p 14.6 % above p*. The matched form holds 1.9428 bar
+// and 167.7 m/s on both sides of the contact (+0.09 % and -0.2 %), and for
+// Sod's 0.34 % and 0.7 % below p* and u*. Its front there runs 2.1 % ahead of
+// the law: the front, steep over a few meshes, leaves its gas with a higher
+// entropy than the isentropic jump (aRef 354.6 against 343.2 m/s), which
+// moves it a quarter of the way to the exact shock (8.6 % ahead of the law).
+TEST(ShockTube, TwoTemperatures) {
     // Sod's problem in dimensions: the right gas at 1 atm and 293.15 K, the
     // left one at 10 times its pressure and 8 times its density (366.4375 K);
     // Sod's unit of speed is then sqrt(p_L/rho_L) = sqrt(287 366.4375) m/s.
     const double tSodLeft = 293.15 / 0.8;  // [K]
     const TubeCase cases[] = {
         {"3 bar at 773 K against 1.01325 bar at 293.15 K", sideAt(3.0, 773.0), sideAt(1.01325, 293.15),
-         {0, 0, 3e5 / p0, 773.0, 1.0}, {0, 0, 1.01325e5 / p0, 293.15, 1.0}, 0.007},
+         {0, 0, 3e5 / p0, 773.0, 1.0}, {0, 0, 1.01325e5 / p0, 293.15, 1.0}, 0.007, true},
         {"Sod's problem", sideAt(10.0 * p0 / 1e5, tSodLeft), sideAt(p0 / 1e5, 293.15),
-         {0, 0, 10.0, tSodLeft, 1.0}, {0, 0, 1.0, 293.15, 1.0}, 0.006},
+         {0, 0, 10.0, tSodLeft, 1.0}, {0, 0, 1.0, 293.15, 1.0}, 0.006, true, 0.025},
     };
     for (const TubeCase& c : cases) checkTube(c);
 }

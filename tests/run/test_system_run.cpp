@@ -42,17 +42,19 @@ TEST(SystemRun, OneDuctAsASystemWritesTheSingleDuctsBytes) {
     // the one-duct system writes what the single duct writes with them on.
     RunInputs corrected = single;
     corrected.resultFile = dir.file("corrected.cnd");
-    corrected.model.wallShearFriction = corrected.model.waveMassConsistency = 1;
+    corrected.model.wallShearFriction = corrected.model.waveMassConsistency = corrected.model.contactBoundary = 1;
     runSimulation(corrected);
     RunInputs correctedSystem = system;
     correctedSystem.resultFile = dir.file("corrected_system.cnd");
-    correctedSystem.model.wallShearFriction = correctedSystem.model.waveMassConsistency = 1;
+    correctedSystem.model.wallShearFriction = correctedSystem.model.waveMassConsistency =
+        correctedSystem.model.contactBoundary = 1;
     EXPECT_TRUE(runSimulation(correctedSystem));
     const std::string correctedBytes = fixtures::slurp(dir.file("corrected.cnd"));
     EXPECT_FALSE(correctedBytes == expected);
     EXPECT_TRUE(fixtures::slurp(dir.file("corrected_system.cnd")) == correctedBytes);
     // and the input set of a system holds them at its top level.
     EXPECT_EQ(parseInputSet(inputSetJson(correctedSystem)).model.waveMassConsistency, 1.0);
+    EXPECT_EQ(parseInputSet(inputSetJson(correctedSystem)).model.contactBoundary, 1.0);
 }
 
 } // namespace

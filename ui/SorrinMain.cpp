@@ -19,6 +19,9 @@
 #include "ui/read_edit_value.h"
 #include "ui/replay_bar.h"
 #include "ui/result_files.h"
+#include "ui/system_panel.h"
+#include "ui/system_recorder.h"
+#include "ui/system_schematic.h"
 #include "ui/warning_list.h"
 
 #include <QAbstractSpinBox>
@@ -306,8 +309,11 @@ void TDulvaneMainW::buildWorkbench() {
     ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
     Model1 = new ModelPanel(this);
     ModelDock = dock(QT_TR_NOOP("modello"), "ModelDock", Model1, Qt::RightDockWidgetArea);
+    System1 = new SystemPanel(this);
+    System1->ductChosen = [this](int duct) { chooseDuct(duct); };
+    SystemDock = addWorkbenchDock(SystemPanel::tr("sistema"), "SystemDock", System1);
     // Before a run the duct's picture follows the fields as they are typed.
-    for (QLineEdit* e : {Edit1, Edit3, Edit5, Edit6})
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (!history_ || history_->nMesh <= 0) updateMarkers();
         });
@@ -363,6 +369,7 @@ RunInputs TDulvaneMainW::readInputs() const {
     in.gasFlag = gasFlag();
     in.resultFile = Files1->resultFile().toStdString();
     Model1->applyTo(in);
+    System1->applyTo(in);
     return in;
 }
 
@@ -382,6 +389,9 @@ void TDulvaneMainW::calcola1Click() {
     player_.pause();
     recording_ = std::make_unique<RunHistory>();
     recorder_ = std::make_unique<HistoryRecorder>(*recording_);
+    // A system's run: one history per duct.
+    if (inputs.system.given()) systemRecorder_ = std::make_unique<SystemRecorder>();
+    RunObserver* recorder = systemRecorder_ ? static_cast<RunObserver*>(systemRecorder_.get()) : recorder_.get();
     calcola1->setEnabled(false);
     apri1->setEnabled(false);
     Progress1->setRange(0, stepCountOf(inputs));
@@ -389,7 +399,7 @@ void TDulvaneMainW::calcola1Click() {
     Progress1->show();
     progressTimer_->start();
     StatusLabel->setText(tr("calcolo in corso: passo 0 / %1").arg(stepCountOf(inputs)));
-    worker_.start(run_, inputs, {recorder_.get(), &beep_, Checks1->startRun()}, [this](const RunOutcome& outcome) { runDone(outcome); });
+    worker_.start(run_, inputs, {recorder, &beep_, Checks1->startRun()}, [this](const RunOutcome& outcome) { runDone(outcome); });
 }
 
 // The run has ended: its records (all, or those before a stop or an error)
@@ -407,6 +417,14 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
         return;
     }
     std::unique_ptr<RunHistory> history = std::move(recording_);
+    ductHistories_.clear();
+    shownDuct_ = 0;
+    if (systemRecorder_) {
+        ductHistories_ = systemRecorder_->take();
+        systemRecorder_.reset();
+        history = ductHistories_.empty() ? nullptr : std::move(ductHistories_.front());
+        System1->setChosen(0);
+    }
     const int records = history ? history->steps : 0;
     if (history_ && history) Compare1->keepAsGhost(*history_);  // the previous run, in grey
     showHistory(std::move(history));
@@ -459,6 +477,8 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     const int steps = history->steps;
     const QString inputsNote = Files1->showInputsOf(*history);  // "calcola" then runs the case shown
     player_.pause();
+    ductHistories_.clear();
+    shownDuct_ = 0;
     showHistory(std::move(history));
     Checks1->clearForFile();
     StatusLabel->setText((truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
@@ -469,6 +489,30 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
 
 void TDulvaneMainW::openArguments(const QStringList& arguments) {
     if (arguments.size() > 1) openResultFile(arguments.at(1));
+}
+
+void TDulvaneMainW::showDuctHistories(std::vector<std::unique_ptr<RunHistory>> histories) {
+    player_.pause();
+    ductHistories_ = std::move(histories);
+    shownDuct_ = 0;
+    System1->setChosen(0);
+    showHistory(ductHistories_.empty() ? nullptr : std::move(ductHistories_.front()));
+}
+
+// The views go over to another duct's history at the same record: the one
+// shown goes back to its place among the system's histories.
+void TDulvaneMainW::chooseDuct(int duct) {
+    const int count = static_cast<int>(ductHistories_.size());
+    if (duct < 0 || duct >= count || duct == shownDuct_ || !ductHistories_[static_cast<std::size_t>(duct)]) return;
+    const int k = player_.index();
+    const bool playing = player_.playing();
+    player_.pause();
+    ductHistories_[static_cast<std::size_t>(shownDuct_)] = std::move(history_);
+    shownDuct_ = duct;
+    showHistory(std::move(ductHistories_[static_cast<std::size_t>(duct)]));
+    System1->setChosen(duct);
+    if (history_ && history_->steps > 0) player_.seek(std::min(k, history_->steps - 1));
+    if (playing) player_.play();
 }
 
 void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
@@ -610,8 +654,41 @@ void TDulvaneMainW::updateMarkers() {
             if (ok) onDuct.push_back({x, QString("S%1").arg(s + 1)});
         }
     Chart1->setMarkers(std::move(markers));
+    updateSchematic();
     const double length = h && h->nMesh > 0 ? h->right.back() : Edit3->text().toDouble();
     Model1->setDuct(length, Edit1->text().toDouble(), std::move(onDuct));
+}
+
+// The schematic: the single duct of the fields (before a network is
+// loaded), the system's sensors on their ducts and the probes on the duct
+// shown.
+void TDulvaneMainW::updateSchematic() {
+    if (!System1->network()) {
+        RunInputs in;
+        in.length = Edit3->text().toDouble() / 1000.0;    // mm -> m
+        in.diameter = Edit1->text().toDouble() / 1000.0;  // mm -> m
+        in.volume = Edit2->text().toDouble() / 1000.0;    // l -> m3
+        in.pressure = Edit4->text().toDouble();           // [atm]
+        System1->showSingleDuct(in);
+    }
+    const SystemInput& s = System1->system();
+    std::vector<SchematicMark> marks;
+    if (System1->network()) {
+        for (std::size_t i = 0; i < s.sensors.size(); ++i)
+            for (std::size_t d = 0; d < s.ducts.size(); ++d)
+                if (s.ducts[d].name == s.sensors[i].duct)
+                    marks.push_back({static_cast<int>(d), s.sensors[i].x * 1000.0, QString("S%1").arg(i + 1),
+                                     i == 0 ? sensor1Color : i == 1 ? sensor2Color : temperatureColor});
+    } else {
+        for (int k = 0; k < 2; ++k) {
+            bool ok = false;
+            const double x = (k == 0 ? Edit5 : Edit6)->text().toDouble(&ok);
+            if (ok) marks.push_back({0, x, QString("S%1").arg(k + 1), k == 0 ? sensor1Color : sensor2Color});
+        }
+    }
+    for (const ProbeList::Probe& p : ProbeList1->probes())
+        marks.push_back({shownDuct_, p.xMm, QString("P%1").arg(p.number), p.color});
+    System1->schematic->setMarks(std::move(marks));
 }
 
 QString TDulvaneMainW::ductReadOut(double x) const {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "run/run_history.h"
 #include "ui/growing_traces.h"
@@ -49,6 +50,8 @@ class TRadioGroup;
 class WarningList;
 
 class ModelPanel;
+class SystemPanel;
+class SystemRecorder;
 
 class TDulvaneMainW : public QMainWindow {
     Q_DECLARE_TR_FUNCTIONS(TDulvaneMainW)
@@ -105,6 +108,14 @@ public:
     // tool bar.
     QDockWidget* addWorkbenchDock(const QString& title, const char* name, QWidget* content);
 
+    // A system's run, one history per duct in the order of its ducts: the
+    // first is shown; chooseDuct shows another at the same record (nothing
+    // for a duct without a history or one already shown).
+    void showDuctHistories(std::vector<std::unique_ptr<RunHistory>> histories);
+    void chooseDuct(int duct);
+    int shownDuct() const { return shownDuct_; }
+    int ductHistoryCount() const { return static_cast<int>(ductHistories_.size()); }
+
     QFrame* Panel1;
     QFrame* Panel2;
     QFrame* Panel3;
@@ -139,6 +150,8 @@ public:
     ProbeList* ProbeList1;
     ModelPanel* Model1;    // the dock "modello": the model's constants
     QDockWidget* ModelDock;
+    SystemPanel* System1;  // the dock "sistema": the schematic, the duct chooser, the tables of ducts and ends
+    QDockWidget* SystemDock;
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
@@ -164,6 +177,7 @@ private:
     void showRecord(int k);
     void showDuctHome();
     void updateMarkers();
+    void updateSchematic();
     void removeProbeAt(double xMm);
     bool handleKey(QKeyEvent* event);
     QString ductReadOut(double x) const;
@@ -175,6 +189,10 @@ private:
     std::unique_ptr<RunHistory> history_;    // shown
     std::unique_ptr<RunHistory> recording_;  // filled by the running computation
     std::unique_ptr<HistoryRecorder> recorder_;
+    std::unique_ptr<SystemRecorder> systemRecorder_;  // in place of recorder_ for a system's run
+    // A system's run: the histories of its ducts but the one shown (history_), which is null here.
+    std::vector<std::unique_ptr<RunHistory>> ductHistories_;
+    int shownDuct_ = 0;
     BeepObserver beep_;
     ReplayPlayer player_;
     GrowingTraces growing_;  // the time traces during the replay after "calcola"

@@ -1,0 +1,100 @@
+#include "ui/system_recorder.h"
+
+#include "duct/condotto.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double notHeld = std::numeric_limits<double>::quiet_NaN();  // a value the duct does not have
+
+} // namespace
+
+void SystemRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
+    inputs_ = inputs;
+    singleDuct_ = &duct;
+    system_ = false;
+    histories_.clear();
+    recorders_.clear();
+    ducts_.clear();
+}
+
+void SystemRecorder::startDuct(const RunInputs& inputs, const Tcondotto& duct) {
+    histories_.push_back(std::make_unique<RunHistory>());
+    recorders_.emplace_back(*histories_.back());
+    recorders_.back().onStart(inputs, duct);
+}
+
+void SystemRecorder::onSystemStart(const SystemStepView& view) {
+    system_ = true;
+    const SystemInput& s = inputs_.system;
+    none_ = Plenum{notHeld, notHeld, notHeld, notHeld, notHeld, notHeld, notHeld};
+    histories_.clear();
+    recorders_.clear();
+    recorders_.reserve(view.ducts.size());
+    ducts_.assign(view.ducts.size(), Duct{});
+    for (std::size_t i = 0; i < view.ducts.size(); ++i) {
+        RunInputs in = inputs_;
+        Duct& d = ducts_[i];
+        d.sensorX = {notHeld, notHeld};
+        if (i < s.ducts.size()) {
+            const DuctInput& duct = s.ducts[i];
+            in.length = duct.length;
+            in.diameter = duct.diameter;
+            int found = 0;
+            for (const SensorInput& sensor : s.sensors)
+                if (sensor.duct == duct.name && found < 2) d.sensorX[static_cast<std::size_t>(found++)] = sensor.x;
+            // The plenum behind the duct's valve end, the left one first.
+            for (EndSide side : {EndSide::left, EndSide::right}) {
+                const EndInput* end = findEnd(s, {duct.name, side});
+                if (d.plenum >= 0 || !end || end->kind != EndKind::valve) continue;
+                for (std::size_t p = 0; p < s.plenums.size(); ++p)
+                    if (s.plenums[p].name == end->plenum) d.plenum = static_cast<int>(p);
+            }
+        }
+        in.x1 = d.sensorX[0];
+        in.x2 = d.sensorX[1];
+        startDuct(in, *view.ducts[i]);
+    }
+}
+
+void SystemRecorder::onStep(const StepView& view) {
+    if (!view.system) {
+        // A single duct: recorded as a system of one.
+        if (histories_.empty() && singleDuct_) startDuct(inputs_, *singleDuct_);
+        if (!recorders_.empty()) recorders_.front().onStep(view);
+        return;
+    }
+    const SystemStepView& s = *view.system;
+    for (std::size_t i = 0; i < recorders_.size() && i < s.ducts.size(); ++i) {
+        const Tcondotto& duct = *s.ducts[i];
+        const Duct& d = ducts_[i];
+        StepView v = view;
+        v.duct = &duct;
+        if (d.plenum >= 0 && static_cast<std::size_t>(d.plenum) < s.plenums.size()) v.plenum = &s.plenums[static_cast<std::size_t>(d.plenum)];
+        else if (!s.plenums.empty()) v.plenum = &s.plenums.front();
+        else if (!v.plenum) v.plenum = &none_;
+        // pLeft at the sensor's mesh, Round(x / dx) as the run rounds it.
+        int mesh[2] = {0, 0};
+        double p[2] = {notHeld, notHeld};
+        for (int k = 0; k < 2; ++k) {
+            const double x = d.sensorX[static_cast<std::size_t>(k)];
+            if (!std::isfinite(x) || duct.dx <= 0) continue;
+            const int m = sensorMesh(x, duct.dx);
+            if (m < 1 || m > duct.nMesh) continue;
+            mesh[k] = m;
+            p[k] = duct.mesh[m].pLeft;
+        }
+        v.sensor1 = p[0];
+        v.sensor2 = p[1];
+        v.sensorMesh1 = mesh[0];
+        v.sensorMesh2 = mesh[1];
+        recorders_[i].onStep(v);
+    }
+}
+
+// The warning names a mesh but not its duct: it goes on the first duct's list.
+void SystemRecorder::onWarning(int step, WarningKind kind, int mesh) {
+    if (!recorders_.empty()) recorders_.front().onWarning(step, kind, mesh);
+}

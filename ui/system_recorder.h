@@ -1,0 +1,40 @@
+// Records a system's run into one RunHistory per duct, so the window's
+// views can show any duct: for each duct its meshes, the plenum behind its
+// valve end (the system's first plenum when it has none; a duct of a system
+// without plenums gets NaN there) and the first two sensors on it (NaN for
+// a sensor it does not have), from the system's step (SystemStepView).
+// A run that reports no system step is recorded as one duct.
+#pragma once
+
+#include "run/run_history.h"
+#include "run/plenum.h"
+
+#include <memory>
+#include <vector>
+
+class SystemRecorder final : public RunObserver {
+public:
+    void onStart(const RunInputs& inputs, const Tcondotto& duct) override;
+    void onSystemStart(const SystemStepView& view) override;
+    void onStep(const StepView& view) override;
+    void onWarning(int step, WarningKind kind, int mesh) override;
+
+    // The histories, in the order of the system's ducts; taken out.
+    std::vector<std::unique_ptr<RunHistory>> take() { return std::move(histories_); }
+    std::size_t ductCount() const { return histories_.size(); }
+
+private:
+    struct Duct {
+        int plenum = -1;                 // index in the step's plenums; -1: the first or none
+        std::array<double, 2> sensorX{};  // [m]; NaN: none
+    };
+    void startDuct(const RunInputs& inputs, const Tcondotto& duct);
+
+    RunInputs inputs_;
+    const Tcondotto* singleDuct_ = nullptr;  // onStart's, until a system step comes
+    bool system_ = false;
+    std::vector<std::unique_ptr<RunHistory>> histories_;
+    std::vector<HistoryRecorder> recorders_;
+    std::vector<Duct> ducts_;
+    Plenum none_{};  // a plenum of NaN for a duct of a system without plenums
+};

@@ -310,6 +310,7 @@ void TDulvaneMainW::buildWorkbench() {
     Model1 = new ModelPanel(this);
     ModelDock = dock(QT_TR_NOOP("modello"), "ModelDock", Model1, Qt::RightDockWidgetArea);
     System1 = new SystemPanel(this);
+    System1->sensorColors = {sensor1Color, sensor2Color};
     System1->ductChosen = [this](int duct) { chooseDuct(duct); };
     SystemDock = addWorkbenchDock(SystemPanel::tr("sistema"), "SystemDock", System1);
     // Before a run the duct's picture follows the fields as they are typed.
@@ -664,31 +665,25 @@ void TDulvaneMainW::updateMarkers() {
 // shown.
 void TDulvaneMainW::updateSchematic() {
     if (!System1->network()) {
+        // The fields as typed; a sensor whose text is not a number is not drawn.
+        const auto number = [](const QLineEdit* e, double scale) {
+            bool ok = false;
+            const double v = e->text().toDouble(&ok);
+            return ok ? v * scale : std::nan("");
+        };
         RunInputs in;
-        in.length = Edit3->text().toDouble() / 1000.0;    // mm -> m
-        in.diameter = Edit1->text().toDouble() / 1000.0;  // mm -> m
-        in.volume = Edit2->text().toDouble() / 1000.0;    // l -> m3
-        in.pressure = Edit4->text().toDouble();           // [atm]
+        in.length = number(Edit3, 1e-3);    // mm -> m
+        in.diameter = number(Edit1, 1e-3);  // mm -> m
+        in.volume = number(Edit2, 1e-3);    // l -> m3
+        in.pressure = number(Edit4, 1.0);   // [atm]
+        in.x1 = number(Edit5, 1e-3);        // mm -> m
+        in.x2 = number(Edit6, 1e-3);        // mm -> m
         System1->showSingleDuct(in);
     }
-    const SystemInput& s = System1->system();
-    std::vector<SchematicMark> marks;
-    if (System1->network()) {
-        for (std::size_t i = 0; i < s.sensors.size(); ++i)
-            for (std::size_t d = 0; d < s.ducts.size(); ++d)
-                if (s.ducts[d].name == s.sensors[i].duct)
-                    marks.push_back({static_cast<int>(d), s.sensors[i].x * 1000.0, QString("S%1").arg(i + 1),
-                                     i == 0 ? sensor1Color : i == 1 ? sensor2Color : temperatureColor});
-    } else {
-        for (int k = 0; k < 2; ++k) {
-            bool ok = false;
-            const double x = (k == 0 ? Edit5 : Edit6)->text().toDouble(&ok);
-            if (ok) marks.push_back({0, x, QString("S%1").arg(k + 1), k == 0 ? sensor1Color : sensor2Color});
-        }
-    }
+    std::vector<SchematicMark> probes;
     for (const ProbeList::Probe& p : ProbeList1->probes())
-        marks.push_back({shownDuct_, p.xMm, QString("P%1").arg(p.number), p.color});
-    System1->schematic->setMarks(std::move(marks));
+        probes.push_back({shownDuct_, p.xMm, QString("P%1").arg(p.number), p.color});
+    System1->setMarks(std::move(probes));
 }
 
 QString TDulvaneMainW::ductReadOut(double x) const {

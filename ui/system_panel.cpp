@@ -173,7 +173,24 @@ void SystemPanel::fill() {
         }
     }
     schematic->setSystem(system_);
+    updateMarks();
     filling_ = false;
+}
+
+void SystemPanel::setMarks(std::vector<SchematicMark> probes) {
+    probes_ = std::move(probes);
+    updateMarks();
+}
+
+void SystemPanel::updateMarks() {
+    std::vector<SchematicMark> marks;
+    for (std::size_t i = 0; i < system_.sensors.size(); ++i)
+        for (std::size_t d = 0; d < system_.ducts.size(); ++d)
+            if (system_.ducts[d].name == system_.sensors[i].duct)
+                marks.push_back({static_cast<int>(d), system_.sensors[i].x * 1000.0, QString("S%1").arg(i + 1),
+                                 i < sensorColors.size() ? sensorColors[i] : QColor(110, 110, 110)});
+    marks.insert(marks.end(), probes_.begin(), probes_.end());
+    schematic->setMarks(std::move(marks));
 }
 
 std::optional<double>* SystemPanel::endValue(int row, int column) {

@@ -13,17 +13,20 @@
 
 #include "run/run_inputs.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
 class SystemSchematic;
+struct SchematicMark;
 
 class SystemPanel : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(SystemPanel)
@@ -47,6 +50,11 @@ public:
     void setChosen(int duct);
     int chosen() const;
 
+    // The marks on the schematic: the system's sensors ("S1", "S2", ... in
+    // sensorColors, the others grey) and the given ones (the probes).
+    void setMarks(std::vector<SchematicMark> probes);
+    std::vector<QColor> sensorColors;
+
     // "kind" as the ends' table writes it: "aperta", "chiusa", ...
     static QString kindText(EndKind kind);
 
@@ -68,7 +76,10 @@ private:
     double* plenumValue(int row, int column);
     QString storedText(const QTableWidget* table, int row, int column);
 
+    void updateMarks();
+
     SystemInput system_;
+    std::vector<SchematicMark> probes_;
     bool network_ = false;
     bool filling_ = false;
 };

@@ -122,6 +122,8 @@ SystemInput singleDuctSystem(const RunInputs& inputs) {
     plenum.pressure = inputs.pressure;
     plenum.temperature = inputs.model.plenumTemperature;
     s.plenums.push_back(plenum);
+    for (double x : {inputs.x1, inputs.x2})
+        if (std::isfinite(x)) s.sensors.push_back({duct.name, x});
     return s;
 }
 
@@ -214,14 +216,23 @@ void SystemSchematic::setChosen(int duct) {
     update();
 }
 
+const SchematicLayout& SystemSchematic::layout() const {
+    if (layoutStale_ || layoutSize_ != size()) {
+        layout_ = layoutSchematic(system_, size());
+        layoutSize_ = size();
+        layoutStale_ = false;
+    }
+    return layout_;
+}
+
 int SystemSchematic::ductAt(QPointF p) const {
-    for (const SchematicBar& b : layout_.bars)
+    for (const SchematicBar& b : layout().bars)
         if (b.rect.adjusted(0, -reach, 0, reach).contains(p)) return b.duct;
     return -1;
 }
 
 void SystemSchematic::relayout() {
-    layout_ = layoutSchematic(system_, size());
+    layoutStale_ = true;
     update();
 }
 
@@ -238,11 +249,12 @@ void SystemSchematic::mousePressEvent(QMouseEvent* event) {
 }
 
 void SystemSchematic::paintEvent(QPaintEvent*) {
+    const SchematicLayout& l = layout();
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing, false);
     const QFontMetricsF fm(font());
 
-    for (const SchematicJunction& j : layout_.junctions) {
+    for (const SchematicJunction& j : l.junctions) {
         g.setPen(QPen(symbolColor, 2));
         for (const QPointF& port : j.ports) g.drawLine(port, j.at);
         g.setBrush(symbolColor);
@@ -250,13 +262,13 @@ void SystemSchematic::paintEvent(QPaintEvent*) {
         g.setPen(symbolColor);
         g.drawText(j.at + QPointF(6, -6), j.name);
     }
-    for (const SchematicBar& b : layout_.bars) {
+    for (const SchematicBar& b : l.bars) {
         g.fillRect(b.rect, b.duct == chosen_ ? chosenColor() : barColor());
         const double w = fm.horizontalAdvance(b.name);
         g.setPen(Qt::black);
         g.drawText(QPointF(b.rect.center().x() - w / 2, b.rect.top() - 4), b.name);
     }
-    for (const SchematicEnd& e : layout_.ends) {
+    for (const SchematicEnd& e : l.ends) {
         const bool left = e.end.side == EndSide::left;
         const double outward = left ? -1.0 : 1.0;
         const QRectF& r = e.symbol;
@@ -304,9 +316,9 @@ void SystemSchematic::paintEvent(QPaintEvent*) {
         }
     }
     for (const SchematicMark& m : marks_) {
-        if (m.duct < 0 || m.duct >= static_cast<int>(layout_.bars.size())) continue;
-        const QRectF& b = layout_.bars[static_cast<std::size_t>(m.duct)].rect;
-        const double x = b.left() + m.xMm * layout_.pxPerMm;
+        if (m.duct < 0 || m.duct >= static_cast<int>(l.bars.size())) continue;
+        const QRectF& b = l.bars[static_cast<std::size_t>(m.duct)].rect;
+        const double x = b.left() + m.xMm * l.pxPerMm;
         g.setPen(QPen(m.color, 2));
         g.drawLine(QPointF(x, b.top() - 3), QPointF(x, b.bottom() + 3));
         g.drawText(QPointF(x - fm.horizontalAdvance(m.label) / 2, b.bottom() + 3 + fm.ascent()), m.label);

@@ -28,7 +28,8 @@
 
 // The single duct of the six inputs as a system: the duct "condotto", its
 // left end a valve to the plenum "plenum" of the inputs' volume and
-// pressure, its right end open to the ambient.
+// pressure, its right end open to the ambient, and the two sensors (those
+// of a finite position).
 SystemInput singleDuctSystem(const RunInputs& inputs);
 
 struct SchematicBar {
@@ -87,7 +88,9 @@ public:
     // The duct whose bar (with a few pixels of reach) lies under p; -1 for none.
     int ductAt(QPointF p) const;
 
-    const SchematicLayout& layout() const { return layout_; }
+    // The layout at the widget's present size (also when hidden: a hidden
+    // widget learns of a resize only when shown).
+    const SchematicLayout& layout() const;
     std::function<void(int duct)> ductChosen;  // after a click on a duct
 
     static QColor barColor();
@@ -104,6 +107,8 @@ private:
 
     SystemInput system_;
     std::vector<SchematicMark> marks_;
-    SchematicLayout layout_;
+    mutable SchematicLayout layout_;
+    mutable QSize layoutSize_;  // the size layout_ was made for
+    mutable bool layoutStale_ = true;
     int chosen_ = -1;
 };

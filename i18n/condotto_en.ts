@@ -865,6 +865,85 @@ x = %3 mm</translation>
     </message>
 </context>
 <context>
+    <name>SystemPanel</name>
+    <message>
+        <source>sistema</source>
+        <translation>system</translation>
+    </message>
+    <message>
+        <source>condotto</source>
+        <translation>duct</translation>
+    </message>
+    <message>
+        <source>nome</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>lunghezza [mm]</source>
+        <translation>length [mm]</translation>
+    </message>
+    <message>
+        <source>diametro [mm]</source>
+        <translation>diameter [mm]</translation>
+    </message>
+    <message>
+        <source>maglia [mm]</source>
+        <translation>mesh [mm]</translation>
+    </message>
+    <message>
+        <source>attrito [-]</source>
+        <translation>friction [-]</translation>
+    </message>
+    <message>
+        <source>estremità</source>
+        <translation>end</translation>
+    </message>
+    <message>
+        <source>tipo</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>pressione [atm]</source>
+        <translation>pressure [atm]</translation>
+    </message>
+    <message>
+        <source>temperatura [K]</source>
+        <translation>temperature [K]</translation>
+    </message>
+    <message>
+        <source>aperta</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>chiusa</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>valvola</source>
+        <translation>valve</translation>
+    </message>
+    <message>
+        <source>serbatoio</source>
+        <translation>reservoir</translation>
+    </message>
+    <message>
+        <source>anecoica</source>
+        <translation>anechoic</translation>
+    </message>
+    <message>
+        <source>giunzione</source>
+        <translation>junction</translation>
+    </message>
+    <message>
+        <source>forma</source>
+        <translation>shape</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un numero: il valore resta quello di prima.</source>
+        <translation>&quot;%1&quot; is not a number: the value stays as it was.</translation>
+    </message>
+</context>
+<context>
     <name>TDulvaneMainW</name>
     <message>
         <source>lingua</source>

@@ -172,7 +172,7 @@ void ResultFiles::showInputs(const RunInputs& inputs) {
         if (QLineEdit* field = fieldOf(window_, key.key)) field->setText(shortest(keyValue(inputs, key)));
     window_.RadioGroup1->setItemIndex(inputs.gasFlag == 0 ? 1 : 0);
     window_.Model1->show(inputs);
-    window_.System1->show(inputs);  // a set with ducts: its system in the dock "sistema"
+    window_.System1->showSystem(inputs);  // a set with ducts: its system in the dock "sistema"
 }
 
 QString ResultFiles::showInputsOf(RunHistory& history) {

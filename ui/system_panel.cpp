@@ -96,7 +96,7 @@ SystemPanel::SystemPanel(QWidget* parent) : QWidget(parent) {
     });
     connect(ducts, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { edited(item); });
     connect(ends, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { edited(item); });
-    show(RunInputs{});
+    showSystem(RunInputs{});
 }
 
 QString SystemPanel::kindText(EndKind kind) {
@@ -111,7 +111,7 @@ QString SystemPanel::kindText(EndKind kind) {
     return {};
 }
 
-void SystemPanel::show(const RunInputs& inputs) {
+void SystemPanel::showSystem(const RunInputs& inputs) {
     network_ = inputs.system.given();
     system_ = network_ ? inputs.system : singleDuctSystem(inputs);
     fill();

@@ -35,7 +35,7 @@ public:
     explicit SystemPanel(QWidget* parent = nullptr);
 
     // The system of inputs, or its single duct, in the schematic and tables.
-    void show(const RunInputs& inputs);
+    void showSystem(const RunInputs& inputs);
     // The single duct's picture after its fields changed (no effect on a
     // system loaded from a set).
     void showSingleDuct(const RunInputs& inputs);

@@ -254,19 +254,21 @@ void SystemSchematic::paintEvent(QPaintEvent*) {
     g.setRenderHint(QPainter::Antialiasing, false);
     const QFontMetricsF fm(font());
 
-    for (const SchematicJunction& j : l.junctions) {
+    for (const SchematicJunction& j : l.junctions) {  // the lines to the ports, beneath the bars
         g.setPen(QPen(symbolColor, 2));
         for (const QPointF& port : j.ports) g.drawLine(port, j.at);
-        g.setBrush(symbolColor);
-        g.drawEllipse(j.at, 4.5, 4.5);
-        g.setPen(symbolColor);
-        g.drawText(j.at + QPointF(6, -6), j.name);
     }
     for (const SchematicBar& b : l.bars) {
         g.fillRect(b.rect, b.duct == chosen_ ? chosenColor() : barColor());
         const double w = fm.horizontalAdvance(b.name);
         g.setPen(Qt::black);
         g.drawText(QPointF(b.rect.center().x() - w / 2, b.rect.top() - 4), b.name);
+    }
+    for (const SchematicJunction& j : l.junctions) {  // the dots over the bars' ends
+        g.setPen(symbolColor);
+        g.setBrush(symbolColor);
+        g.drawEllipse(j.at, 4.5, 4.5);
+        g.drawText(j.at + QPointF(6, -10), j.name);
     }
     for (const SchematicEnd& e : l.ends) {
         const bool left = e.end.side == EndSide::left;

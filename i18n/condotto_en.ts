@@ -2051,6 +2051,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>%1: vale per un condotto solo; in un sistema (un insieme di ingressi con &quot;ducts&quot;) il valore si indica nel suo condotto, estremità o plenum.</source>
         <translation>%1: is for a single duct; in a system (an input set with &quot;ducts&quot;) the value is given in its duct, end or plenum.</translation>
     </message>
+    <message>
+        <source>file dei condotti: %1</source>
+        <translation>files of the ducts: %1</translation>
+    </message>
 </context>
 <context>
     <name>condotto-sweep</name>
@@ -2650,30 +2654,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>%1: the name &quot;%2&quot; already belongs to another element of the same kind.</translation>
     </message>
     <message>
-        <source>%1, sezione %2</source>
-        <translation>%1, section %2</translation>
-    </message>
-    <message>
-        <source>%1: da %2 a %3 mm; l&apos;inizio di una sezione va prima della sua fine.</source>
-        <translation>%1: from %2 to %3 mm; a section&apos;s start comes before its end.</translation>
-    </message>
-    <message>
-        <source>%1: comincia a %2 mm; la prima sezione comincia a 0 mm, l&apos;estremità sinistra del condotto.</source>
-        <translation>%1: starts at %2 mm; the first section starts at 0 mm, the duct&apos;s left end.</translation>
-    </message>
-    <message>
-        <source>%1: comincia a %2 mm, prima della fine della sezione %3 (%4 mm): le sezioni si sovrappongono.</source>
-        <translation>%1: starts at %2 mm, before the end of section %3 (%4 mm): the sections overlap.</translation>
-    </message>
-    <message>
-        <source>%1: comincia a %2 mm, dopo la fine della sezione %3 (%4 mm): fra le due resta un tratto senza stato iniziale.</source>
-        <translation>%1: starts at %2 mm, after the end of section %3 (%4 mm): a stretch between the two has no initial state.</translation>
-    </message>
-    <message>
-        <source>%1: finisce a %2 mm; l&apos;ultima sezione finisce alla lunghezza del condotto, %3 mm.</source>
-        <translation>%1: ends at %2 mm; the last section ends at the duct&apos;s length, %3 mm.</translation>
-    </message>
-    <message>
         <source>%1, parete</source>
         <translation>%1, wall</translation>
     </message>
@@ -3252,49 +3232,6 @@ t = %2 ms (step %3)</translation>
     </message>
 </context>
 <context>
-    <name>sezioni</name>
-    <message>
-        <source>Sezione iniziale %1 del condotto: %2.</source>
-        <translation>Initial section %1 of the duct: %2.</translation>
-    </message>
-    <message>
-        <source>va da %1 a %2; ammesse posizioni finite con l&apos;inizio prima della fine</source>
-        <translation>runs from %1 to %2; accepted: finite positions with the start before the end</translation>
-    </message>
-    <message>
-        <source>inizia a %1; la prima sezione inizia a 0 mm, all&apos;estremità sinistra del condotto</source>
-        <translation>starts at %1; the first section starts at 0 mm, the left end of the duct</translation>
-    </message>
-    <message>
-        <source>inizia a %1, prima della fine della sezione %2 (%3); le sezioni vanno in ordine di posizione, senza sovrapporsi</source>
-        <translation>starts at %1, before the end of section %2 (%3); the sections go in order of position, without overlapping</translation>
-    </message>
-    <message>
-        <source>inizia a %1, dopo la fine della sezione %2 (%3); le sezioni coprono il condotto senza lasciare vuoti</source>
-        <translation>starts at %1, after the end of section %2 (%3); the sections cover the duct without gaps</translation>
-    </message>
-    <message>
-        <source>finisce a %1; l&apos;ultima sezione finisce alla lunghezza del condotto, %2</source>
-        <translation>ends at %1; the last section ends at the length of the duct, %2</translation>
-    </message>
-    <message>
-        <source>pressione %1 atm; ammessi valori finiti maggiori di 0 atm</source>
-        <translation>pressure %1 atm; accepted: finite values greater than 0 atm</translation>
-    </message>
-    <message>
-        <source>temperatura %1 K; ammessi valori finiti maggiori di 0 K</source>
-        <translation>temperature %1 K; accepted: finite values greater than 0 K</translation>
-    </message>
-    <message>
-        <source>purezza %1; ammessi valori da 0 (gas di scarico) a 1 (aria)</source>
-        <translation>purity %1; accepted: values from 0 (exhaust gas) to 1 (air)</translation>
-    </message>
-    <message>
-        <source>temperatura di parete %1 K; ammessi valori finiti maggiori di 0 K, oppure 0 per quella del condotto</source>
-        <translation>wall temperature %1 K; accepted: finite values greater than 0 K, or 0 for the duct&apos;s</translation>
-    </message>
-</context>
-<context>
     <name>rete</name>
     <message>
         <source>sinistro</source>
@@ -3347,6 +3284,49 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>La rete non è connessa: il condotto %1 non è unito al condotto 1 da alcuna giunzione.</source>
         <translation>The network is not connected: no junction joins duct %1 to duct 1.</translation>
+    </message>
+</context>
+<context>
+    <name>sezioni</name>
+    <message>
+        <source>Sezione iniziale %1 del condotto: %2.</source>
+        <translation>Initial section %1 of the duct: %2.</translation>
+    </message>
+    <message>
+        <source>va da %1 a %2; ammesse posizioni finite con l&apos;inizio prima della fine</source>
+        <translation>runs from %1 to %2; accepted: finite positions with the start before the end</translation>
+    </message>
+    <message>
+        <source>inizia a %1; la prima sezione inizia a 0 mm, all&apos;estremità sinistra del condotto</source>
+        <translation>starts at %1; the first section starts at 0 mm, the left end of the duct</translation>
+    </message>
+    <message>
+        <source>inizia a %1, prima della fine della sezione %2 (%3); le sezioni vanno in ordine di posizione, senza sovrapporsi</source>
+        <translation>starts at %1, before the end of section %2 (%3); the sections go in order of position, without overlapping</translation>
+    </message>
+    <message>
+        <source>inizia a %1, dopo la fine della sezione %2 (%3); le sezioni coprono il condotto senza lasciare vuoti</source>
+        <translation>starts at %1, after the end of section %2 (%3); the sections cover the duct without gaps</translation>
+    </message>
+    <message>
+        <source>finisce a %1; l&apos;ultima sezione finisce alla lunghezza del condotto, %2</source>
+        <translation>ends at %1; the last section ends at the length of the duct, %2</translation>
+    </message>
+    <message>
+        <source>pressione %1 atm; ammessi valori finiti maggiori di 0 atm</source>
+        <translation>pressure %1 atm; accepted: finite values greater than 0 atm</translation>
+    </message>
+    <message>
+        <source>temperatura %1 K; ammessi valori finiti maggiori di 0 K</source>
+        <translation>temperature %1 K; accepted: finite values greater than 0 K</translation>
+    </message>
+    <message>
+        <source>purezza %1; ammessi valori da 0 (gas di scarico) a 1 (aria)</source>
+        <translation>purity %1; accepted: values from 0 (exhaust gas) to 1 (air)</translation>
+    </message>
+    <message>
+        <source>temperatura di parete %1 K; ammessi valori finiti maggiori di 0 K, oppure 0 per quella del condotto</source>
+        <translation>wall temperature %1 K; accepted: finite values greater than 0 K, or 0 for the duct&apos;s</translation>
     </message>
 </context>
 <context>
@@ -3541,6 +3521,14 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>scarto relativo massimo dalla formula della portata critica in %1 passo (%2 verso il condotto, %3 verso il plenum)</source>
         <translation>largest relative difference from the choked-flow formula over %1 step (%2 into the duct, %3 into the plenum)</translation>
+    </message>
+    <message>
+        <source>scarto massimo relativo alla massa iniziale %1 kg di tutti i condotti e plenum</source>
+        <translation>largest deviation relative to the initial mass %1 kg of all ducts and plenums</translation>
+    </message>
+    <message>
+        <source>scarto massimo relativo all&apos;energia iniziale %1 J di tutti i condotti e plenum; calore d&apos;attrito %2 J, dalla parete %3 J</source>
+        <translation>largest deviation relative to the initial energy %1 J of all ducts and plenums; friction heat %2 J, from the wall %3 J</translation>
     </message>
 </context>
 </TS>

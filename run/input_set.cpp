@@ -406,15 +406,17 @@ std::string inputSetFailure(const char*, const std::string& path, int error) {
 
 void writeInputSet(const RunInputs& inputs, const std::string& path, bool syncFolder) {
     // A relative lift file is this process's path: the set names it from
-    // the set's own folder, where parseInputSet looks for it.
-    const std::filesystem::path lift(inputs.model.valve.liftFile);
-    if (!lift.empty() && lift.is_relative()) {
-        RunInputs moved = inputs;
-        const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-        moved.model.valve.liftFile =
-            std::filesystem::absolute(lift).lexically_normal().lexically_proximate(folder.lexically_normal()).generic_string();
-        writeFileAtomically(path, inputSetJson(moved), inputSetFailure, syncFolder);
-        return;
-    }
-    writeFileAtomically(path, inputSetJson(inputs), inputSetFailure, syncFolder);
+    // the set's own folder, where parseInputSet looks for it (also the lift
+    // file of each valve end of a system).
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    const auto fromFolder = [&](std::string& file) {
+        const std::filesystem::path lift(file);
+        if (lift.empty() || !lift.is_relative()) return false;
+        file = std::filesystem::absolute(lift).lexically_normal().lexically_proximate(folder.lexically_normal()).generic_string();
+        return true;
+    };
+    RunInputs moved = inputs;
+    bool relative = fromFolder(moved.model.valve.liftFile);
+    for (EndInput& end : moved.system.ends) relative = fromFolder(end.valve.liftFile) || relative;
+    writeFileAtomically(path, inputSetJson(relative ? moved : inputs), inputSetFailure, syncFolder);
 }

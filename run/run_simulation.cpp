@@ -24,6 +24,7 @@
 #include "run/plenum.h"
 #include "run/record_ring.h"
 #include "run/result_file.h"
+#include "run/system_run.h"
 #include "run/valve_schedule.h"
 #include "numeric/translation.h"
 
@@ -213,6 +214,7 @@ void endObservers(std::span<RunObserver* const> observers, int records, bool fai
 
 bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     checkInputs(inputs);
+    if (inputs.system.given()) return runSystem(inputs, options);
     const RunModel& model = inputs.model;
 
     // The file is created before the duct; an error anywhere releases the

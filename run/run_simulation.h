@@ -32,6 +32,7 @@ constexpr double stepLength = 1.0 / 36000.0;
 // a later step, as the same error (at the record's step) with the same
 // records in the file, and onEnd then counts the steps before that record.
 // Returns true when all steps ran, false when a stop request ended the run.
+// A system of ducts (inputs.system) runs as runSystem runs it (system_run.h).
 bool runSimulation(const RunInputs& inputs, const RunOptions& options = {});
 
 // The same run from positional inputs: gasFlag 1 air, 0 exhaust gas; V [m3],

@@ -79,6 +79,8 @@ RunInputs baseView(const RunInputs& inputs) {
     view.model.period = view.model.cycles = 0.0;
     view.model.shape.clear();
     view.model.plenumTemperature = RunModel{}.plenumTemperature;
+    view.model.sections.clear();
+    view.model.wallTemperature = view.model.wallH = view.model.wallColburn = 0.0;
     return view;
 }
 
@@ -95,6 +97,12 @@ RunInputs ductView(const RunInputs& inputs, const DuctInput& d) {
     }
     if (d.meshLength) view.model.meshLength = *d.meshLength;
     if (d.friction) view.model.friction = *d.friction;
+    view.model.sections = d.sections;
+    if (d.wall) {
+        view.model.wallTemperature = d.wall->temperature;
+        view.model.wallH = d.wall->colburn ? 0.0 : d.wall->h;
+        view.model.wallColburn = d.wall->colburn ? 1.0 : 0.0;
+    }
     view.x1 = view.x2 = d.length;
     return view;
 }
@@ -132,51 +140,12 @@ void checkNames(const SystemInput& system) {
                   system.junctions[i].name, seen);
 }
 
-// The sections from 0 to the duct's length, each from before to, each
-// starting where the one before ended.
-void checkSections(const Element& duct, const DuctInput& d) {
-    const double toMm = 1000.0;
-    for (std::size_t i = 0; i < d.sections.size(); ++i) {
-        const SectionInput& s = d.sections[i];
-        const Element e{fillText(coreText("ingressi", "%1, sezione %2"), {duct.label, std::to_string(i + 1)}),
-                        duct.key("sections." + std::to_string(i + 1))};
-        checkRange(e, "pressure_atm", s.pressure, "atm", 0.0, 1e6, false);
-        checkRange(e, "temperature_k", s.temperature, "K", 0.0, 5000.0, false);
-        checkRange(e, "purity", s.purity, "", 0.0, 1.0, true);
-        if (!(std::isfinite(s.from) && std::isfinite(s.to) && s.from < s.to))
-            refuse(e, "from_mm", fillText(coreText("ingressi", "%1: da %2 a %3 mm; l'inizio di una sezione va prima "
-                                                               "della sua fine."),
-                                          {e.label, inputNumberText(s.from * toMm), inputNumberText(s.to * toMm)}));
-        if (i == 0 && s.from != 0.0)
-            refuse(e, "from_mm", fillText(coreText("ingressi", "%1: comincia a %2 mm; la prima sezione comincia a 0 mm, "
-                                                               "l'estremità sinistra del condotto."),
-                                          {e.label, inputNumberText(s.from * toMm)}));
-        if (i > 0) {
-            const double before = d.sections[i - 1].to;
-            if (s.from < before)
-                refuse(e, "from_mm", fillText(coreText("ingressi", "%1: comincia a %2 mm, prima della fine della "
-                                                                   "sezione %3 (%4 mm): le sezioni si sovrappongono."),
-                                              {e.label, inputNumberText(s.from * toMm), std::to_string(i),
-                                               inputNumberText(before * toMm)}));
-            if (s.from > before)
-                refuse(e, "from_mm", fillText(coreText("ingressi", "%1: comincia a %2 mm, dopo la fine della sezione %3 "
-                                                                   "(%4 mm): fra le due resta un tratto senza stato "
-                                                                   "iniziale."),
-                                              {e.label, inputNumberText(s.from * toMm), std::to_string(i),
-                                               inputNumberText(before * toMm)}));
-        }
-        if (i + 1 == d.sections.size() && s.to != d.length)
-            refuse(e, "to_mm", fillText(coreText("ingressi", "%1: finisce a %2 mm; l'ultima sezione finisce alla "
-                                                             "lunghezza del condotto, %3 mm."),
-                                        {e.label, inputNumberText(s.to * toMm), inputNumberText(d.length * toMm)}));
-    }
-}
-
+// A given coefficient above 0: a wall of none is no wall (its other values,
+// and the sections, are the single duct's checks).
 void checkWall(const Element& duct, const DuctInput& d) {
-    if (!d.wall) return;
+    if (!d.wall || d.wall->colburn) return;
     const Element e{fillText(coreText("ingressi", "%1, parete"), {duct.label}), duct.key("wall")};
-    checkRange(e, "temperature_k", d.wall->temperature, "K", 0.0, 5000.0, false);
-    if (!d.wall->colburn) checkRange(e, "h_w_m2k", d.wall->h, "W/(m2 K)", 0.0, 1e6, false);
+    checkRange(e, "h_w_m2k", d.wall->h, "W/(m2 K)", 0.0, 1e6, false);
 }
 
 void checkDucts(const RunInputs& inputs) {
@@ -185,14 +154,15 @@ void checkDucts(const RunInputs& inputs) {
     for (std::size_t i = 0; i < system.ducts.size(); ++i) {
         const DuctInput& d = system.ducts[i];
         const Element e{ductLabel(static_cast<int>(i + 1), d.name), "ducts." + d.name};
+        checkWall(e, d);
         checkView(ductView(inputs, d), e, [&](const std::string& key) -> std::string {
             // A value the duct takes from the whole system is fixed there.
-            if (key == "dt_us" || key == "steps" || key.rfind("ambient_", 0) == 0) return "";
+            if (key == "dt_us" || key == "steps" || key == "wall_prandtl" || key.rfind("ambient_", 0) == 0) return "";
             if ((key == "mesh_mm" && !d.meshLength) || (key == "friction" && !d.friction)) return "";
+            if (key == "wall_temperature_k") return "wall.temperature_k";
+            if (key == "wall_h_w_m2k" || key == "wall_colburn") return "wall.h_w_m2k";
             return key;
         });
-        checkSections(e, d);
-        checkWall(e, d);
         meshes += ductMeshes(inputs, d);
     }
     if (meshes > maxMeshes)

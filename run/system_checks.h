@@ -9,10 +9,10 @@
 //   names: every duct, plenum and junction named, once, without a point;
 //   each duct as a single duct's checks take it (length within 1 .. the most
 //   meshes of its mesh length, diameter, shape, friction, mesh length, the
-//   time step below the stability limit of its meshes), its sections
-//   covering it from 0 to its length without overlaps or gaps (p, T > 0,
-//   purity 0..1), its wall temperature > 0 and coefficient > 0; all ducts
-//   together at most maxMeshes meshes;
+//   time step below the stability limit of its meshes, its sections
+//   covering it from 0 to its length without overlaps or gaps, its wall
+//   with a temperature and a coefficient > 0, Colburn's with friction); all
+//   ducts together at most maxMeshes meshes;
 //   each end of a known duct, its values within the ranges of the keys they
 //   stand for (a valve end's valve and discharge coefficients as the model's,
 //   its plenum known; an open end's state as the ambient's, a reservoir's as a

@@ -20,8 +20,8 @@ const T* byName(const std::vector<T>& items, const std::string& name) {
 } // namespace
 
 bool isSystemModelKey(std::string_view key) {
-    constexpr std::string_view keys[] = {"steps",    "dt_us",     "mesh_mm", "friction", "period_ms",
-                                         "cycles", "ambient_pressure_atm", "ambient_temperature_k"};
+    constexpr std::string_view keys[] = {"steps",  "dt_us",  "mesh_mm", "friction", "period_ms", "cycles",
+                                         "ambient_pressure_atm", "ambient_temperature_k", "wall_prandtl"};
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 

@@ -6,7 +6,8 @@
 // (system_set.h) carries the units in its keys:
 //   "ducts":     [{"name", "length_mm", "diameter_mm" | "shape", "mesh_mm",
 //                  "friction", "sections": [{"from_mm", "to_mm",
-//                  "pressure_atm", "temperature_k", "purity"}],
+//                  "pressure_atm", "temperature_k", "purity",
+//                  "wall_temperature_k"}],
 //                  "wall": {"temperature_k", "h_w_m2k": number | "colburn"}}]
 //   "ends":      {"d1.left": {"type": "valve", "plenum": "P1", "valve": {...},
 //                  "cd_in", "cd_out"}, "d1.right": {"type": "open"}, ...}
@@ -22,23 +23,19 @@
 #include <string_view>
 #include <vector>
 
+#include "duct/initial_sections.h"
 #include "run/run_model.h"
 
 // A range of a duct [from, to] from its left end [m] that starts in the
-// given state, at rest.
-struct SectionInput {
-    double from = 0, to = 0;     // [m]
-    double pressure = 1.0;       // ratio to 101325 Pa [atm]
-    double temperature = 293.0;  // [K]
-    double purity = 1.0;         // air mass fraction [-]
-    bool operator==(const SectionInput&) const = default;
-};
+// given state, at rest (with the wall's own temperature there, if any): the
+// duct's initial section.
+using SectionInput = InitialSection;
 
 // Heat through the duct's wall against a wall at the given temperature: a
 // heat-transfer coefficient given [W/(m2 K)], or the Reynolds analogy with
 // the duct's friction coefficient (Colburn).
 struct WallInput {
-    double temperature = 0;  // [K]
+    double temperature = 0;  // [K]; 0: each section's own
     double h = 0;            // [W/(m2 K)], when not colburn
     bool colburn = false;
     bool operator==(const WallInput&) const = default;

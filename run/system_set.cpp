@@ -111,26 +111,13 @@ RunInputs singlePart(const Element& e, const ordered_json& part, const std::stri
     }
 }
 
-SectionInput parseSection(const Element& duct, const ordered_json& value, int number) {
-    const Element e{fillText(coreText("ingressi", "%1, sezione %2"), {duct.label, std::to_string(number)}),
-                    duct.key("sections." + std::to_string(number))};
-    requireObject(e, value);
-    checkKeys(e, value, {"from_mm", "to_mm", "pressure_atm", "temperature_k", "purity"});
-    SectionInput s;
-    s.from = numberOf(e, required(e, value, "from_mm"), "from_mm", "mm", 1000.0);
-    s.to = numberOf(e, required(e, value, "to_mm"), "to_mm", "mm", 1000.0);
-    s.pressure = numberOf(e, required(e, value, "pressure_atm"), "pressure_atm", "atm", 1.0);
-    s.temperature = numberOf(e, required(e, value, "temperature_k"), "temperature_k", "K", 1.0);
-    if (value.contains("purity")) s.purity = numberOf(e, value.at("purity"), "purity", "", 1.0);
-    return s;
-}
-
 WallInput parseWall(const Element& duct, const ordered_json& value) {
     const Element e{fillText(coreText("ingressi", "%1, parete"), {duct.label}), duct.key("wall")};
     requireObject(e, value);
     checkKeys(e, value, {"temperature_k", "h_w_m2k"});
     WallInput w;
-    w.temperature = numberOf(e, required(e, value, "temperature_k"), "temperature_k", "K", 1.0);
+    if (value.contains("temperature_k"))
+        w.temperature = numberOf(e, value.at("temperature_k"), "temperature_k", "K", 1.0);
     const ordered_json& h = required(e, value, "h_w_m2k");
     if (h.is_string() && h.get<std::string>() == "colburn") {
         w.colburn = true;
@@ -162,10 +149,8 @@ DuctInput parseDuct(const ordered_json& value, int number, const std::string& fo
         d.shape = singlePart(e, ordered_json{{"shape", value.at("shape")}}, folder).model.shape;
     if (value.contains("mesh_mm")) d.meshLength = numberOf(e, value.at("mesh_mm"), "mesh_mm", "mm", 1000.0);
     if (value.contains("friction")) d.friction = numberOf(e, value.at("friction"), "friction", "", 1.0);
-    if (value.contains("sections")) {
-        int i = 0;
-        for (const ordered_json& s : listOf(value.at("sections"), "sections")) d.sections.push_back(parseSection(e, s, ++i));
-    }
+    if (value.contains("sections"))
+        d.sections = singlePart(e, ordered_json{{"sections", value.at("sections")}}, folder).model.sections;
     if (value.contains("wall")) d.wall = parseWall(e, value.at("wall"));
     return d;
 }
@@ -359,18 +344,16 @@ ordered_json ductJson(const DuctInput& d) {
     if (d.meshLength) j["mesh_mm"] = numberInUnit(*d.meshLength, 1000.0);
     if (d.friction) j["friction"] = numberInUnit(*d.friction, 1.0);
     if (!d.sections.empty()) {
-        ordered_json sections = ordered_json::array();
-        for (const SectionInput& s : d.sections)
-            sections.push_back(ordered_json{{"from_mm", numberInUnit(s.from, 1000.0)},
-                                            {"to_mm", numberInUnit(s.to, 1000.0)},
-                                            {"pressure_atm", numberInUnit(s.pressure, 1.0)},
-                                            {"temperature_k", numberInUnit(s.temperature, 1.0)},
-                                            {"purity", numberInUnit(s.purity, 1.0)}});
-        j["sections"] = sections;
+        RunInputs part;
+        part.model.sections = d.sections;
+        j["sections"] = singleJson(part).at("sections");
     }
-    if (d.wall)
-        j["wall"] = ordered_json{{"temperature_k", numberInUnit(d.wall->temperature, 1.0)},
-                                 {"h_w_m2k", d.wall->colburn ? ordered_json("colburn") : numberInUnit(d.wall->h, 1.0)}};
+    if (d.wall) {
+        ordered_json wall = ordered_json::object();
+        if (d.wall->temperature != 0.0) wall["temperature_k"] = numberInUnit(d.wall->temperature, 1.0);
+        wall["h_w_m2k"] = d.wall->colburn ? ordered_json("colburn") : numberInUnit(d.wall->h, 1.0);
+        j["wall"] = wall;
+    }
     return j;
 }
 

@@ -125,7 +125,13 @@ std::string summaryCsvRow(const SweepRow& row, CsvDialect d, const SummaryColumn
     const RunSummary& s = row.summary;
     std::string out = std::to_string(row.index + 1);
     text(out, gasName(s.inputs.gasFlag), d);
-    for (const InputKey& key : inputKeys) number(out, keyValue(s.inputs, key), d);
+    // A system has none of the single duct's six inputs: empty cells (which
+    // a case file reads as the base's values).
+    for (const InputKey& key : inputKeys)
+        if (s.inputs.system.given())
+            out += d.separator;
+        else
+            number(out, keyValue(s.inputs, key), d);
     for (const InputKey* key : columns.modelColumns()) number(out, keyValue(s.inputs, *key), d);
     for (const std::string& key : columns.systemColumns())
         number(out, systemKeyValue(s.inputs, key).value_or(std::numeric_limits<double>::quiet_NaN()), d);

@@ -16,6 +16,7 @@
 #include <CLI/CLI.hpp>
 
 #include "analysis/csv_export.h"
+#include "analysis/network_balance.h"
 #include "analysis/physics_checks.h"
 #include "duct/warning.h"
 #include "i18n/language.h"
@@ -30,6 +31,7 @@
 #include "run/run_inputs.h"
 #include "run/run_simulation.h"
 #include "run/stream_path.h"
+#include "run/system_run.h"
 #include "tools/cli_inputs.h"
 #include "tools/cli_italian.h"
 #include "tools/guarded_main.h"
@@ -165,6 +167,17 @@ std::string withOption(const InputError& e, const RunModel& model) {
     std::string field = message.substr(0, colon);
     if (!field.empty() && field[0] >= 'A' && field[0] <= 'Z') field[0] = static_cast<char>(field[0] - 'A' + 'a');
     return field + " (" + option + ")" + message.substr(colon);
+}
+
+// Exit status 2 for an option of the single duct beside a system.
+int refuseForSystem(const char* option) {
+    std::fprintf(stderr, "condotto-run: %s\n",
+                 fillText(coreText("condotto-run", "%1: vale per un condotto solo; in un sistema (un insieme di "
+                                                   "ingressi con \"ducts\") il valore si indica nel suo condotto, "
+                                                   "estremità o plenum."),
+                          {option})
+                     .c_str());
+    return exitRefused;
 }
 
 std::string italianFailure(const CLI::App*, const CLI::Error& e) {
@@ -340,6 +353,15 @@ static int toolMain(int argc, char** argv) {
             return exitRefused;
         }
     }
+    // A system holds its ducts', ends' and plenums' values itself: an option
+    // of the single duct would change nothing of it.
+    if (inputs.system.given()) {
+        for (const char* option : {"--volume", "--lunghezza", "--diametro", "--pressione", "--sensore1", "--sensore2",
+                                   "--forma", "--alzata", "--cd-ingresso-tabella", "--cd-uscita-tabella"})
+            if (app.count(option) > 0) return refuseForSystem(option);
+        for (const InputKey& key : modelKeys)
+            if (!isSystemModelKey(key.key) && app.count(key.option) > 0) return refuseForSystem(key.option);
+    }
     for (std::size_t i = 0; i < std::size(inputOptions); ++i) {
         if (fromSet && app.count(inputOptions[i].option) == 0) continue;
         if (!setFromText(inputs, *findInputKey(inputOptions[i].key), inputOptions[i].option, texts[i]))
@@ -446,9 +468,11 @@ static int toolMain(int argc, char** argv) {
     RunHistory history;
     HistoryRecorder historyRecorder(history);
     PhysicsChecker checker;
+    NetworkBalanceChecker networkChecker;  // a system's balances in place of the single duct's checks
+    const bool system = inputs.system.given();
     std::vector<RunObserver*> observers = {&recorder};
     if (!csvDir.empty()) observers.push_back(&historyRecorder);
-    if (verify) observers.push_back(&checker);
+    if (verify) observers.push_back(system ? static_cast<RunObserver*>(&networkChecker) : &checker);
     const auto start = std::chrono::steady_clock::now();
     std::string error;
     bool fileKept = true;  // the result file holds this run's records
@@ -489,7 +513,14 @@ static int toolMain(int argc, char** argv) {
     if (!error.empty()) line += coreText("condotto-run", ", calcolo interrotto");
     std::printf("%s\n", line.c_str());
     if (const std::string peaks = cyclePeaksText(summary); !peaks.empty()) std::printf("%s\n", peaks.c_str());
-    if (verify) printChecks(checker.results());
+    if (system && summary.records > 0) {
+        // Every duct's file: the first is the result file.
+        std::string list;
+        for (const std::string& name : systemResultFiles(fileName, inputs.system))
+            if (!name.empty()) list += (list.empty() ? "" : ", ") + name;
+        std::printf("%s\n", fillText(coreText("condotto-run", "file dei condotti: %1"), {list}).c_str());
+    }
+    if (verify) printChecks(system ? networkChecker.results() : checker.results());
     // The inputs beside the result file, under its name: condotto.json.
     std::string outputError;
     // Not beside a stream of this process: /dev/stdout.json is no file of the user's.

@@ -27,6 +27,14 @@ class SystemTest(unittest.TestCase):
             _condotto.input_set_json(dict(SYSTEM, ducts=[dict(name="d1", length=600, diameter_mm=25)]))
         self.assertIn("Condotto 1 \"d1\": chiave sconosciuta \"length\"", str(refused.exception))
 
+    def test_a_run_of_the_dictionary_writes_a_file_a_duct(self):
+        with tempfile.TemporaryDirectory() as d:
+            r = condotto.run(**dict(SYSTEM, steps=200), file=os.path.join(d, "s.cnd"))
+            self.assertEqual(sorted(os.listdir(d)), ["s.cnd", "s.d2.cnd", "s.json"])
+            self.assertEqual(r.summary["records"], 200)
+            d2 = condotto.read(os.path.join(d, "s.d2.cnd"))
+            self.assertEqual((d2.steps, d2.meshes), (200, 10))
+
 
 if __name__ == "__main__":
     unittest.main()

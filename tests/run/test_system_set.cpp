@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "numeric/errors.h"
 #include "run/input_set.h"
 #include "run/run_inputs.h"
 #include "run/system_keys.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -132,11 +135,13 @@ TEST(SystemSet, RefusesBadSystemsNamingTheElementAndTheField) {
         {"friction out of range", "\"friction\": 0,", "\"friction\": 0.5,", "ducts.d2.friction", "Condotto 2 \"d2\": Coefficiente d'attrito"},
         {"time step beyond a duct's meshes", "\"mesh_mm\": 20", "\"mesh_mm\": 5", "dt_us", "Condotto 1 \"d1\": Passo temporale"},
         {"shape not reaching the length", "[600, 30]]", "[500, 30]]", "ducts.d2.shape", "Condotto 2 \"d2\": Forma del condotto"},
-        {"sections overlapping", "{\"from_mm\": 200, \"to_mm\": 600", "{\"from_mm\": 150, \"to_mm\": 600", "ducts.d2.sections.2.from_mm", "sezione 2: comincia a 150 mm, prima della fine della sezione 1"},
-        {"sections leaving a gap", "{\"from_mm\": 200, \"to_mm\": 600", "{\"from_mm\": 250, \"to_mm\": 600", "ducts.d2.sections.2.from_mm", "resta un tratto"},
-        {"sections short of the end", "\"to_mm\": 600", "\"to_mm\": 590", "ducts.d2.sections.2.to_mm", "finisce a 590 mm"},
-        {"a section's purity", "\"purity\": 0.5", "\"purity\": 1.5", "ducts.d2.sections.1.purity", "sezione 1, purity: valore letto 1.5"},
-        {"wall temperature zero", "\"temperature_k\": 500", "\"temperature_k\": 0", "ducts.d3.wall.temperature_k", "Condotto 3 \"d3\", parete, temperature_k: valore letto 0 K"},
+        {"sections overlapping", "{\"from_mm\": 200, \"to_mm\": 600", "{\"from_mm\": 150, \"to_mm\": 600", "ducts.d2.sections", "Condotto 2 \"d2\": Sezione iniziale 2 del condotto: inizia a 150 mm, prima della fine della sezione 1"},
+        {"sections leaving a gap", "{\"from_mm\": 200, \"to_mm\": 600", "{\"from_mm\": 250, \"to_mm\": 600", "ducts.d2.sections", "dopo la fine della sezione 1 (200 mm)"},
+        {"sections short of the end", "\"to_mm\": 600", "\"to_mm\": 590", "ducts.d2.sections", "finisce a 590 mm"},
+        {"a section's purity", "\"purity\": 0.5", "\"purity\": 1.5", "ducts.d2.sections", "Sezione iniziale 1 del condotto: purezza 1.5"},
+        {"wall temperature below zero", "\"temperature_k\": 500", "\"temperature_k\": -5", "ducts.d3.wall.temperature_k", "Condotto 3 \"d3\": Temperatura della parete"},
+        {"no wall temperature anywhere", "\"temperature_k\": 500", "\"temperature_k\": 0", "ducts.d3.wall.temperature_k", "Condotto 3 \"d3\": Scambio termico alla parete: indicare la temperatura"},
+        {"a given coefficient of 0", "\"h_w_m2k\": \"colburn\"", "\"h_w_m2k\": 0", "ducts.d3.wall.h_w_m2k", "Condotto 3 \"d3\", parete, h_w_m2k: valore letto 0 W/(m2 K)"},
         {"wall coefficient of no kind", "\"h_w_m2k\": \"colburn\"", "\"h_w_m2k\": \"reynolds\"", "ducts.d3.wall.h_w_m2k", "colburn"},
         {"an end of no duct", "\"d3.right\": {", "\"d4.right\": {", "ends.d4.right", "nessun condotto si chiama \"d4\""},
         {"an end without a condition", "\"d3.right\": {\"type\": \"closed\"},", "", "ends.d3.right", "Condotto 3 \"d3\": l'estremità \"d3.right\" non ha una condizione"},
@@ -221,6 +226,24 @@ TEST(SystemKeys, ReadAndSetEveryScalarByItsDottedKey) {
         EXPECT_FALSE(systemKeyValue(in, key));
         EXPECT_THROW(setSystemKeyValue(in, key, 1.0), InputError);
     }
+}
+
+// A valve end's lift file is read from the set's folder, and a set written
+// elsewhere reads the same file again.
+TEST(SystemSet, AValveEndsLiftFileFromTheSetsFolder) {
+    fixtures::TempDir dir;
+    std::filesystem::create_directories(dir.path / "a");
+    std::filesystem::create_directories(dir.path / "b");
+    std::ofstream(dir.file("a/lift.csv")) << "0,0\n1,1\n3,0\n";
+    std::ofstream(dir.file("a/set.json")) << R"({"ducts": [{"name": "d1", "length_mm": 600, "diameter_mm": 25}],
+        "ends": {"d1.left": {"type": "valve", "plenum": "P1", "valve": {"lift_file": "lift.csv"}},
+                 "d1.right": {"type": "open"}},
+        "plenums": [{"name": "P1", "volume_l": 0.5, "pressure_atm": 2, "temperature_k": 773}]})";
+    const RunInputs in = readInputSet(dir.file("a/set.json"));
+    ASSERT_EQ(in.system.ends.at(0).valve.lift.size(), 3u);
+    EXPECT_EQ(in.system.ends[0].valve.lift[1][0], 0.001);
+    writeInputSet(in, dir.file("b/moved.json"));
+    EXPECT_EQ(readInputSet(dir.file("b/moved.json")).system.ends[0].valve.lift, in.system.ends[0].valve.lift);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "run/input_set.h"
 #include "run/system_keys.h"
 #include "sweep/case_grid.h"
+#include "sweep/summary_csv.h"
 
 namespace {
 
@@ -205,6 +206,17 @@ TEST(SystemGrid, VariesASystemsScalarsByTheirDottedKeys) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].system.ducts[0].length, 2.0);
     EXPECT_EQ(rows[1].system.ducts[0].length, 1.0);
+
+    // The summary shows the varied keys; the single duct's six inputs stay
+    // empty (a case file reads them as the base's).
+    SummaryColumns columns;
+    columns.noteGrid(base, axes);
+    SweepRow row;
+    row.summary.inputs = cases[5];
+    EXPECT_NE(summaryCsvHeader(rfcCsv, columns).find(",x2_mm,ducts.d2.length_mm,ends.d2.right.pressure_atm,"),
+              std::string::npos);
+    EXPECT_EQ(summaryCsvRow(row, rfcCsv, columns).rfind("1,aria,,,,,,,1500,1.1,", 0), 0u)
+        << summaryCsvRow(row, rfcCsv, columns);
 
     // Refused: no KEY=VALUES, a key of no scalar, a base without a system.
     for (const auto& [text, system] : {std::pair{"ducts.d2.length_mm", true}, std::pair{"ducts.d7.length_mm=1", true},

@@ -1,6 +1,7 @@
 #include "ui/system_recorder.h"
 
 #include "duct/condotto.h"
+#include "run/system_run.h"
 
 #include <cmath>
 #include <limits>
@@ -34,6 +35,8 @@ void SystemRecorder::onSystemStart(const SystemStepView& view) {
     recorders_.clear();
     recorders_.reserve(view.ducts.size());
     ducts_.assign(view.ducts.size(), Duct{});
+    // Each duct's history names its own result file (condotto.cnd, condotto.d2.cnd, ...).
+    const std::vector<std::string> files = s.given() ? systemResultFiles(inputs_.resultFile, s) : std::vector<std::string>{};
     for (std::size_t i = 0; i < view.ducts.size(); ++i) {
         RunInputs in = inputs_;
         Duct& d = ducts_[i];
@@ -41,7 +44,11 @@ void SystemRecorder::onSystemStart(const SystemStepView& view) {
         if (i < s.ducts.size()) {
             const DuctInput& duct = s.ducts[i];
             in.length = duct.length;
-            in.diameter = duct.diameter;
+            in.diameter = duct.shape.empty() ? duct.diameter : duct.shape.front()[1];  // at the left end
+            in.model.shape = duct.shape;
+            in.model.meshLength = duct.meshLength.value_or(inputs_.model.meshLength);
+            in.model.friction = duct.friction.value_or(inputs_.model.friction);
+            if (i < files.size()) in.resultFile = files[i];
             int found = 0;
             for (const SensorInput& sensor : s.sensors)
                 if (sensor.duct == duct.name && found < 2) d.sensorX[static_cast<std::size_t>(found++)] = sensor.x;

@@ -1,8 +1,12 @@
 // Records a system's run into one RunHistory per duct, so the window's
 // views can show any duct: for each duct its meshes, the plenum behind its
-// valve end (the system's first plenum when it has none; a duct of a system
-// without plenums gets NaN there) and the first two sensors on it (NaN for
-// a sensor it does not have), from the system's step (SystemStepView).
+// valve end (the system's first plenum when it has none; in a system
+// without plenums the run's time line, the first duct's mesh 1) and the
+// first two sensors on it (NaN for a sensor it does not have), from the
+// system's step (SystemStepView). Its inputs are the run's with the duct's
+// length, diameter, shape, mesh length, friction, sensors and result file.
+// The solver's warnings name a mesh but not its duct: they are kept in the
+// first duct's history.
 // A run that reports no system step is recorded as one duct.
 #pragma once
 

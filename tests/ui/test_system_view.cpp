@@ -89,6 +89,7 @@ private slots:
     void aNetworkSetReachesTheTablesAndEditsTheInputs();
     void theRecorderKeepsEachDuctApart();
     void theViewsFollowTheChosenDuct();
+    void aSystemsRunGivesEveryDuctItsHistory();
 
 private:
     QTemporaryDir dir_;
@@ -303,6 +304,30 @@ void TestSystemView::theViewsFollowTheChosenDuct() {
     QCOMPARE(w.FastLineSeries3->point(0).y(), 1.0);
     w.chooseDuct(7);  // no such duct: nothing changes
     QCOMPARE(w.shownDuct(), 0);
+}
+
+// "calcola" on a network loaded from a set: the run driver's system steps
+// reach one history per duct, each with its own meshes and result file.
+void TestSystemView::aSystemsRunGivesEveryDuctItsHistory() {
+    {
+        std::string set = networkSet;
+        set.insert(set.find('{') + 1, R"("steps": 40, )");
+        std::ofstream("short.json") << set;
+    }
+    TDulvaneMainW w;
+    w.setErrorDisplay([](const QString& message) { QFAIL(qPrintable(message)); });
+    w.Files1->loadInputs("short.json");
+    w.calcola1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.computing(), 60000);
+    QCOMPARE(w.ductHistoryCount(), 3);
+    QCOMPARE(w.history()->steps, 40);
+    const int first = w.history()->nMesh;
+    QCOMPARE(QString::fromStdString(w.history()->inputs.resultFile), QString("condotto.cnd"));
+    w.chooseDuct(1);
+    QCOMPARE(w.history()->steps, 40);
+    QVERIFY(w.history()->nMesh > first);  // d2, twice d1's length
+    QCOMPARE(QString::fromStdString(w.history()->inputs.resultFile), QString("condotto.d2.cnd"));
+    QVERIFY(std::isfinite(w.history()->sensor1.back()));  // d2 holds the sensor
 }
 
 QTEST_MAIN(TestSystemView)

@@ -1165,6 +1165,18 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <source>modello</source>
         <translation>model</translation>
     </message>
+    <message>
+        <source>insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato</source>
+        <translation>input set unreadable (%1): the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>l&apos;insieme di ingressi %1 dà %2 mesh al condotto &quot;%3&quot;, il risultato ne ha %4: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the input set %1 gives %2 meshes to the duct &quot;%3&quot;, the result has %4: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>ingressi del sistema da %1</source>
+        <translation>system inputs from %1</translation>
+    </message>
 </context>
 <context>
     <name>ViewPictures</name>

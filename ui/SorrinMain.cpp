@@ -1,7 +1,9 @@
 #include "ui/SorrinMain.h"
 
 #include "numeric/errors.h"
+#include "run/input_set.h"
 #include "run/run_simulation.h"
+#include "run/system_run.h"
 #include "ui/chart_layer.h"
 #include "ui/checks_panel.h"
 #include "ui/compare_panel.h"
@@ -476,16 +478,74 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     }
     const bool truncated = history->truncated;
     const int steps = history->steps;
-    const QString inputsNote = Files1->showInputsOf(*history);  // "calcola" then runs the case shown
+    // The first file of a system's run: the files of its other ducts beside it.
+    const std::vector<std::string> files = resultFilesOf(path.toStdString());
+    const bool system = files.size() > 1 && std::none_of(files.begin(), files.end(), [](const std::string& f) { return f.empty(); });
+    std::vector<std::unique_ptr<RunHistory>> ducts;
+    if (system) {
+        ducts.push_back(std::move(history));
+        try {
+            for (std::size_t i = 1; i < files.size(); ++i)
+                ducts.push_back(std::make_unique<RunHistory>(readHistory(files[i])));
+        } catch (const std::exception& error) {
+            showError_(tr("Impossibile aprire il risultato. %1").arg(QString::fromUtf8(error.what())));
+            return false;
+        }
+    }
+    // "calcola" then runs the case shown.
+    const QString inputsNote = system ? showSystemInputsOf(ducts, files) : Files1->showInputsOf(*history);
     player_.pause();
-    ductHistories_.clear();
-    shownDuct_ = 0;
-    showHistory(std::move(history));
+    if (system) showDuctHistories(std::move(ducts));
+    else {
+        ductHistories_.clear();
+        shownDuct_ = 0;
+        showHistory(std::move(history));
+    }
     Checks1->clearForFile();
     StatusLabel->setText((truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
                                     : tr("%1: %2 passi").arg(path).arg(steps)) +
                          "; " + inputsNote);
     return true;
+}
+
+// The input set beside a system's first result file into the fields and the
+// dock "sistema", and each duct's inputs into its history, when every duct's
+// mesh count as the set builds it is its file's. Returns the note for the
+// status bar.
+QString TDulvaneMainW::showSystemInputsOf(std::vector<std::unique_ptr<RunHistory>>& ducts,
+                                          const std::vector<std::string>& files) {
+    const QString set = ResultFiles::inputsPathOf(QString::fromStdString(files.front()));
+    RunInputs inputs;
+    try {
+        inputs = readInputSet(set.toStdString());
+    } catch (const std::exception& error) {
+        return tr("insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato")
+            .arg(QString::fromUtf8(error.what()));
+    }
+    if (inputs.system.ducts.size() != ducts.size()) return {};
+    for (std::size_t i = 0; i < ducts.size(); ++i) {
+        int meshes = -1;
+        try {
+            const RunInputs d = ductInputs(inputs, i);
+            meshes = meshCountOf(d.length, d.model.meshLength);
+        } catch (const std::exception&) {
+            // A length or mesh length that builds no duct: no fit.
+        }
+        if (meshes != ducts[i]->nMesh)
+            return tr("l'insieme di ingressi %1 dà %2 mesh al condotto \"%3\", il risultato ne ha %4: i campi non "
+                      "sono gli ingressi di questo risultato")
+                .arg(set)
+                .arg(meshes)
+                .arg(QString::fromStdString(inputs.system.ducts[i].name))
+                .arg(ducts[i]->nMesh);
+    }
+    for (std::size_t i = 0; i < ducts.size(); ++i) {
+        ducts[i]->inputs = ductInputs(inputs, i);
+        ducts[i]->inputs.resultFile = files[i];
+    }
+    inputs.resultFile = files.front();
+    Files1->showInputs(inputs);
+    return tr("ingressi del sistema da %1").arg(set);
 }
 
 void TDulvaneMainW::openArguments(const QStringList& arguments) {

@@ -178,6 +178,7 @@ private:
     void showDuctHome();
     void updateMarkers();
     void updateSchematic();
+    QString showSystemInputsOf(std::vector<std::unique_ptr<RunHistory>>& ducts, const std::vector<std::string>& files);
     void removeProbeAt(double xMm);
     bool handleKey(QKeyEvent* event);
     QString ductReadOut(double x) const;

@@ -12,6 +12,24 @@ constexpr double notHeld = std::numeric_limits<double>::quiet_NaN();  // a value
 
 } // namespace
 
+RunInputs ductInputs(const RunInputs& inputs, std::size_t i) {
+    const SystemInput& s = inputs.system;
+    const DuctInput& duct = s.ducts.at(i);
+    RunInputs in = inputs;
+    in.length = duct.length;
+    in.diameter = duct.shape.empty() ? duct.diameter : duct.shape.front()[1];  // at the left end
+    in.model.shape = duct.shape;
+    in.model.meshLength = duct.meshLength.value_or(inputs.model.meshLength);
+    in.model.friction = duct.friction.value_or(inputs.model.friction);
+    double x[2] = {notHeld, notHeld};
+    int found = 0;
+    for (const SensorInput& sensor : s.sensors)
+        if (sensor.duct == duct.name && found < 2) x[found++] = sensor.x;
+    in.x1 = x[0];
+    in.x2 = x[1];
+    return in;
+}
+
 void SystemRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     inputs_ = inputs;
     singleDuct_ = &duct;
@@ -38,20 +56,12 @@ void SystemRecorder::onSystemStart(const SystemStepView& view) {
     // Each duct's history names its own result file (condotto.cnd, condotto.d2.cnd, ...).
     const std::vector<std::string> files = s.given() ? systemResultFiles(inputs_.resultFile, s) : std::vector<std::string>{};
     for (std::size_t i = 0; i < view.ducts.size(); ++i) {
-        RunInputs in = inputs_;
+        RunInputs in = i < s.ducts.size() ? ductInputs(inputs_, i) : inputs_;
         Duct& d = ducts_[i];
-        d.sensorX = {notHeld, notHeld};
+        d.sensorX = {in.x1, in.x2};
         if (i < s.ducts.size()) {
             const DuctInput& duct = s.ducts[i];
-            in.length = duct.length;
-            in.diameter = duct.shape.empty() ? duct.diameter : duct.shape.front()[1];  // at the left end
-            in.model.shape = duct.shape;
-            in.model.meshLength = duct.meshLength.value_or(inputs_.model.meshLength);
-            in.model.friction = duct.friction.value_or(inputs_.model.friction);
             if (i < files.size()) in.resultFile = files[i];
-            int found = 0;
-            for (const SensorInput& sensor : s.sensors)
-                if (sensor.duct == duct.name && found < 2) d.sensorX[static_cast<std::size_t>(found++)] = sensor.x;
             // The plenum behind the duct's valve end, the left one first.
             for (EndSide side : {EndSide::left, EndSide::right}) {
                 const EndInput* end = findEnd(s, {duct.name, side});
@@ -60,8 +70,6 @@ void SystemRecorder::onSystemStart(const SystemStepView& view) {
                     if (s.plenums[p].name == end->plenum) d.plenum = static_cast<int>(p);
             }
         }
-        in.x1 = d.sensorX[0];
-        in.x2 = d.sensorX[1];
         startDuct(in, *view.ducts[i]);
     }
 }

@@ -3,8 +3,8 @@
 // valve end (the system's first plenum when it has none; in a system
 // without plenums the run's time line, the first duct's mesh 1) and the
 // first two sensors on it (NaN for a sensor it does not have), from the
-// system's step (SystemStepView). Its inputs are the run's with the duct's
-// length, diameter, shape, mesh length, friction, sensors and result file.
+// system's step (SystemStepView). Its inputs are ductInputs with the
+// duct's result file.
 // The solver's warnings name a mesh but not its duct: they are kept in the
 // first duct's history.
 // A run that reports no system step is recorded as one duct.
@@ -15,6 +15,11 @@
 
 #include <memory>
 #include <vector>
+
+// The inputs of duct i (0-based) of inputs.system as its history holds them:
+// the run's with the duct's length, left-end diameter, shape, mesh length,
+// friction and its first two sensors (NaN for one it does not have).
+RunInputs ductInputs(const RunInputs& inputs, std::size_t i);
 
 class SystemRecorder final : public RunObserver {
 public:

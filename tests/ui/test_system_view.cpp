@@ -328,6 +328,22 @@ void TestSystemView::aSystemsRunGivesEveryDuctItsHistory() {
     QVERIFY(w.history()->nMesh > first);  // d2, twice d1's length
     QCOMPARE(QString::fromStdString(w.history()->inputs.resultFile), QString("condotto.d2.cnd"));
     QVERIFY(std::isfinite(w.history()->sensor1.back()));  // d2 holds the sensor
+    const int second = w.history()->nMesh;
+
+    // Its first file opened again: every duct's file, and the set beside it
+    // in the dock.
+    TDulvaneMainW again;
+    again.setErrorDisplay([](const QString& message) { QFAIL(qPrintable(message)); });
+    QVERIFY(again.openResultFile("condotto.cnd"));
+    QCOMPARE(again.ductHistoryCount(), 3);
+    QVERIFY(again.System1->network());
+    QVERIFY2(again.StatusLabel->text().contains("condotto.json"), qPrintable(again.StatusLabel->text()));
+    QCOMPARE(again.history()->nMesh, first);
+    again.chooseDuct(1);
+    QCOMPARE(again.history()->nMesh, second);
+    QCOMPARE(again.history()->steps, 40);
+    QCOMPARE(QString::fromStdString(again.history()->inputs.resultFile), QString("condotto.d2.cnd"));
+    QCOMPARE(again.history()->inputs.x1, 0.3);
 }
 
 QTEST_MAIN(TestSystemView)

@@ -84,6 +84,7 @@ class TestSystemView : public QObject {
 private slots:
     void initTestCase();
     void aNetworkIsDrawnToScaleWithEveryEnd();
+    void aDuctArrivingAtAJunctionEndsThere();
     void theSingleDuctHasItsValveAndOpenEnd();
     void aClickChoosesADuct();
     void aNetworkSetReachesTheTablesAndEditsTheInputs();
@@ -140,6 +141,27 @@ void TestSystemView::aNetworkIsDrawnToScaleWithEveryEnd() {
     // Nothing drawn beyond the closed end's wall and the open mouth, on the bar's axis.
     QCOMPARE(image.pixelColor((l.ends[5].at + QPointF(8, 0)).toPoint()), QColor(Qt::white));
     QCOMPARE(image.pixelColor((l.ends[3].at + QPointF(6, 0)).toPoint()), QColor(Qt::white));
+}
+
+// Two ducts meeting with their right ends: the second is laid to end at the
+// junction, reaching left of the first duct's start, and the whole layout
+// still fits the widget.
+void TestSystemView::aDuctArrivingAtAJunctionEndsThere() {
+    SystemInput sys = networkSystem();
+    sys.ducts[1].length = 3.0;
+    sys.junctions[0].ports = {{"d1", EndSide::right}, {"d2", EndSide::right}, {"d3", EndSide::left}};
+    sys.ends = {};
+    SystemSchematic s;
+    s.resize(600, 240);
+    s.setSystem(sys);
+    const SchematicLayout& l = s.layout();
+    QCOMPARE(l.bars[1].rect.right(), l.bars[0].rect.right());
+    QCOMPARE(l.bars[2].rect.left(), l.bars[0].rect.right());
+    QVERIFY(l.bars[1].rect.top() > l.bars[0].rect.bottom());
+    QVERIFY(l.bars[1].rect.left() < l.bars[0].rect.left());
+    for (const SchematicBar& b : l.bars) QVERIFY(QRectF(s.rect()).contains(b.rect));
+    QCOMPARE(l.ends[3].kind, EndKind::junction);  // d2.right
+    QCOMPARE(l.ends[2].kind, EndKind::open);      // an end without a condition drawn open
 }
 
 void TestSystemView::theSingleDuctHasItsValveAndOpenEnd() {

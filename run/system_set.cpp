@@ -282,7 +282,7 @@ RunInputs parseSystemSet(const ordered_json& set, const RunInputs& base, const s
             top[name] = value;
             continue;
         }
-        if (findInputKey(name) || name == "shape" || name == "valve")
+        if (findInputKey(name) || name == "shape" || name == "valve" || name == "sections")
             throw InputError(fillText(coreText("ingressi", "La chiave \"%1\" vale per un condotto solo: in un sistema "
                                                            "va indicata nel condotto, nell'estremità o nel plenum a "
                                                            "cui appartiene."),

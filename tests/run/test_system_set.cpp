@@ -125,6 +125,7 @@ TEST(SystemSet, RefusesBadSystemsNamingTheElementAndTheField) {
         {"unknown key in a duct", "\"mesh_mm\": 20", "\"mesh\": 20", "ducts.d1.mesh", "Condotto 1 \"d1\": chiave sconosciuta \"mesh\""},
         {"unknown top-level key", "\"dt_us\": 20", "\"dt\": 20", "dt", "Chiave sconosciuta"},
         {"single duct's key in a system", "\"dt_us\": 20", "\"length_mm\": 20", "length_mm", "vale per un condotto solo"},
+        {"single duct's sections in a system", "\"dt_us\": 20", "\"sections\": []", "sections", "vale per un condotto solo"},
         {"unknown end type", "\"type\": \"closed\"", "\"type\": \"chiuso\"", "ends.d3.right.type", "Estremità \"d3.right\", type"},
         {"end value of another type", "\"type\": \"closed\"", "\"type\": \"closed\", \"pressure_atm\": 1", "ends.d3.right.pressure_atm", "chiave sconosciuta"},
         {"end name without a side", "\"d3.right\": {", "\"d3.destra\": {", "ends.d3.destra", "\".left\" o \".right\""},

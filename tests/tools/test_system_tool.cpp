@@ -47,4 +47,25 @@ TEST(SystemRun, CondottoRunRunsASystemFromItsInputSet) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.cnd")));
 }
 
+// A system whose run fails mid-way (a plenum too small for what its valve
+// draws from the reservoir behind the junction) keeps in every duct's file
+// the complete records before the failing step, which the message names.
+TEST(SystemRun, AFailedRunKeepsEveryDuctsCompleteRecords) {
+    TempDir dir;
+    std::ofstream(dir.file("set.json")) << R"({"steps": 400, "dt_us": 20,
+        "ducts": [{"name": "d1", "length_mm": 600, "diameter_mm": 25}, {"name": "d2", "length_mm": 300, "diameter_mm": 25}],
+        "ends": {"d1.left": {"type": "valve", "plenum": "P1", "valve": {"open_ms": 0.5, "hold_ms": 4, "close_ms": 0.5}},
+                 "d2.right": {"type": "reservoir", "pressure_atm": 3, "temperature_k": 293}},
+        "plenums": [{"name": "P1", "volume_l": 0.00001, "pressure_atm": 1, "temperature_k": 293}],
+        "junctions": [{"name": "J1", "ports": ["d1.right", "d2.left"]}]})";
+    const fixtures::ToolOutcome run = fixtures::runProgram(dir, "condotto-run", "--ingressi set.json --file f.cnd", "LANG=C");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const RunHistory d1 = readHistory(dir.file("f.cnd")), d2 = readHistory(dir.file("f.d2.cnd"));
+    ASSERT_GT(d1.steps, 10);
+    EXPECT_LT(d1.steps, 400);
+    EXPECT_EQ(d2.steps, d1.steps);
+    EXPECT_FALSE(d1.truncated || d2.truncated);
+    EXPECT_NE(run.err.find("al passo " + std::to_string(d1.steps + 1) + " "), std::string::npos) << run.err;
+}
+
 } // namespace

@@ -1128,6 +1128,10 @@ pressure wave.
         <translation>%1 in the duct</translation>
     </message>
     <message>
+        <source>%1 nel condotto &quot;%2&quot;</source>
+        <translation>%1 in the duct &quot;%2&quot;</translation>
+    </message>
+    <message>
         <source>%1: grandezza non presente nel file</source>
         <translation>%1: quantity not held in the file</translation>
     </message>

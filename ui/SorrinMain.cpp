@@ -627,7 +627,14 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
 // The duct chart's axes: the duct and the whole run's range of the quantity.
 void TDulvaneMainW::showDuctHome() {
     const RunHistory* h = history_.get();
-    Chart1->chart()->setTitle(tr("%1 nel condotto").arg(quantityName(quantity_)));
+    // A system's duct by its name.
+    const std::vector<DuctInput>& ducts = System1->system().ducts;
+    if (!ductHistories_.empty() && shownDuct_ < static_cast<int>(ducts.size()))
+        Chart1->chart()->setTitle(tr("%1 nel condotto \"%2\"")
+                                      .arg(quantityName(quantity_))
+                                      .arg(QString::fromStdString(ducts[static_cast<std::size_t>(shownDuct_)].name)));
+    else
+        Chart1->chart()->setTitle(tr("%1 nel condotto").arg(quantityName(quantity_)));
     Chart1->leftAxis().axis()->setTitleText(quantityTitle(quantity_));
     const double length = h && !h->right.empty() ? h->right.back() : 5000.0;
     if (h && !holdsQuantity(*h, quantity_))

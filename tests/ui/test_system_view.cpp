@@ -15,6 +15,7 @@
 #include "ui/system_recorder.h"
 #include "ui/system_schematic.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -315,6 +316,7 @@ void TestSystemView::theViewsFollowTheChosenDuct() {
     QVERIFY(w.Map1->maximum() > mapTop);                 // the map of 1.5 atm
     QCOMPARE(w.FastLineSeries3->count(), 2 * 20);        // the duct chart: two points a mesh
     QCOMPARE(w.FastLineSeries7->point(0).y(), 1.5);      // the time chart's first sensor
+    QVERIFY(w.Chart1->chart()->title().contains("\"d2\""));  // the duct chart names its duct
 
     // The combo box, and back to the first duct: its history is the one shown first.
     w.System1->ductBox->setCurrentIndex(2);

@@ -944,6 +944,17 @@ x = %3 mm</translation>
     </message>
 </context>
 <context>
+    <name>SystemSchematic</name>
+    <message>
+        <source>condotto</source>
+        <translation>duct</translation>
+    </message>
+    <message>
+        <source>plenum</source>
+        <translation>plenum</translation>
+    </message>
+</context>
+<context>
     <name>TDulvaneMainW</name>
     <message>
         <source>lingua</source>

@@ -104,20 +104,21 @@ Placement place(const SystemInput& s) {
 SystemInput singleDuctSystem(const RunInputs& inputs) {
     SystemInput s;
     DuctInput duct;
-    duct.name = "condotto";
+    // Names for the picture only: a single duct's inputs do not name their parts.
+    duct.name = SystemSchematic::tr("condotto").toStdString();
     duct.length = inputs.length;
     duct.diameter = inputs.diameter;
     s.ducts.push_back(duct);
     EndInput valve;
     valve.end = {duct.name, EndSide::left};
     valve.kind = EndKind::valve;
-    valve.plenum = "plenum";
+    valve.plenum = SystemSchematic::tr("plenum").toStdString();
     EndInput open;
     open.end = {duct.name, EndSide::right};
     open.kind = EndKind::open;
     s.ends = {valve, open};
     PlenumInput plenum;
-    plenum.name = "plenum";
+    plenum.name = valve.plenum;
     plenum.volume = inputs.volume;
     plenum.pressure = inputs.pressure;
     plenum.temperature = inputs.model.plenumTemperature;
@@ -299,7 +300,8 @@ void SystemSchematic::paintEvent(QPaintEvent*) {
             g.drawRect(e.box);
             g.setPen(Qt::black);
             const double w = fm.horizontalAdvance(e.label);
-            g.drawText(QPointF(e.box.center().x() - w / 2, e.box.bottom() + fm.ascent() + 1), e.label);
+            const double x0 = std::clamp(e.box.center().x() - w / 2, 2.0, std::max(2.0, width() - w - 2));  // within the widget
+            g.drawText(QPointF(x0, e.box.bottom() + fm.ascent() + 1), e.label);
             break;
         }
         case EndKind::reservoir:

@@ -1,6 +1,5 @@
 #include "ui/system_recorder.h"
 
-#include "duct/condotto.h"
 #include "run/system_run.h"
 
 #include <cmath>
@@ -71,6 +70,13 @@ void SystemRecorder::onSystemStart(const SystemStepView& view) {
             }
         }
         startDuct(in, *view.ducts[i]);
+        // The sensors' meshes, Round(x / dx) as the run rounds it; 0: none.
+        const RunHistory& h = *histories_.back();
+        for (std::size_t k = 0; k < 2; ++k) {
+            const double x = d.sensorX[k];
+            const int m = std::isfinite(x) && h.dx > 0 ? sensorMesh(x, h.dx) : 0;
+            d.sensorMesh[k] = m >= 1 && m <= h.nMesh ? m : 0;
+        }
     }
 }
 
@@ -83,29 +89,22 @@ void SystemRecorder::onStep(const StepView& view) {
     }
     const SystemStepView& s = *view.system;
     for (std::size_t i = 0; i < recorders_.size() && i < s.ducts.size(); ++i) {
-        const Tcondotto& duct = *s.ducts[i];
         const Duct& d = ducts_[i];
         StepView v = view;
-        v.duct = &duct;
+        v.duct = s.ducts[i];
         if (d.plenum >= 0 && static_cast<std::size_t>(d.plenum) < s.plenums.size()) v.plenum = &s.plenums[static_cast<std::size_t>(d.plenum)];
         else if (!s.plenums.empty()) v.plenum = &s.plenums.front();
         else if (!v.plenum) v.plenum = &none_;
-        // pLeft at the sensor's mesh, Round(x / dx) as the run rounds it.
-        int mesh[2] = {0, 0};
-        double p[2] = {notHeld, notHeld};
-        for (int k = 0; k < 2; ++k) {
-            const double x = d.sensorX[static_cast<std::size_t>(k)];
-            if (!std::isfinite(x) || duct.dx <= 0) continue;
-            const int m = sensorMesh(x, duct.dx);
-            if (m < 1 || m > duct.nMesh) continue;
-            mesh[k] = m;
-            p[k] = duct.mesh[m].pLeft;
-        }
-        v.sensor1 = p[0];
-        v.sensor2 = p[1];
-        v.sensorMesh1 = mesh[0];
-        v.sensorMesh2 = mesh[1];
+        v.sensor1 = v.sensor2 = notHeld;
+        v.sensorMesh1 = d.sensorMesh[0];
+        v.sensorMesh2 = d.sensorMesh[1];
         recorders_[i].onStep(v);
+        // The sensors read pLeft at their meshes, from the record just made
+        // (the window reads the duct only through its history).
+        RunHistory& h = *histories_[i];
+        const std::span<const float> pLeft = h.profile(Quantity::pLeft, h.steps - 1);
+        if (d.sensorMesh[0] > 0) h.sensor1.back() = pLeft[static_cast<std::size_t>(d.sensorMesh[0] - 1)];
+        if (d.sensorMesh[1] > 0) h.sensor2.back() = pLeft[static_cast<std::size_t>(d.sensorMesh[1] - 1)];
     }
 }
 

@@ -2,12 +2,12 @@
 // views can show any duct: for each duct its meshes, the plenum behind its
 // valve end (the system's first plenum when it has none; in a system
 // without plenums the run's time line, the first duct's mesh 1) and the
-// first two sensors on it (NaN for a sensor it does not have), from the
-// system's step (SystemStepView). Its inputs are ductInputs with the
-// duct's result file.
-// The solver's warnings name a mesh but not its duct: they are kept in the
-// first duct's history.
-// A run that reports no system step is recorded as one duct.
+// first two sensors on it (pLeft of their meshes as recorded, in float; NaN
+// for a sensor it does not have), from the system's step (SystemStepView).
+// Each history's inputs are ductInputs with the duct's result file. The
+// solver's warnings name a mesh but not its duct: they are kept in the
+// first duct's history. A run that reports no system step is recorded as
+// one duct.
 #pragma once
 
 #include "run/run_history.h"
@@ -36,6 +36,7 @@ private:
     struct Duct {
         int plenum = -1;                 // index in the step's plenums; -1: the first or none
         std::array<double, 2> sensorX{};  // [m]; NaN: none
+        std::array<int, 2> sensorMesh{};  // 1..nMesh; 0: none
     };
     void startDuct(const RunInputs& inputs, const Tcondotto& duct);
 

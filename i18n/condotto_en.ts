@@ -1143,6 +1143,10 @@ pressure wave.
         <translation>%1 in the duct &quot;%2&quot;</translation>
     </message>
     <message>
+        <source>il sistema caricato si modifica nel pannello &quot;sistema&quot;</source>
+        <translation>the loaded system is edited in the panel &quot;system&quot;</translation>
+    </message>
+    <message>
         <source>%1: grandezza non presente nel file</source>
         <translation>%1: quantity not held in the file</translation>
     </message>

@@ -314,6 +314,14 @@ void TDulvaneMainW::buildWorkbench() {
     System1 = new SystemPanel(this);
     System1->sensorColors = {sensor1Color, sensor2Color};
     System1->ductChosen = [this](int duct) { chooseDuct(duct); };
+    // A system from a set has its own ducts, plenums and sensors: the single
+    // duct's fields do not apply while it is loaded.
+    System1->systemShown = [this](bool network) {
+        for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
+            e->setEnabled(!network);
+            e->setToolTip(network ? tr("il sistema caricato si modifica nel pannello \"sistema\"") : QString());
+        }
+    };
     SystemDock = addWorkbenchDock(SystemPanel::tr("sistema"), "SystemDock", System1);
     // Before a run the duct's picture follows the fields as they are typed.
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})

@@ -116,6 +116,7 @@ void SystemPanel::showSystem(const RunInputs& inputs) {
     system_ = network_ ? inputs.system : singleDuctSystem(inputs);
     fill();
     setChosen(0);
+    if (systemShown) systemShown(network_);
 }
 
 void SystemPanel::showSingleDuct(const RunInputs& inputs) {

@@ -66,6 +66,7 @@ public:
 
     std::function<void(int duct)> ductChosen;  // a click on a duct or a choice in the box
     std::function<void()> changed;             // a number edited
+    std::function<void(bool network)> systemShown;  // after showSystem
 
 private:
     void fill();

@@ -18,6 +18,7 @@
 #include <QChart>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSettings>
 #include <QTableWidget>
@@ -247,6 +248,15 @@ void TestSystemView::aNetworkSetReachesTheTablesAndEditsTheInputs() {
     in = w.readInputs();
     QCOMPARE(in.system.ducts[0].diameter, 0.04);
     QVERIFY(!in.system.ducts[2].friction);
+    QVERIFY(!w.Edit3->isEnabled());  // the single duct's fields do not apply
+
+    // A set without ducts: the single duct again, its fields in use.
+    writeInputSet(RunInputs{}, "single.json");
+    w.Files1->loadInputs("single.json");
+    QVERIFY(!p.network());
+    QVERIFY(w.Edit3->isEnabled());
+    QCOMPARE(p.ducts->rowCount(), 1);
+    QVERIFY(!w.readInputs().system.given());
 }
 
 void TestSystemView::theRecorderKeepsEachDuctApart() {

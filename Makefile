@@ -3,7 +3,7 @@ BUILD     := build
 SANITIZED := build-sanitize
 JOBS      := $(shell nproc)
 
-.PHONY: run test bench deps build sanitized screenshot check-deps install clean
+.PHONY: run test bench deps build sanitized screenshot check-deps install python install-python clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -46,5 +46,17 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# Only the Python module, without the window and the benchmarks, and its
+# install under PREFIX (PREFIX=$$HOME/.local: the user site).
+PYTHON_BUILD := build-python
+$(PYTHON_BUILD)/build.ninja:
+	cmake -S . -B $(PYTHON_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONDOTTO_WINDOW=OFF -DCONDOTTO_BENCH=OFF
+
+python: deps $(PYTHON_BUILD)/build.ninja
+	cmake --build $(PYTHON_BUILD) -j $(JOBS) --target _condotto
+
+install-python: python
+	cmake --install $(PYTHON_BUILD) --component python --prefix $(PREFIX)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZED)
+	rm -rf $(BUILD) $(SANITIZED) $(PYTHON_BUILD)

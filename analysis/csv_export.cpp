@@ -173,3 +173,20 @@ void writeFieldCsv(const RunHistory& h, const std::string& path, CsvDialect d) {
     }
     out.commit();
 }
+
+void writeSpectrumCsv(const Spectrum& s, const std::string& unit, const std::string& path, CsvDialect d) {
+    const std::vector<std::string> cells = {"f [Hz]", "ampiezza [" + unit + "]"};
+    OutputFile out(path);
+    writeHeader(out, cells, d);
+    const std::size_t room = numberRoom * (cells.size() + 1);
+    for (std::size_t k = 0; k < s.amplitude.size(); ++k) {
+        char* const begin = out.reserve(room);
+        char* p = putDouble(begin, s.frequency[k], d);
+        *p++ = d.separator;
+        p = putDouble(p, s.amplitude[k], d);
+        *p++ = '\r';
+        *p++ = '\n';
+        out.commitChars(static_cast<std::size_t>(p - begin));
+    }
+    out.commit();
+}

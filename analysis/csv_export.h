@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "analysis/spectrum.h"
 #include "run/csv_dialect.h"
 #include "run/run_history.h"
 
@@ -32,3 +33,8 @@ void writeFieldCsv(const RunHistory& history, const std::string& path, CsvDialec
 
 // A header cell of the RFC 4180 exports, quoted where it requires it.
 std::string csvField(const std::string& text);
+
+// An amplitude spectrum, one row per bin: f [Hz] and the amplitude in the
+// trace's unit (unit, e.g. "atm").
+void writeSpectrumCsv(const Spectrum& spectrum, const std::string& unit, const std::string& path,
+                      CsvDialect dialect = rfcCsv);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "duct/condotto.h"
 #include "duct/end_condition.h"
@@ -111,10 +112,24 @@ void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     }
     initialMass_ = initialPlenumMass_ + initialDuctMass_;
     outMass_ = leak_ = massResidual_ = energyResidual_ = maxMassResidual_ = maxEnergyResidual_ = 0;
-    frictionHeat_ = chokedMax_ = 0;
+    frictionHeat_ = chokedMax_ = wallHeat_ = 0;
+    wallExchange_ = duct.wall.model != WallModel::off;
     chokedInSteps_ = chokedOutSteps_ = steps_ = 0;
     purity1_ = duct.mesh[1].purity;
     fronts_.assign(static_cast<std::size_t>(stepCount_), Front{});
+    // A duct started in sections holds jumps that split, in the first steps,
+    // into a shock and a rarefaction: until the slowest sound speed a of the
+    // sections' gases has carried them frontWidth meshes apart, and for the
+    // steps followed before a front, their fronts are not yet fronts.
+    firstFront_ = 0;
+    if (!inputs.model.sections.empty()) {
+        double slowest = std::numeric_limits<double>::infinity();  // [m/s]
+        for (const InitialSection& s : inputs.model.sections) {
+            const GasProperties gas = mixtureLaw(s.purity);
+            slowest = std::min(slowest, std::sqrt(gas.gamma * gas.gasR * s.temperature));
+        }
+        firstFront_ = static_cast<int>(std::ceil(frontWidth * dx_ / (slowest * dt_))) + trackSteps;
+    }
     pressures_.assign(static_cast<std::size_t>(stepCount_) * nMesh_, 0.0f);
 }
 
@@ -160,6 +175,7 @@ void PhysicsChecker::onStep(const StepView& view) {
     energyResidual_ += plenumChange + energyChange - heat - wallHeat + open.dEnergy;
     maxEnergyResidual_ = std::max(maxEnergyResidual_, std::abs(energyResidual_));
     frictionHeat_ += heat;
+    wallHeat_ += wallHeat;
     before_ = plenum;
 
     findFront(duct, view.step);
@@ -291,7 +307,7 @@ std::vector<CheckResult> PhysicsChecker::results() const {
 
     // The steepest front with a plateau whose neighbourhood lies inside the duct.
     int k0 = -1;
-    for (int k = 0; k < steps_; ++k)
+    for (int k = firstFront_; k < steps_; ++k)
         if (fronts_[k].index > 0 && fronts_[k].plateau && (k0 < 0 || fronts_[k].jump > fronts_[k0].jump)) k0 = k;
     int tracked = 0;
     const double speed = k0 >= 0 ? trackedSpeed(k0, tracked) : std::nan("");
@@ -312,10 +328,12 @@ std::vector<CheckResult> PhysicsChecker::results() const {
                              coreText("verifiche", "nessun fronte di compressione seguibile lungo il condotto")));
     }
 
+    std::string energyNote = fillText(coreText("verifiche", "scarto massimo relativo all'energia iniziale %1 J; "
+                                                            "calore d'attrito %2 J"),
+                                      {number(initialEnergy_), number(frictionHeat_)});
+    if (wallExchange_)
+        energyNote += fillText(coreText("verifiche", "; calore attraverso la parete %1 J"), {number(wallHeat_)});
     out.push_back(result(coreText("verifiche", "bilancio di energia del sistema"), maxEnergyResidual_ / initialEnergy_,
-                         energyTolerance, steps_,
-                         fillText(coreText("verifiche", "scarto massimo relativo all'energia iniziale %1 J; calore "
-                                                        "d'attrito %2 J"),
-                                  {number(initialEnergy_), number(frictionHeat_)})));
+                         energyTolerance, steps_, energyNote));
     return out;
 }

@@ -41,7 +41,9 @@
 //    mesh behind where it no longer rises by a fifth of the front's steepest
 //    step, and only a front whose six meshes behind that stay within a
 //    quarter of its rise counts (a rise that goes on to the valve is a wave
-//    still forming). The value is |W - W_i|/W_i.
+//    still forming). In a duct started in sections the fronts count from
+//    the step at which the sections' jumps have split apart (see onStart).
+//    The value is |W - W_i|/W_i.
 // 4. Energy of the whole system, in the energies the scheme balances: each
 //    step changes a mesh's m (cv T + k) by its boundary energies plus its
 //    friction heat and the heat through its wall (W_i, 0 without a wall
@@ -126,11 +128,14 @@ private:
     double outMass_ = 0, leak_ = 0, leakPerStep_ = 0;
     double massResidual_ = 0, energyResidual_ = 0, maxMassResidual_ = 0, maxEnergyResidual_ = 0;
     double frictionHeat_ = 0;
+    double wallHeat_ = 0;          // heat through the wall into the duct's gas over the run [J]
+    bool wallExchange_ = false;    // the duct has a wall exchange
     double chokedMax_ = 0;
     double purity1_ = 1;               // mesh 1's purity before the step
     int chokedInSteps_ = 0, chokedOutSteps_ = 0, steps_ = 0, nMesh_ = 0;
     double dx_ = 0, dt_ = 0;
     int stepCount_ = 0;
     std::vector<Front> fronts_;        // per step, index step - 1
+    int firstFront_ = 0;               // the first step (0-based) whose front counts
     std::vector<float> pressures_;     // mean pressure ratio per step and mesh, step-major
 };

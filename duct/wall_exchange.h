@@ -17,9 +17,10 @@
 // mean xMean rise to X', whatever part of the mesh the transport of the step
 // then moves the waves across (a fraction a dt/dx of it). The velocity at
 // each end, g5 aRef (X_right-going - X_left-going), stays as it was, and
-// the gas at rest stays at rest. The coefficient h is given or, by the Reynolds analogy of
-// Colburn (see colburnCoefficient), follows from the friction coefficient,
-// the density rhoRef xMean^g5 and that mean velocity of the mesh.
+// the gas at rest stays at rest. The coefficient h is given or, by the
+// Reynolds analogy of Colburn (see colburnCoefficient), follows from the
+// friction coefficient, the density rhoRef xMean^g5 and the mean of the two
+// ends' velocities.
 #pragma once
 
 #include <span>
@@ -59,7 +60,7 @@ void setWallExchange(Tcondotto& duct, const WallExchange& wall, double wallTempe
 
 // Refuses a wall exchange that cannot run, with an InputError naming the
 // field: a given h finite and > 0 [W/(m2 K)] (key "wall_h_w_m2k"), a Prandtl
-// number finite and > 0, a wall temperature finite and > 0 [K] (key
+// number finite and > 0 ("wall_prandtl"), a wall temperature finite and > 0 [K] (key
 // "wall_temperature_k") unless every section gives its own. Nothing is
 // checked with the model off.
 void checkWallExchange(const WallExchange& wall, double wallTemperature,

@@ -108,10 +108,6 @@
         <translation>JSON for Modern C++ (nlohmann-json), for the input sets: MIT licence</translation>
     </message>
     <message>
-        <source>I comandi condotto-run, condotto-sweep, condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).</source>
-        <translation>The commands condotto-run, condotto-sweep, condotto-compare and condotto-export also use CLI11 (3-clause BSD licence); the Python module uses pybind11 (3-clause BSD licence).</translation>
-    </message>
-    <message>
         <source>guida</source>
         <translation>guide</translation>
     </message>
@@ -134,6 +130,46 @@
     <message>
         <source>«avvisi» elenca gli avvisi del calcolo per tipo e mesh, con il primo e l&apos;ultimo passo; un clic porta il cursore al primo. «verifiche» controlla i bilanci di massa e di energia, la portata critica alla valvola e la velocità del fronte.</source>
         <translation>“warnings” lists the computation&apos;s warnings by kind and mesh, with the first and the last step; a click takes the cursor to the first. “checks” checks the mass and energy balances, the choked flow at the valve and the speed of the front.</translation>
+    </message>
+    <message>
+        <source>spettro:</source>
+        <translation>spectrum:</translation>
+    </message>
+    <message>
+        <source>lo spettro d&apos;ampiezza della traccia di un sensore o di una sonda su tutto il calcolo, con le risonanze del condotto segnate (valvola chiusa ed estremo aperto, o aperto ai due estremi) e i picchi letti sotto; si esporta come tabella CSV o immagine.</source>
+        <translation>the amplitude spectrum of a sensor&apos;s or a probe&apos;s trace over the whole run, with the duct&apos;s resonances marked (valve shut and far end open, or open at both ends) and the peaks read out beneath; it is exported as a CSV table or a picture.</translation>
+    </message>
+    <message>
+        <source>esplora variazione:</source>
+        <translation>explore a sweep:</translation>
+    </message>
+    <message>
+        <source>apre il riepilogo di condotto-sweep (--riepilogo) e mostra ogni caso come un punto, una colonna contro un&apos;altra, colorato da una terza; passando su un punto se ne leggono gli ingressi, un clic apre il suo risultato salvato (--salva) o ne calcola il caso.</source>
+        <translation>opens the table of condotto-sweep (--riepilogo) and shows every case as a point, one column against another, coloured by a third; hovering a point reads out its inputs, a click opens its saved result (--salva) or computes its case.</translation>
+    </message>
+    <message>
+        <source>ottimizza:</source>
+        <translation>optimise:</translation>
+    </message>
+    <message>
+        <source>«ottimizza...» varia fino a sei ingressi entro i loro limiti per rendere minimo o massimo un obiettivo del calcolo (il picco di un sensore, il valore a un tempo, l&apos;arrivo del fronte, ...) o per portarlo a un bersaglio; ogni valutazione appare mentre arriva e alla fine il calcolo migliore va nei campi e viene calcolato.</source>
+        <translation>“optimise...” varies up to six inputs within their bounds to make an objective of the run (a sensor&apos;s peak, the value at a time, the arrival of the front, ...) least or greatest or to bring it to a target; each evaluation appears as it comes, and at the end the best run goes into the fields and is computed.</translation>
+    </message>
+    <message>
+        <source>Highway, per i calcoli vettoriali: licenza Apache 2.0</source>
+        <translation>Highway, for the vector arithmetic: Apache 2.0 licence</translation>
+    </message>
+    <message>
+        <source>NLopt, per l&apos;ottimizzazione (BOBYQA, COBYLA, DIRECT): licenza MIT (alcuni suoi metodi, non usati, GNU LGPL 2.1)</source>
+        <translation>NLopt, for the optimisation (BOBYQA, COBYLA, DIRECT): MIT licence (some of its methods, not used, GNU LGPL 2.1)</translation>
+    </message>
+    <message>
+        <source>KISS FFT, per gli spettri: licenza BSD a 3 clausole</source>
+        <translation>KISS FFT, for the spectra: 3-clause BSD licence</translation>
+    </message>
+    <message>
+        <source>I comandi condotto-run, condotto-sweep, condotto-ottimizza, condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).</source>
+        <translation>The commands condotto-run, condotto-sweep, condotto-ottimizza, condotto-compare and condotto-export also use CLI11 (3-clause BSD licence); the Python module uses pybind11 (3-clause BSD licence).</translation>
     </message>
 </context>
 <context>
@@ -588,6 +624,153 @@
     </message>
 </context>
 <context>
+    <name>OptimiseDialog</name>
+    <message>
+        <source>ottimizza</source>
+        <translation>optimise</translation>
+    </message>
+    <message>
+        <source>ingresso</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>minimo</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>massimo</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>come in condotto-ottimizza: picco, minimo, valore,t=MS, arrivo, aspirazione, massa, con sensore=1|2 o x=MM, da=MS, a=MS; più termini con pesi: 0.5*picco + 2*massa</source>
+        <translation>as in condotto-ottimizza: picco, minimo, valore,t=MS, arrivo, aspirazione, massa, with sensore=1|2 or x=MM, da=MS, a=MS; several terms with weights: 0.5*picco + 2*massa</translation>
+    </message>
+    <message>
+        <source>minimizza</source>
+        <translation>minimise</translation>
+    </message>
+    <message>
+        <source>massimizza</source>
+        <translation>maximise</translation>
+    </message>
+    <message>
+        <source>bersaglio</source>
+        <translation>target</translation>
+    </message>
+    <message>
+        <source>valore nell&apos;unità dell&apos;obiettivo</source>
+        <translation>value in the objective&apos;s unit</translation>
+    </message>
+    <message>
+        <source>bobyqa (locale)</source>
+        <translation>bobyqa (local)</translation>
+    </message>
+    <message>
+        <source>cobyla (locale)</source>
+        <translation>cobyla (local)</translation>
+    </message>
+    <message>
+        <source>direct (globale)</source>
+        <translation>direct (global)</translation>
+    </message>
+    <message>
+        <source>multistart (globale, in parallelo)</source>
+        <translation>multistart (global, in parallel)</translation>
+    </message>
+    <message>
+        <source>obiettivo per valutazione</source>
+        <translation>objective per evaluation</translation>
+    </message>
+    <message>
+        <source>valutazione</source>
+        <translation>evaluation</translation>
+    </message>
+    <message>
+        <source>migliore finora</source>
+        <translation>best so far</translation>
+    </message>
+    <message>
+        <source>avvia</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>ferma</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>mostra il migliore</source>
+        <translation>show the best</translation>
+    </message>
+    <message>
+        <source>mette gli ingressi migliori nei campi e li calcola</source>
+        <translation>puts the best inputs in the fields and computes them</translation>
+    </message>
+    <message>
+        <source>scegliere gli ingressi da variare, l&apos;obiettivo e avviare</source>
+        <translation>choose the inputs to vary and the objective, then start</translation>
+    </message>
+    <message>
+        <source>obiettivo</source>
+        <translation>objective</translation>
+    </message>
+    <message>
+        <source>scopo</source>
+        <translation>goal</translation>
+    </message>
+    <message>
+        <source>metodo</source>
+        <translation>method</translation>
+    </message>
+    <message>
+        <source>valutazioni al più</source>
+        <translation>evaluations at most</translation>
+    </message>
+    <message>
+        <source>Riga %1: i limiti di %2 devono essere numeri.</source>
+        <translation>Row %1: the bounds of %2 must be numbers.</translation>
+    </message>
+    <message>
+        <source>Scegliere almeno un ingresso da variare.</source>
+        <translation>Choose at least one input to vary.</translation>
+    </message>
+    <message>
+        <source>Il bersaglio deve essere un numero.</source>
+        <translation>The target must be a number.</translation>
+    </message>
+    <message>
+        <source>obiettivo [%1]</source>
+        <translation>objective [%1]</translation>
+    </message>
+    <message>
+        <source>ricerca in corso...</source>
+        <translation>searching...</translation>
+    </message>
+    <message>
+        <source>valutazione %1 di al più %2; migliore: %3 → %4</source>
+        <translation>evaluation %1 of at most %2; best: %3 → %4</translation>
+    </message>
+    <message>
+        <source>nessuna valutazione ha dato un valore dell&apos;obiettivo</source>
+        <translation>no evaluation gave a value of the objective</translation>
+    </message>
+    <message>
+        <source>%1 valutazioni; migliore: %2 → %3</source>
+        <translation>%1 evaluations; best: %2 → %3</translation>
+    </message>
+    <message>
+        <source>ricerca fermata: resta il migliore finora</source>
+        <translation>search stopped: the best so far stays</translation>
+    </message>
+    <message>
+        <source>bersaglio non raggiunto: il valore più vicino è quello mostrato</source>
+        <translation>target not reached: the closest value is the one shown</translation>
+    </message>
+</context>
+<context>
     <name>PictureTool</name>
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
@@ -865,6 +1048,188 @@ x = %3 mm</translation>
     </message>
 </context>
 <context>
+    <name>SpectrumPanel</name>
+    <message>
+        <source>traccia dello spettro</source>
+        <translation>trace of the spectrum</translation>
+    </message>
+    <message>
+        <source>valvola chiusa, estremo aperto: a/(4L)·(2n−1)</source>
+        <translation>valve shut, far end open: a/(4L)·(2n−1)</translation>
+    </message>
+    <message>
+        <source>aperto ai due estremi: a/(2L)·n</source>
+        <translation>open at both ends: a/(2L)·n</translation>
+    </message>
+    <message>
+        <source>estremi del condotto per le risonanze</source>
+        <translation>duct ends for the resonances</translation>
+    </message>
+    <message>
+        <source>spettro d&apos;ampiezza</source>
+        <translation>amplitude spectrum</translation>
+    </message>
+    <message>
+        <source>ampiezza</source>
+        <translation>amplitude</translation>
+    </message>
+    <message>
+        <source>risonanze</source>
+        <translation>resonances</translation>
+    </message>
+    <message>
+        <source>frequenza [Hz]</source>
+        <translation>frequency [Hz]</translation>
+    </message>
+    <message>
+        <source>ampiezza [atm]</source>
+        <translation>amplitude [atm]</translation>
+    </message>
+    <message>
+        <source>trascinare per ingrandire una banda; clic destro per tornare indietro</source>
+        <translation>drag to zoom into a band; right click to go back</translation>
+    </message>
+    <message>
+        <source>esporta CSV...</source>
+        <translation>export CSV...</translation>
+    </message>
+    <message>
+        <source>salva immagine...</source>
+        <translation>save picture...</translation>
+    </message>
+    <message>
+        <source>traccia</source>
+        <translation>trace</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>esporta lo spettro</source>
+        <translation>export the spectrum</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>salva l&apos;immagine dello spettro</source>
+        <translation>save the picture of the spectrum</translation>
+    </message>
+    <message>
+        <source>immagini (*.png *.svg *.pdf)</source>
+        <translation>pictures (*.png *.svg *.pdf)</translation>
+    </message>
+    <message>
+        <source>primo sensore</source>
+        <translation>first sensor</translation>
+    </message>
+    <message>
+        <source>secondo sensore</source>
+        <translation>second sensor</translation>
+    </message>
+    <message>
+        <source>sonda P%1 (%2 mm)</source>
+        <translation>probe P%1 (%2 mm)</translation>
+    </message>
+    <message>
+        <source>nessun risultato: lo spettro appare dopo un calcolo o l&apos;apertura di un file</source>
+        <translation>no result: the spectrum appears after a run or when a file is opened</translation>
+    </message>
+    <message>
+        <source>%1 Hz: %2 atm</source>
+        <translation>%1 Hz: %2 atm</translation>
+    </message>
+    <message>
+        <source>picchi: %1</source>
+        <translation>peaks: %1</translation>
+    </message>
+    <message>
+        <source>risoluzione %1 Hz; risonanze (a = %2 m/s): %3 Hz</source>
+        <translation>resolution %1 Hz; resonances (a = %2 m/s): %3 Hz</translation>
+    </message>
+</context>
+<context>
+    <name>SweepExplorer</name>
+    <message>
+        <source>apri riepilogo...</source>
+        <translation>open table...</translation>
+    </message>
+    <message>
+        <source>la tabella CSV di condotto-sweep --riepilogo o di condotto.sweep</source>
+        <translation>the CSV table of condotto-sweep --riepilogo or of condotto.sweep</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati...</source>
+        <translation>results folder...</translation>
+    </message>
+    <message>
+        <source>la cartella di --salva, con caso_00001.cnd, ...: un clic su un punto apre il suo risultato; senza, il caso viene calcolato</source>
+        <translation>the folder of --salva, with caso_00001.cnd, ...: a click on a point opens its result; without one, the case is computed</translation>
+    </message>
+    <message>
+        <source>nessun riepilogo aperto</source>
+        <translation>no table open</translation>
+    </message>
+    <message>
+        <source>asse x</source>
+        <translation>x axis</translation>
+    </message>
+    <message>
+        <source>asse y</source>
+        <translation>y axis</translation>
+    </message>
+    <message>
+        <source>colore</source>
+        <translation>colour</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione</source>
+        <translation>open the table of a sweep</translation>
+    </message>
+    <message>
+        <source>tabelle CSV (*.csv);;tutti i file (*)</source>
+        <translation>CSV tables (*.csv);;all files (*)</translation>
+    </message>
+    <message>
+        <source>cartella dei risultati dei casi</source>
+        <translation>folder of the cases&apos; results</translation>
+    </message>
+    <message>
+        <source>%1: %2 casi</source>
+        <translation>%1: %2 cases</translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>caso %1: %2</source>
+        <translation>case %1: %2</translation>
+    </message>
+    <message>
+        <source>errore: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>apri il riepilogo di una variazione: ogni caso è un punto</source>
+        <translation>open the table of a sweep: every case is a point</translation>
+    </message>
+    <message>
+        <source>%1 punti; un clic su un punto apre il suo risultato o ne calcola il caso</source>
+        <translation>%1 points; a click on a point opens its result or computes its case</translation>
+    </message>
+    <message>
+        <source>casi falliti (senza punto): %1</source>
+        <translation>failed cases (no point): %1</translation>
+    </message>
+    <message>
+        <source>colore: %1 da %2 (blu) a %3 (rosso)</source>
+        <translation>colour: %1 from %2 (blue) to %3 (red)</translation>
+    </message>
+</context>
+<context>
     <name>SystemPanel</name>
     <message>
         <source>sistema</source>
@@ -1139,14 +1504,6 @@ pressure wave.
         <translation>%1 in the duct</translation>
     </message>
     <message>
-        <source>%1 nel condotto &quot;%2&quot;</source>
-        <translation>%1 in the duct &quot;%2&quot;</translation>
-    </message>
-    <message>
-        <source>il sistema caricato si modifica nel pannello &quot;sistema&quot;</source>
-        <translation>the loaded system is edited in the panel &quot;system&quot;</translation>
-    </message>
-    <message>
         <source>%1: grandezza non presente nel file</source>
         <translation>%1: quantity not held in the file</translation>
     </message>
@@ -1185,6 +1542,18 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
         <translation>model</translation>
     </message>
     <message>
+        <source>spettro</source>
+        <translation>spectrum</translation>
+    </message>
+    <message>
+        <source>esplora variazione</source>
+        <translation>explore sweep</translation>
+    </message>
+    <message>
+        <source>ottimizza...</source>
+        <translation>optimise...</translation>
+    </message>
+    <message>
         <source>insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato</source>
         <translation>input set unreadable (%1): the fields are not this result&apos;s inputs</translation>
     </message>
@@ -1195,6 +1564,14 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>ingressi del sistema da %1</source>
         <translation>system inputs from %1</translation>
+    </message>
+    <message>
+        <source>%1 nel condotto &quot;%2&quot;</source>
+        <translation>%1 in the duct &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>il sistema caricato si modifica nel pannello &quot;sistema&quot;</source>
+        <translation>the loaded system is edited in the panel &quot;system&quot;</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1676,21 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>%1: probabilmente il passo temporale (%2 µs) è troppo lungo per le velocità del gas nelle mesh di %3 mm (avvisi di passo troppo lungo prima dell&apos;errore).</source>
         <translation>%1: the time step (%2 µs) is probably too long for the gas speeds in meshes of %3 mm (warnings of a step too long before the error).</translation>
+    </message>
+</context>
+<context>
+    <name>calibra</name>
+    <message>
+        <source>La calibrazione vuole almeno una traccia misurata.</source>
+        <translation>A calibration needs at least one measured trace.</translation>
+    </message>
+    <message>
+        <source>Ritardo (shift_ms): i limiti da %1 a %2 ms non vanno bene; il primo deve essere minore del secondo.</source>
+        <translation>Shift (shift_ms): the bounds from %1 to %2 ms are not valid; the first must be less than the second.</translation>
+    </message>
+    <message>
+        <source>La calibrazione vuole almeno un ingresso da adattare (per esempio friction o cd_in) oltre al ritardo.</source>
+        <translation>A calibration needs at least one input to fit (for example friction or cd_in) besides the shift.</translation>
     </message>
 </context>
 <context>
@@ -1840,10 +2232,6 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <translation>with --animazione, one frame every N records (default 1)</translation>
     </message>
     <message>
-        <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --immagine o --animazione.</source>
-        <translation>no output requested: give --tracce, --profilo, --campo, --immagine or --animazione.</translation>
-    </message>
-    <message>
         <source>il tempo &quot;%1&quot; di --tempo non è un numero (ms, punto decimale).</source>
         <translation>the time &quot;%1&quot; of --tempo is not a number (ms, decimal point).</translation>
     </message>
@@ -1894,6 +2282,229 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Formato d&apos;immagine non riconosciuto in &quot;%1&quot;: usare l&apos;estensione .png, .svg o .pdf.</source>
         <translation>Unknown image format in &quot;%1&quot;: use the extension .png, .svg or .pdf.</translation>
+    </message>
+    <message>
+        <source>spettro (risoluzione %1 Hz), picchi: %2</source>
+        <translation>spectrum (resolution %1 Hz), peaks: %2</translation>
+    </message>
+    <message>
+        <source>risonanze a un quarto d&apos;onda (a = %1 m/s): %2 Hz</source>
+        <translation>quarter-wave resonances (a = %1 m/s): %2 Hz</translation>
+    </message>
+    <message>
+        <source>scrive lo spettro d&apos;ampiezza (finestra di Hann) della traccia di sensore1, sensore2 o della pressione alla posizione MM [mm]; i picchi su stderr</source>
+        <translation>writes the amplitude spectrum (Hann window) of the trace of sensore1, sensore2 or of the pressure at position MM [mm]; the peaks on stderr</translation>
+    </message>
+    <message>
+        <source>TRACCIA OUT.csv</source>
+        <translation>TRACE OUT.csv</translation>
+    </message>
+    <message>
+        <source>traccia &quot;%1&quot; sconosciuta per --spettro: sensore1, sensore2 o una posizione in mm.</source>
+        <translation>unknown trace &quot;%1&quot; for --spettro: sensore1, sensore2 or a position in mm.</translation>
+    </message>
+    <message>
+        <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --spettro, --immagine o --animazione.</source>
+        <translation>no output requested: give --tracce, --profilo, --campo, --spettro, --immagine or --animazione.</translation>
+    </message>
+</context>
+<context>
+    <name>condotto-ottimizza</name>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>--varia &quot;%1&quot;: si scrive CHIAVE=MIN:MAX oppure CHIAVE=MIN:MAX@PARTENZA, per esempio length_mm=2000:8000.</source>
+        <translation>--varia &quot;%1&quot;: write KEY=MIN:MAX or KEY=MIN:MAX@START, for example length_mm=2000:8000.</translation>
+    </message>
+    <message>
+        <source>valutazione %1/%2, migliore %3 %4 (%5), %6</source>
+        <translation>evaluation %1/%2, best %3 %4 (%5), %6</translation>
+    </message>
+    <message>
+        <source>Cerca gli ingressi che rispondono a una domanda di progetto: varia da 1 a 6 ingressi entro i loro limiti (--varia) per rendere minimo o massimo un obiettivo del calcolo (--obiettivo) o per portarlo a un valore (--bersaglio); con --calibra adatta gli ingressi del modello e il ritardo a tracce misurate. Ogni valutazione va nel riepilogo (--riepilogo). Obiettivi: picco, minimo, valore,t=MS, arrivo, aspirazione, massa, scarto, scarto_max, con sensore=1|2 o x=MM, da=MS, a=MS; più termini si sommano con pesi: 0.5*picco + 2*massa.</source>
+        <translation>Finds the inputs that answer a design question: varies 1 to 6 inputs within their bounds (--varia) to minimise or maximise an objective of the run (--obiettivo) or to bring it to a value (--bersaglio); with --calibra it fits the model&apos;s inputs and the time shift to measured traces. Every evaluation goes to the summary (--riepilogo). Objectives: picco (peak), minimo (minimum), valore,t=MS (value at a time), arrivo (arrival of the first front), aspirazione (reflected suction), massa (mass through the valve), scarto (RMS difference to measurements), scarto_max (largest difference), with sensore=1|2 or x=MM, da=MS (from), a=MS (to); several terms add up with weights: 0.5*picco + 2*massa.</translation>
+    </message>
+    <message>
+        <source>un ingresso da variare con i suoi limiti nella sua unità, CHIAVE=MIN:MAX o CHIAVE=MIN:MAX@PARTENZA (ripetibile, fino a 6); con --calibra anche shift_ms=MIN:MAX, il ritardo delle misure</source>
+        <translation>an input to vary with its bounds in its unit, KEY=MIN:MAX or KEY=MIN:MAX@START (repeatable, up to 6); with --calibra also shift_ms=MIN:MAX, the time shift of the measurements</translation>
+    </message>
+    <message>
+        <source>l&apos;obiettivo del calcolo, per esempio &quot;picco,sensore=2&quot; o &quot;aspirazione,sensore=1&quot; (predefinito: picco del sensore 1)</source>
+        <translation>the objective of the run, for example &quot;picco,sensore=2&quot; or &quot;aspirazione,sensore=1&quot; (default: the peak at sensor 1)</translation>
+    </message>
+    <message>
+        <source>OBIETTIVO</source>
+        <translation>OBJECTIVE</translation>
+    </message>
+    <message>
+        <source>rende massimo l&apos;obiettivo</source>
+        <translation>maximises the objective</translation>
+    </message>
+    <message>
+        <source>rende minimo l&apos;obiettivo (predefinito)</source>
+        <translation>minimises the objective (default)</translation>
+    </message>
+    <message>
+        <source>porta l&apos;obiettivo a questo valore, nella sua unità (atm, ms, kg)</source>
+        <translation>brings the objective to this value, in its unit (atm, ms, kg)</translation>
+    </message>
+    <message>
+        <source>VALORE</source>
+        <translation>VALUE</translation>
+    </message>
+    <message>
+        <source>con --bersaglio, lo scarto dal bersaglio che basta (predefinito 0.1 % del bersaglio, per un tempo almeno mezzo passo)</source>
+        <translation>with --bersaglio, the distance from the target that is enough (default 0.1 % of the target, for a time at least half a step)</translation>
+    </message>
+    <message>
+        <source>bobyqa (locale, predefinito), cobyla (locale), direct (globale), multistart (globale, in parallelo)</source>
+        <translation>bobyqa (local, default), cobyla (local), direct (global), multistart (global, in parallel)</translation>
+    </message>
+    <message>
+        <source>calcoli al più (predefinito 40; 60 con --calibra)</source>
+        <translation>runs at most (default 40; 60 with --calibra)</translation>
+    </message>
+    <message>
+        <source>con multistart, le ricerche locali dopo il primo campione (predefinito 4)</source>
+        <translation>with multistart, the local searches after the first sample (default 4)</translation>
+    </message>
+    <message>
+        <source>calcoli in parallelo con multistart e per l&apos;incertezza della calibrazione, da 1 a %1 (predefinito, o 0: uno per CPU)</source>
+        <translation>runs in parallel with multistart and for the uncertainty of a calibration, from 1 to %1 (default, or 0: one per CPU)</translation>
+    </message>
+    <message>
+        <source>file CSV di tutte le valutazioni: ingressi, obiettivo, stato (scritto anche dopo un errore o Ctrl-C)</source>
+        <translation>CSV file of every evaluation: inputs, objective, status (written after an error or Ctrl-C as well)</translation>
+    </message>
+    <message>
+        <source>scrive il file dei risultati del calcolo migliore, e accanto i suoi ingressi (.json)</source>
+        <translation>writes the result file of the best run, and its inputs beside it (.json)</translation>
+    </message>
+    <message>
+        <source>tracce misurate (CSV) per gli obiettivi scarto e scarto_max</source>
+        <translation>measured traces (CSV) for the objectives scarto and scarto_max</translation>
+    </message>
+    <message>
+        <source>calibrazione: adatta gli ingressi di --varia alle tracce misurate (CSV), ciascuna confrontata con il sensore che il nome della colonna indica</source>
+        <translation>calibration: fits the inputs of --varia to the measured traces (CSV), each compared with the sensor its column&apos;s name points to</translation>
+    </message>
+    <message>
+        <source>con --misure, il ritardo delle misure rispetto al calcolo: MS, oppure MIN:MAX per adattarlo (predefinito 0)</source>
+        <translation>with --misure, the delay of the measurements against the run: MS, or MIN:MAX to fit it (default 0)</translation>
+    </message>
+    <message>
+        <source>insieme di ingressi (JSON) da cui partono i valori fissi</source>
+        <translation>input set (JSON) that the fixed values start from</translation>
+    </message>
+    <message>
+        <source>%1%2, valore fisso (predefinito %3)</source>
+        <translation>%1%2, fixed value (default %3)</translation>
+    </message>
+    <message>
+        <source>Ingressi fissi</source>
+        <translation>Fixed inputs</translation>
+    </message>
+    <message>
+        <source>Manca --varia: indicare almeno un ingresso da variare, per esempio --varia length_mm=2000:8000.</source>
+        <translation>--varia is missing: give at least one input to vary, for example --varia length_mm=2000:8000.</translation>
+    </message>
+    <message>
+        <source>--metodo &quot;%1&quot; sconosciuto: ammessi bobyqa, cobyla, direct e multistart.</source>
+        <translation>--metodo &quot;%1&quot; unknown: bobyqa, cobyla, direct and multistart are accepted.</translation>
+    </message>
+    <message>
+        <source>un numero intero da 2 a 1000000</source>
+        <translation>a whole number from 2 to 1000000</translation>
+    </message>
+    <message>
+        <source>un numero intero da 1 a 1000</source>
+        <translation>a whole number from 1 to 1000</translation>
+    </message>
+    <message>
+        <source>--tolleranza vale solo con --bersaglio.</source>
+        <translation>--tolleranza applies only with --bersaglio.</translation>
+    </message>
+    <message>
+        <source>--tolleranza: ammessi i valori maggiori di 0.</source>
+        <translation>--tolleranza: values greater than 0 are accepted.</translation>
+    </message>
+    <message>
+        <source>--colonna, --unita-tempo, --unita-pressione, --relativa, --riferimento e --ritardo valgono solo con --misure o --calibra.</source>
+        <translation>--colonna, --unita-tempo, --unita-pressione, --relativa, --riferimento and --ritardo apply only with --misure or --calibra.</translation>
+    </message>
+    <message>
+        <source>Con --calibra l&apos;obiettivo è lo scarto quadratico dalle misure: --obiettivo, --massimizza e --bersaglio non valgono.</source>
+        <translation>With --calibra the objective is the RMS difference to the measurements: --obiettivo, --massimizza and --bersaglio do not apply.</translation>
+    </message>
+    <message>
+        <source>Con --calibra il ritardo si adatta con --varia shift_ms=MIN:MAX.</source>
+        <translation>With --calibra the time shift is fitted with --varia shift_ms=MIN:MAX.</translation>
+    </message>
+    <message>
+        <source>Gli obiettivi scarto e scarto_max vogliono le misure: --misure MISURE.csv.</source>
+        <translation>The objectives scarto and scarto_max need the measurements: --misure MEASURED.csv.</translation>
+    </message>
+    <message>
+        <source>--misure vale solo per gli obiettivi scarto e scarto_max.</source>
+        <translation>--misure applies only to the objectives scarto and scarto_max.</translation>
+    </message>
+    <message>
+        <source>--ritardo MIN:MAX: il primo deve essere minore del secondo.</source>
+        <translation>--ritardo MIN:MAX: the first must be less than the second.</translation>
+    </message>
+    <message>
+        <source>metodo</source>
+        <translation>method</translation>
+    </message>
+    <message>
+        <source>valutazioni</source>
+        <translation>evaluations</translation>
+    </message>
+    <message>
+        <source>%1 (%2 non riuscite), %3 s</source>
+        <translation>%1 (%2 failed), %3 s</translation>
+    </message>
+    <message>
+        <source>nessuna valutazione ha dato un valore dell&apos;obiettivo: controllare i limiti e il riepilogo.</source>
+        <translation>no evaluation gave a value of the objective: check the bounds and the summary.</translation>
+    </message>
+    <message>
+        <source>scarto quadratico medio</source>
+        <translation>RMS difference</translation>
+    </message>
+    <message>
+        <source>%1 atm = %2 kPa su %3 campioni</source>
+        <translation>%1 atm = %2 kPa over %3 samples</translation>
+    </message>
+    <message>
+        <source>obiettivo</source>
+        <translation>objective</translation>
+    </message>
+    <message>
+        <source>ritardo delle misure</source>
+        <translation>delay of the measurements</translation>
+    </message>
+    <message>
+        <source>bersaglio %1 %2 non raggiunto entro i limiti: il valore più vicino è %3 %2, dato dagli ingressi qui sopra.</source>
+        <translation>target %1 %2 not reached within the bounds: the closest value is %3 %2, given by the inputs above.</translation>
+    </message>
+    <message>
+        <source>calcolo migliore</source>
+        <translation>best run</translation>
+    </message>
+    <message>
+        <source>interrotto dopo %1 valutazioni: il migliore finora è qui sopra.</source>
+        <translation>stopped after %1 evaluations: the best so far is above.</translation>
+    </message>
+    <message>
+        <source>CHIAVE=LIMITI</source>
+        <translation>KEY=BOUNDS</translation>
+    </message>
+    <message>
+        <source>MS|LIMITI</source>
+        <translation>MS|BOUNDS</translation>
     </message>
 </context>
 <context>
@@ -2189,6 +2800,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>CHIAVE=VALORI</source>
         <translation>KEY=VALUES</translation>
     </message>
+    <message>
+        <source>aggiunge al riepilogo la colonna di un obiettivo di ogni caso, come lo scrive condotto-ottimizza (&quot;picco,sensore=2&quot;, &quot;valore,x=0,t=20&quot;, &quot;aspirazione&quot;), ripetibile: objective1_atm, objective2_ms, ...</source>
+        <translation>adds to the summary the column of an objective of every case, written as condotto-ottimizza takes it (&quot;picco,sensore=2&quot;, &quot;valore,x=0,t=20&quot;, &quot;aspirazione&quot;), repeatable: objective1_atm, objective2_ms, ...</translation>
+    </message>
+    <message>
+        <source>--obiettivo: scarto e scarto_max vogliono misure, che un calcolo di molti casi non legge: usare condotto-ottimizza.</source>
+        <translation>--obiettivo: scarto and scarto_max need measurements, which a sweep does not read: use condotto-ottimizza.</translation>
+    </message>
 </context>
 <context>
     <name>confronto</name>
@@ -2261,6 +2880,21 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Errore sconosciuto.</source>
         <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
+    <name>esplora</name>
+    <message>
+        <source>il riepilogo</source>
+        <translation>the sweep table</translation>
+    </message>
+    <message>
+        <source>Il riepilogo non ha colonne di ingressi (length_mm, pressure_atm, ...): non è la tabella di una variazione.</source>
+        <translation>The table has no input columns (length_mm, pressure_atm, ...): it is not the table of a sweep.</translation>
+    </message>
+    <message>
+        <source>La riga %1 del riepilogo ha %2 campi invece di %3.</source>
+        <translation>Line %1 of the sweep table has %2 fields instead of %3.</translation>
     </message>
 </context>
 <context>
@@ -3189,6 +3823,128 @@ t = %2 ms (step %3)</translation>
     </message>
 </context>
 <context>
+    <name>obiettivi</name>
+    <message>
+        <source>Obiettivo &quot;%1&quot;: il valore &quot;%2&quot; di %3 non è un numero.</source>
+        <translation>Objective &quot;%1&quot;: the value &quot;%2&quot; of %3 is not a number.</translation>
+    </message>
+    <message>
+        <source>Obiettivo &quot;%1&quot; sconosciuto: ammessi %2.</source>
+        <translation>Objective &quot;%1&quot; unknown: %2 are accepted.</translation>
+    </message>
+    <message>
+        <source>Obiettivo &quot;%1&quot;: &quot;%2&quot; va scritto come nome=valore.</source>
+        <translation>Objective &quot;%1&quot;: &quot;%2&quot; is written as name=value.</translation>
+    </message>
+    <message>
+        <source>Obiettivo &quot;%1&quot;: sensore %2; ammessi 1 e 2.</source>
+        <translation>Objective &quot;%1&quot;: sensor %2; 1 and 2 are accepted.</translation>
+    </message>
+    <message>
+        <source>Obiettivo &quot;%1&quot;: l&apos;impostazione &quot;%2&quot; non vale qui; ammesse sensore, x, da, a, condotto, e t per valore, soglia per aspirazione.</source>
+        <translation>Objective &quot;%1&quot;: the setting &quot;%2&quot; does not apply here; sensore, x, da, a, condotto are accepted, and t for valore, soglia for aspirazione.</translation>
+    </message>
+    <message>
+        <source>Obiettivo &quot;%1&quot;: valore vuole il tempo, t=MS.</source>
+        <translation>Objective &quot;%1&quot;: valore needs the time, t=MS.</translation>
+    </message>
+    <message>
+        <source>Obiettivo &quot;%1&quot;: la finestra da %2 a %3 ms è vuota.</source>
+        <translation>Objective &quot;%1&quot;: the window from %2 to %3 ms is empty.</translation>
+    </message>
+    <message>
+        <source>Obiettivo &quot;%1&quot;: un termine è vuoto.</source>
+        <translation>Objective &quot;%1&quot;: a term is empty.</translation>
+    </message>
+    <message>
+        <source>peso</source>
+        <translation>weight</translation>
+    </message>
+    <message>
+        <source>Il calcolo ha un solo condotto: il condotto &quot;%1&quot; non esiste (lasciare vuoto il nome del condotto).</source>
+        <translation>The run has a single duct: the duct &quot;%1&quot; does not exist (leave the duct&apos;s name empty).</translation>
+    </message>
+    <message>
+        <source>Lo scarto da una misura vuole almeno una traccia misurata.</source>
+        <translation>The difference to a measurement needs at least one measured trace.</translation>
+    </message>
+    <message>
+        <source>La traccia misurata &quot;%1&quot; (da %2 a %3 ms) non si sovrappone al calcolo (da %4 a %5 ms): controllare l&apos;unità del tempo e il ritardo.</source>
+        <translation>The measured trace &quot;%1&quot; (from %2 to %3 ms) does not overlap the run (from %4 to %5 ms): check the time unit and the delay.</translation>
+    </message>
+    <message>
+        <source>sensore %1</source>
+        <translation>sensor %1</translation>
+    </message>
+    <message>
+        <source>Il sensore %1 non esiste: ammessi 1 e 2, oppure una posizione x in mm.</source>
+        <translation>Sensor %1 does not exist: 1 and 2 are accepted, or a position x in mm.</translation>
+    </message>
+    <message>
+        <source>La posizione %1 mm è fuori dal condotto (da 0 a %2 mm).</source>
+        <translation>The position %1 mm is outside the duct (from 0 to %2 mm).</translation>
+    </message>
+    <message>
+        <source>La storia del calcolo non ha le pressioni lungo il condotto: una sonda non si può leggere.</source>
+        <translation>The run&apos;s history holds no pressures along the duct: a probe cannot be read.</translation>
+    </message>
+    <message>
+        <source>x = %1 mm</source>
+        <translation>x = %1 mm</translation>
+    </message>
+</context>
+<context>
+    <name>ottimizza</name>
+    <message>
+        <source>Impossibile scrivere il riepilogo delle valutazioni &quot;%1&quot;: %2.</source>
+        <translation>Cannot write the summary of the evaluations &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>il calcolo non dà un valore dell&apos;obiettivo</source>
+        <translation>the run gives no value of the objective</translation>
+    </message>
+    <message>
+        <source>Le variabili sono %1: ammesse da 1 a %2.</source>
+        <translation>There are %1 variables: from 1 to %2 are accepted.</translation>
+    </message>
+    <message>
+        <source>Variabile %1: i limiti da %2 a %3 non vanno bene; il primo deve essere minore del secondo.</source>
+        <translation>Variable %1: the bounds from %2 to %3 are not valid; the first must be less than the second.</translation>
+    </message>
+    <message>
+        <source>Variabile %1: il punto di partenza %2 è fuori dai limiti da %3 a %4.</source>
+        <translation>Variable %1: the start %2 is outside the bounds from %3 to %4.</translation>
+    </message>
+    <message>
+        <source>Valutazioni massime %1: ammesse almeno 2.</source>
+        <translation>Most evaluations %1: at least 2 are accepted.</translation>
+    </message>
+    <message>
+        <source>La variabile &quot;%1&quot; non è una chiave degli ingressi (per esempio length_mm, diameter_mm, friction, cd_in).</source>
+        <translation>The variable &quot;%1&quot; is not an input key (for example length_mm, diameter_mm, friction, cd_in).</translation>
+    </message>
+    <message>
+        <source>La variabile &quot;%1&quot; è indicata due volte.</source>
+        <translation>The variable &quot;%1&quot; is given twice.</translation>
+    </message>
+    <message>
+        <source>Variabile %1: i limiti da %2 a %3 %4 non vanno bene; il primo deve essere minore del secondo.</source>
+        <translation>Variable %1: the bounds from %2 to %3 %4 are not valid; the first must be less than the second.</translation>
+    </message>
+    <message>
+        <source>Variabile %1: il limite %2 %3 non è ammesso. %4</source>
+        <translation>Variable %1: the bound %2 %3 is not accepted. %4</translation>
+    </message>
+    <message>
+        <source>La traccia misurata &quot;%1&quot; (da %2 a %3 ms) non si sovrappone al calcolo (da %4 a %5 ms) con i ritardi ammessi: controllare l&apos;unità del tempo, il ritardo e i passi.</source>
+        <translation>The measured trace &quot;%1&quot; (from %2 to %3 ms) does not overlap the run (from %4 to %5 ms) with the delays allowed: check the time unit, the delay and the steps.</translation>
+    </message>
+    <message>
+        <source>interrotto</source>
+        <translation>stopped</translation>
+    </message>
+</context>
+<context>
     <name>parete</name>
     <message>
         <source>Coefficiente di scambio termico alla parete: valore letto %1 W/(m2 K); ammessi i valori finiti maggiori di 0 W/(m2 K).</source>
@@ -3208,10 +3964,6 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>%1: il valore %2 non è un dizionario di ingressi: scrivere per esempio {&quot;length_mm&quot;: 3000}.</source>
         <translation>%1: the value %2 is not a dict of inputs: write for example {&quot;length_mm&quot;: 3000}.</translation>
-    </message>
-    <message>
-        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; oppure &quot;scarico&quot;.</source>
-        <translation>%1gas: the value %2 is not accepted: write &quot;aria&quot; or &quot;scarico&quot;.</translation>
     </message>
     <message>
         <source>%1l&apos;ingresso %2 non esiste: le chiavi ammesse sono %3.</source>
@@ -3260,6 +4012,30 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>il nome del file dei risultati è vuoto.</source>
         <translation>the name of the result file is empty.</translation>
+    </message>
+    <message>
+        <source>%1: il valore %2 non è ammesso: scrivere un dizionario {chiave: (minimo, massimo)} o {chiave: (minimo, massimo, partenza)}, per esempio {&quot;length_mm&quot;: (2000, 8000)}.</source>
+        <translation>%1: the value %2 is not accepted: write a dict {key: (low, high)} or {key: (low, high, start)}, for example {&quot;length_mm&quot;: (2000, 8000)}.</translation>
+    </message>
+    <message>
+        <source>goal: il valore %1 non è ammesso: scrivere &quot;min&quot;, &quot;max&quot; o il valore da raggiungere.</source>
+        <translation>goal: the value %1 is not accepted: write &quot;min&quot;, &quot;max&quot; or the value to reach.</translation>
+    </message>
+    <message>
+        <source>method: &quot;%1&quot; non è ammesso: bobyqa, cobyla, direct o multistart.</source>
+        <translation>method: &quot;%1&quot; is not accepted: bobyqa, cobyla, direct or multistart.</translation>
+    </message>
+    <message>
+        <source>%1 interrotto da Ctrl-C dopo %2 valutazioni: il risultato è il migliore finora.</source>
+        <translation>%1 interrupted by Ctrl-C after %2 evaluations: the result is the best so far.</translation>
+    </message>
+    <message>
+        <source>condotto.optimize: il valore %1 non è raggiunto entro i limiti; il più vicino è %2, quello del risultato.</source>
+        <translation>condotto.optimize: the value %1 is not reached within the bounds; the closest is %2, that of the result.</translation>
+    </message>
+    <message>
+        <source>%1gas: il valore %2 non è ammesso: scrivere &quot;aria&quot; (&quot;air&quot;) oppure &quot;scarico&quot; (&quot;exhaust&quot;).</source>
+        <translation>%1gas: the value %2 is not accepted: write &quot;air&quot; (&quot;aria&quot;) or &quot;exhaust&quot; (&quot;scarico&quot;).</translation>
     </message>
 </context>
 <context>
@@ -3508,6 +4284,29 @@ t = %2 ms (step %3)</translation>
     </message>
 </context>
 <context>
+    <name>spettro</name>
+    <message>
+        <source>Lo spettro vuole una traccia di almeno 2 campioni.</source>
+        <translation>A spectrum needs a trace of at least 2 samples.</translation>
+    </message>
+    <message>
+        <source>Lo spettro vuole un passo di campionamento maggiore di zero.</source>
+        <translation>A spectrum needs a sampling step greater than zero.</translation>
+    </message>
+    <message>
+        <source>La traccia ha un valore non finito al campione %1.</source>
+        <translation>The trace has a value that is not finite at sample %1.</translation>
+    </message>
+    <message>
+        <source>Lo spettro vuole una storia di almeno 2 record.</source>
+        <translation>A spectrum needs a history of at least 2 records.</translation>
+    </message>
+    <message>
+        <source>La storia non contiene la pressione a %1 mm: spettro non disponibile.</source>
+        <translation>The history does not hold the pressure at %1 mm: no spectrum.</translation>
+    </message>
+</context>
+<context>
     <name>verifiche</name>
     <message>
         <source>bilancio di massa del sistema</source>
@@ -3560,6 +4359,10 @@ t = %2 ms (step %3)</translation>
     <message>
         <source>scarto massimo relativo all&apos;energia iniziale %1 J di tutti i condotti e plenum; calore d&apos;attrito %2 J, dalla parete %3 J</source>
         <translation>largest deviation relative to the initial energy %1 J of all ducts and plenums; friction heat %2 J, from the wall %3 J</translation>
+    </message>
+    <message>
+        <source>; calore attraverso la parete %1 J</source>
+        <translation>; heat through the wall %1 J</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,9 @@
 // condotto._condotto: the core seen from Python. Inputs come as dicts keyed
 // by the input-set keys; a run's history comes back as numpy arrays that
 // take over the history's vectors (no copy); summaries as flat dicts. The GIL
-// is released while the core computes or reads.
+// is released while the core computes or reads. The core's errors become the
+// exceptions of condotto._errors, their messages in the language of the
+// environment (English under an English locale), as in the command-line tools.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/language.h"
 #include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
@@ -31,6 +34,21 @@
 namespace py = pybind11;
 
 namespace {
+
+// A key that is no input: raised in Python as condotto.UnknownInputError,
+// an InputError that is also the TypeError of an unexpected keyword.
+class UnknownInput : public InputError {
+public:
+    using InputError::InputError;
+};
+
+// The gas by its Italian name ("aria", "scarico", as the input sets write
+// it) or its English one ("air", "exhaust").
+std::optional<int> gasOf(const std::string& name) {
+    if (name == "air") return gasByName("aria");
+    if (name == "exhaust") return gasByName("scarico");
+    return gasByName(name);
+}
 
 // The vector moved into a capsule that the array keeps alive.
 template <typename T>
@@ -176,10 +194,10 @@ RunInputs inputsOf(const py::handle& d, const std::string& where) {
         const std::string key = py::isinstance<py::str>(k) ? py::cast<std::string>(k) : reprOf(k);
         if (key == "gas") {
             const std::optional<int> flag =
-                py::isinstance<py::str>(v) ? gasByName(py::cast<std::string>(v)) : std::nullopt;
+                py::isinstance<py::str>(v) ? gasOf(py::cast<std::string>(v)) : std::nullopt;
             if (!flag)
                 throw InputError(fillText(coreText("python", "%1gas: il valore %2 non è ammesso: scrivere \"aria\" "
-                                                             "oppure \"scarico\"."),
+                                                             "(\"air\") oppure \"scarico\" (\"exhaust\")."),
                                           {prefixOf(where), reprOf(v)}),
                                  "gas");
             in.gasFlag = *flag;
@@ -223,7 +241,7 @@ RunInputs inputsOf(const py::handle& d, const std::string& where) {
             continue;
         }
         if (!ik)
-            throw InputError(fillText(coreText("python", "%1l'ingresso %2 non esiste: le chiavi ammesse sono %3."),
+            throw UnknownInput(fillText(coreText("python", "%1l'ingresso %2 non esiste: le chiavi ammesse sono %3."),
                                       {prefixOf(where), py::isinstance<py::str>(k) ? "\"" + key + "\"" : key,
                                        knownKeys()}),
                              key);
@@ -379,7 +397,11 @@ py::dict historyDict(RunHistory&& h) {
     return d;
 }
 
-// One run: its summary and its arrays; the run's error as an exception.
+// One run: its summary and its arrays. A refused input and a failure of
+// the result file raise; an error of the computation (a floating-point
+// fault, an index out of range) returns the summary with its error and the
+// history of the steps completed before it, for the Python side to raise
+// with that partial result attached.
 py::tuple run(const py::dict& inputsArg, const std::optional<std::string>& fileArg) {
     RunInputs inputs = inputsOf(inputsArg, "");
     // None writes no file; an empty name is refused as condotto-run refuses it.
@@ -427,11 +449,14 @@ py::tuple run(const py::dict& inputsArg, const std::optional<std::string>& fileA
             throw;
         } catch (const InputError&) {
             throw;
+        } catch (const CondottoError& e) {
+            summary.summary.error = e.what();
+            writeInputs();
         } catch (...) {
             writeInputs();
             throw;
         }
-        writeInputs();
+        if (summary.summary.error.empty()) writeInputs();
     }
     summary.summary.inputs = inputs;
     summary.summary.inputs.resultFile.clear();
@@ -474,18 +499,33 @@ py::dict readFile(const std::string& path) {
 // returned with a RuntimeWarning that says the sweep was interrupted, as
 // condotto-sweep writes the rows done. Any other exception of a signal
 // handler is raised once the running cases have ended.
-py::list sweep(const py::object& caseList, const py::object& threadsArg, bool arrays) {
+py::list sweep(const py::object& caseList, const py::object& threadsArg, bool arrays, const py::object& progress) {
     const std::vector<RunInputs> cases = casesOf(caseList);
     const int threads = threadsOf(threadsArg);
     std::vector<SweepRow> rows;
     std::vector<RunHistory> histories;
     std::atomic<bool> stop{false};
+    // The pool's count of cases done and failed, shown to progress(done,
+    // total, failed) from this thread (the one that holds the GIL) at each
+    // poll where it changed.
+    std::atomic<std::size_t> done{0}, failed{0};
+    std::size_t shown = static_cast<std::size_t>(-1);
+    const auto report = [&] {
+        const std::size_t d = done.load();
+        if (progress.is_none() || d == shown) return;
+        shown = d;
+        progress(d, cases.size(), failed.load());
+    };
     std::optional<py::error_already_set> signalError;
     {
         SweepOptions options;
         options.threads = threads;
         options.stopRequest = &stop;
         if (arrays) options.histories = &histories;
+        options.progress = [&](const SweepProgress& p) {
+            failed.store(p.failed);
+            done.store(p.done);
+        };
         std::future<std::vector<SweepRow>> pool;
         {
             py::gil_scoped_release release;
@@ -498,9 +538,19 @@ py::list sweep(const py::object& caseList, const py::object& threadsArg, bool ar
                 status = pool.wait_for(std::chrono::milliseconds(100));
             }
             if (status == std::future_status::ready) break;
-            if (!signalError && PyErr_CheckSignals() != 0) {
+            if (signalError) continue;
+            if (PyErr_CheckSignals() != 0) {
                 stop.store(true);
                 signalError.emplace();  // takes the pending exception
+                continue;
+            }
+            // An exception of the callback stops the sweep as Ctrl-C does
+            // and is raised once the running cases have ended.
+            try {
+                report();
+            } catch (py::error_already_set& e) {
+                stop.store(true);
+                signalError.emplace(std::move(e));
             }
         }
         py::gil_scoped_release release;
@@ -516,11 +566,15 @@ py::list sweep(const py::object& caseList, const py::object& threadsArg, bool ar
                                               "restituite sono quelle dei primi %1 casi."),
                      {std::to_string(rows.size()), std::to_string(cases.size())});
         if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 2) != 0) throw py::error_already_set();
+    } else {
+        report();  // the last count, once every case has ended
     }
+    // With arrays, every row has its history: a failed case the steps it
+    // completed (none for a case refused before it started).
     py::list out;
     for (SweepRow& r : rows) {
         py::object h = py::none();
-        if (arrays && r.summary.error.empty()) h = historyDict(std::move(histories[r.index]));
+        if (arrays) h = historyDict(std::move(histories[r.index]));
         out.append(py::make_tuple(summaryDict(r.summary), h));
     }
     return out;
@@ -528,36 +582,52 @@ py::list sweep(const py::object& caseList, const py::object& threadsArg, bool ar
 
 } // namespace
 
-PYBIND11_MODULE(_condotto, m) {
-    m.doc() = "Il nucleo di condotto: un calcolo, la lettura di un file dei risultati, molti calcoli in parallelo.";
+#include "python/optimize_bindings.h"
 
-    // Most specific last: pybind11 tries the translators newest first.
-    static py::exception<CondottoError> condottoError(m, "CondottoError", PyExc_RuntimeError);
-    static py::exception<InputError> inputError(m, "InputError", PyExc_ValueError);
-    static py::exception<IoError> ioError(m, "IoError", PyExc_OSError);
+PYBIND11_MODULE(_condotto, m) {
+    m.doc() = "The core of condotto: one run, the reading of a result file, many runs in parallel.";
+
+    // The texts of the core in the language of the environment, as the
+    // command-line tools choose it: English under an English LC_ALL,
+    // LC_MESSAGES or LANG, Italian otherwise.
+    installLanguage(languageFromEnvironment());
+    m.attr("__version__") = CONDOTTO_VERSION;
+
+    // The core's errors as the exceptions of condotto._errors, each also the
+    // Python exception it stands for (ValueError, TypeError, OSError,
+    // RuntimeError). Most specific first.
     py::register_exception_translator([](std::exception_ptr p) {
+        const auto raise = [](const char* name, const py::tuple& args) {
+            const py::object type = py::module_::import("condotto._errors").attr(name);
+            const py::object error = type(*args);
+            PyErr_SetObject(type.ptr(), error.ptr());
+        };
         try {
             if (p) std::rethrow_exception(p);
+        } catch (const UnknownInput& e) {
+            raise("UnknownInputError", py::make_tuple(e.what(), e.key()));
         } catch (const InputError& e) {
-            inputError(e.what());
+            raise("InputError", py::make_tuple(e.what(), e.key()));
         } catch (const IoError& e) {
-            ioError(e.what());
+            raise("IoError", py::make_tuple(e.what()));
         } catch (const CondottoError& e) {
-            condottoError(e.what());
+            raise("CondottoError", py::make_tuple(e.what()));
         }
     });
 
     m.def("run", &run, py::arg("inputs"), py::arg("file") = py::none(),
-          "Un calcolo: (riepilogo, storia) per gli ingressi dati.");
-    m.def("read", &readFile, py::arg("path"), "La storia di un file dei risultati.");
+          "One run: (summary, history) of the inputs given.");
+    m.def("read", &readFile, py::arg("path"), "The history of a result file.");
     m.def("sweep", &sweep, py::arg("cases"), py::arg("threads") = py::int_(0), py::arg("arrays") = false,
-          "Molti calcoli sui core: [(riepilogo, storia o None)] nell'ordine dei casi.");
+          py::arg("progress") = py::none(),
+          "Many runs on this machine's cores: [(summary, history or None)] in case order.");
     m.def("input_set_json", [](const py::dict& d) { return inputSetJson(inputsOf(d, "")); });
     m.def("check_cases", [](const py::object& cases, const py::object& threads) {
         casesOf(cases);
         threadsOf(threads);
-    }, "Rifiuta, con il messaggio di sweep, casi o threads non ammessi.");
+    }, "Refuses, with sweep's message, cases or threads that sweep refuses.");
     m.def("default_threads", &defaultThreads);
+    addOptimiseBindings(m);
     m.attr("input_keys") = [] {
         py::list keys;
         for (const InputKey& k : allInputKeys) keys.append(k.key);

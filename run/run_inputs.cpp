@@ -500,13 +500,11 @@ void checkDischargeTable(const RunInputs& inputs, const InputKey& key, const std
     }
 }
 
-// The initial sections against the duct's length, and the wall: a
-// coefficient given or Colburn's, not both, each with a wall temperature,
+// The wall: a coefficient given or Colburn's, not both, each with a wall temperature,
 // and a wall temperature with one of them; Colburn's coefficient needs a
 // friction coefficient, of which it is a share.
 void checkWall(const RunInputs& inputs) {
     const RunModel& m = inputs.model;
-    checkInitialSections(m.sections, inputs.length);
     bool sectionWall = false;
     for (const InitialSection& s : m.sections) sectionWall = sectionWall || s.wallTemperature > 0.0;
     const bool given = m.wallH > 0.0, colburn = m.wallColburn == 1.0;
@@ -565,6 +563,8 @@ void checkInputs(const RunInputs& inputs) {
     checkPressure(inputs, inputKeys[3]);
     checkSensor(inputs, inputKeys[4]);
     checkSensor(inputs, inputKeys[5]);
+    // The sections before the time step, whose limit takes their gases.
+    checkInitialSections(inputs.model.sections, inputs.length);
     checkTimeStep(inputs);
     checkShape(inputs);
     checkValve(inputs);

@@ -18,10 +18,16 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # the power kernels at every vector width, written once (Highway)
   libhwy-dev
+  # the optimiser's derivative-free methods (NLopt's C++ interface)
+  libnlopt-cxx-dev
+  # the amplitude spectra of traces (KISS FFT, its header-only double template)
+  libkissfft-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Python module for Debian's own /usr/bin/python3, and its sweeps on Dask
   python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-distributed
+  # a result as an xarray Dataset and its NetCDF-4 file (Result.to_xarray, to_netcdf)
+  python3-xarray python3-netcdf4
   # the screenshots under a virtual display, peak memory of a run
   xvfb xauth time
   # the duct animation as an MP4 video (condotto-export --animazione OUT.mp4,

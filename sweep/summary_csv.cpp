@@ -105,7 +105,15 @@ std::vector<const InputKey*> SummaryColumns::modelColumns() const {
     return keys;
 }
 
+std::string objectiveColumnName(std::size_t n, std::string_view unit) {
+    std::string name = "objective" + std::to_string(n);
+    if (!unit.empty()) (name += '_') += unit;
+    return name;
+}
+
 bool isSummaryOutputColumn(std::string_view name) {
+    // objectiveN or objectiveN_unit
+    if (name.starts_with("objective") && name.size() > 9 && name[9] >= '1' && name[9] <= '9') return true;
     return name == caseColumn || std::find(std::begin(outputColumns), std::end(outputColumns), name) != std::end(outputColumns);
 }
 
@@ -116,7 +124,11 @@ std::string summaryCsvHeader(CsvDialect d, const SummaryColumns& columns) {
     for (const InputKey& key : inputKeys) (h += d.separator) += key.key;
     for (const InputKey* key : columns.modelColumns()) (h += d.separator) += key->key;
     for (const std::string& key : columns.systemColumns()) (h += d.separator) += csvQuoted(key, d);
-    for (const char* c : outputColumns) (h += d.separator) += c;
+    for (const char* c : outputColumns) {
+        if (std::string_view(c) == "error")
+            for (const std::string& o : columns.objectiveColumns()) (h += d.separator) += o;
+        (h += d.separator) += c;
+    }
     h += "\r\n";
     return h;
 }
@@ -150,6 +162,8 @@ std::string summaryCsvRow(const SweepRow& row, CsvDialect d, const SummaryColumn
         number(out, sensor.minimumTime * 1000.0, d);  // s -> ms
         number(out, sensor.arrivalTime * 1000.0, d);  // s -> ms
     }
+    for (std::size_t k = 0; k < columns.objectiveColumns().size(); ++k)
+        number(out, k < row.objectives.size() ? row.objectives[k] : std::numeric_limits<double>::quiet_NaN(), d);
     text(out, s.error, d);
     out += "\r\n";
     return out;

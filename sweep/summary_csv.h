@@ -33,8 +33,13 @@ public:
     // The dotted keys of a system's scalars that the grid varies, shown
     // after the model's keys in the order of the axes.
     const std::vector<std::string>& systemColumns() const { return systemKeys_; }
+    // The columns of the sweep's objectives, after the outputs and before
+    // the error: "objective1_atm", "objective2_ms", ... (objectiveColumnName).
+    void noteObjectives(std::vector<std::string> names) { objectives_ = std::move(names); }
+    const std::vector<std::string>& objectiveColumns() const { return objectives_; }
 
 private:
+    std::vector<std::string> objectives_;
     std::vector<bool> shown_ = std::vector<bool>(modelKeys.size());
     std::vector<std::string> systemKeys_;
 };
@@ -42,8 +47,12 @@ private:
 std::string summaryCsvHeader(CsvDialect dialect = rfcCsv, const SummaryColumns& columns = {});
 std::string summaryCsvRow(const SweepRow& row, CsvDialect dialect = rfcCsv, const SummaryColumns& columns = {});
 
+// The column of the sweep's objective number n (from 1) in unit: 
+// "objective1_atm"; "objective3" for a sum, which has no unit.
+std::string objectiveColumnName(std::size_t n, std::string_view unit);
+
 // Whether name is one of the table's own columns that is not an input
-// ("case", the outputs, "error"): a case file ignores it.
+// ("case", the outputs, the objectives, "error"): a case file ignores it.
 bool isSummaryOutputColumn(std::string_view name);
 
 // Header and rows, written through an AtomicFile (run/atomic_file.h);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
+#include "analysis/trace_recorder.h"
 #include "run/atomic_file.h"
 #include "run/input_set.h"
 #include "run/run_simulation.h"
@@ -166,13 +168,34 @@ std::size_t runSweepStreaming(const CaseSource& source, const SweepOptions& opti
                     history.emplace((*options.histories)[i]);
                     extra.push_back(&*history);
                 }
+                // The objectives read a light record of the run's traces.
+                RunHistory traces;
+                std::optional<TraceRecorder> traceRecorder;
+                if (!options.objectives.empty()) {
+                    bool probes = false;
+                    for (const Objective& o : options.objectives) probes = probes || needsMeshPressures(o);
+                    traceRecorder.emplace(traces, probes);
+                    extra.push_back(&*traceRecorder);
+                }
                 RunSummary summary = runCase(inputs, extra, nullptr, writing);
+                std::vector<double> objectives;
+                for (const Objective& o : options.objectives) {
+                    double v = std::numeric_limits<double>::quiet_NaN();
+                    if (summary.error.empty()) {
+                        try {
+                            v = objectiveValue(o, traces, summary).value;
+                        } catch (const CondottoError&) {
+                            // A place this case's duct does not have: no value.
+                        }
+                    }
+                    objectives.push_back(v);
+                }
                 if (summary.error.empty() && !inputsError.empty()) summary.error = inputsError;
                 summary.inputs = given;  // the case as given, without the file the sweep chose
                 const bool failed = !summary.error.empty();
 
                 std::lock_guard lock(mutex);
-                waiting.emplace(i, SweepRow{i, std::move(summary)});
+                waiting.emplace(i, SweepRow{i, std::move(summary), std::move(objectives)});
                 ++progress.done;
                 if (failed) ++progress.failed;
                 if (options.progress) options.progress(progress);

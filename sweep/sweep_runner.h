@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/objectives.h"
 #include "run/run_history.h"
 #include "run/run_inputs.h"
 #include "run/run_summary.h"
@@ -61,6 +62,10 @@ struct SweepOptions {
     // message says how many run. The sweep goes on with those, down to the
     // calling thread alone.
     std::function<void(const std::string&)> note;
+    // Not empty: each case's value of each objective (analysis/objectives.h)
+    // in its row, from the traces recorded as it runs; NaN where the run
+    // has none or failed.
+    std::vector<Objective> objectives;
     // Starts a worker thread; std::system_error when the system refuses.
     // Empty: std::jthread. Tests put a refusing one here.
     std::function<std::jthread(std::function<void()>)> startThread;
@@ -81,6 +86,7 @@ constexpr std::size_t sweepRowWindow = 64;
 struct SweepRow {
     std::size_t index = 0;  // 0-based position of the case
     RunSummary summary;
+    std::vector<double> objectives;  // one value per SweepOptions::objectives, in its unit
 };
 
 // The name of case index's files in saveDir without extension: "caso_00001".

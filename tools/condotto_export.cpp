@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/csv_export.h"
+#include "analysis/spectrum.h"
 #include "i18n/language.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
@@ -149,6 +150,39 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
 }
 #endif
 
+// The spectrum's table, and on stderr its highest peaks beside the duct's
+// quarter-wave resonances (closed at the shut valve, open at the far end).
+void writeSpectrum(const RunHistory& history, SpectrumSource source, const std::string& path, CsvDialect dialect) {
+    const Spectrum s = historySpectrum(history, source);
+    writeSpectrumCsv(s, "atm", path, dialect);
+    char line[96];
+    std::string peaks;
+    for (const SpectrumPeak& p : spectrumPeaks(s, 5)) {
+        std::snprintf(line, sizeof line, "%s%.4g Hz %.4g atm", peaks.empty() ? "" : "; ", p.frequency, p.amplitude);
+        peaks += line;
+    }
+    std::string resonances;
+    const double a = meanSoundSpeed(history, 0, history.steps - 1);
+    const std::vector<double> f = resonanceFrequencies(a, history.dx * history.nMesh, DuctEnds::openClosed,
+                                                       s.frequency.empty() ? 0.0 : s.frequency.back());
+    for (std::size_t n = 0; n < std::min<std::size_t>(f.size(), 5); ++n) {
+        std::snprintf(line, sizeof line, "%s%.4g", resonances.empty() ? "" : ", ", f[n]);
+        resonances += line;
+    }
+    std::snprintf(line, sizeof line, "%.4g", s.binWidth);
+    std::fprintf(stderr, "%s: %s\n", program,
+                 fillText(coreText("condotto-export", "spettro (risoluzione %1 Hz), picchi: %2"),
+                          {line, peaks.empty() ? "-" : peaks})
+                     .c_str());
+    if (!resonances.empty()) {
+        std::snprintf(line, sizeof line, "%.1f", a);
+        std::fprintf(stderr, "%s: %s\n", program,
+                     fillText(coreText("condotto-export", "risonanze a un quarto d'onda (a = %1 m/s): %2 Hz"),
+                              {line, resonances})
+                         .c_str());
+    }
+}
+
 } // namespace
 
 static int toolMain(int argc, char** argv) {
@@ -175,6 +209,13 @@ static int toolMain(int argc, char** argv) {
     app.add_option("--campo", field,
                    coreText("condotto-export", "scrive l'intero campo posizione-tempo, una riga per mesh e passo"))
         ->type_name("OUT.csv");
+    std::vector<std::string> spectrum;
+    app.add_option("--spettro", spectrum,
+                   coreText("condotto-export", "scrive lo spettro d'ampiezza (finestra di Hann) della traccia di "
+                                               "sensore1, sensore2 o della pressione alla posizione MM [mm]; i picchi "
+                                               "su stderr"))
+        ->expected(2)
+        ->type_name(coreText("condotto-export", "TRACCIA OUT.csv"));
     app.add_option("--sonda", probeTexts,
                    coreText("condotto-export", "aggiunge alle tracce la pressione alla posizione MM [mm] (ripetibile)"))
         ->type_name("MM");
@@ -234,10 +275,25 @@ static int toolMain(int argc, char** argv) {
                          .c_str());
         return 2;
     }
-    if (traces.empty() && profile.empty() && field.empty() && !pictures.wanted()) {
+    SpectrumSource spectrumSource;
+    if (!spectrum.empty()) {
+        if (spectrum[0] == "sensore1" || spectrum[0] == "sensore2") {
+            spectrumSource.sensor = spectrum[0] == "sensore1" ? 1 : 2;
+        } else if (const std::optional<double> x = parseNumber(spectrum[0])) {
+            spectrumSource = {0, *x};
+        } else {
+            std::fprintf(stderr, "%s: %s\n", program,
+                         fillText(coreText("condotto-export", "traccia \"%1\" sconosciuta per --spettro: sensore1, "
+                                                              "sensore2 o una posizione in mm."),
+                                  {spectrum[0]})
+                             .c_str());
+            return 2;
+        }
+    }
+    if (traces.empty() && profile.empty() && field.empty() && spectrum.empty() && !pictures.wanted()) {
         std::fprintf(stderr, "%s: %s\n", program,
                      coreText("condotto-export", "nessuna uscita richiesta: indicare --tracce, --profilo, --campo, "
-                                                 "--immagine o --animazione.")
+                                                 "--spettro, --immagine o --animazione.")
                          .c_str());
         return 2;
     }
@@ -270,6 +326,7 @@ static int toolMain(int argc, char** argv) {
         checkOutputNames(input, {{"--tracce", traces},
                                  {"--profilo", profile.empty() ? std::string() : profile[1]},
                                  {"--campo", field},
+                                 {"--spettro", spectrum.empty() ? std::string() : spectrum[1]},
                                  {"--immagine", pictures.picture.empty() ? std::string() : pictures.picture[1]},
                                  {"--animazione", pictures.animation}});
         for (const std::string& text : probeTexts) probes.push_back(optionNumber(text, "--sonda"));
@@ -282,10 +339,12 @@ static int toolMain(int argc, char** argv) {
         return 2;
     }
 
-    if (!traces.empty() || !profile.empty() || !field.empty()) try {
+    if (!traces.empty() || !profile.empty() || !field.empty() || !spectrum.empty()) try {
         const RunHistory history = readHistory(input);
         try {
             for (const double x : probes) checkDuctPosition(history, x, "--sonda");
+            if (!spectrum.empty() && spectrumSource.sensor == 0)
+                checkDuctPosition(history, spectrumSource.xMm, "--spettro");
         } catch (const InputError& e) {
             std::fprintf(stderr, "%s: %s\n", program, e.what());
             return 2;
@@ -303,6 +362,7 @@ static int toolMain(int argc, char** argv) {
                              .c_str());
         }
         if (!field.empty()) writeFieldCsv(history, field, *dialect);
+        if (!spectrum.empty()) writeSpectrum(history, spectrumSource, spectrum[1], *dialect);
         if (history.truncated)
             std::fprintf(stderr, "%s: %s\n", program,
                          fillText(coreText("condotto-export",

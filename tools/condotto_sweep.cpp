@@ -25,6 +25,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analysis/objective_text.h"
 #include "i18n/language.h"
 #include "numeric/cpu_count.h"
 #include "numeric/errors.h"
@@ -184,6 +185,7 @@ static int toolMain(int argc, char** argv) {
     std::string casesFile, inputsFile, summaryFile, saveDir, dialectName = "rfc";
     bool overwrite = false;
     std::string threadsText = "0";
+    std::vector<std::string> objectiveTexts;
 
     CLI::App app(coreText("condotto-sweep",
                           "Esegue molti calcoli in parallelo: ogni ingresso è un valore (25), un elenco "
@@ -235,6 +237,11 @@ static int toolMain(int argc, char** argv) {
         ->type_name(coreText("condotto-sweep", "CARTELLA"));
     app.add_flag("--sovrascrivi", overwrite,
                  coreText("condotto-sweep", "con --salva, sostituisce i risultati che la cartella contiene già"));
+    app.add_option("--obiettivo", objectiveTexts,
+                   coreText("condotto-sweep", "aggiunge al riepilogo la colonna di un obiettivo di ogni caso, come lo "
+                                              "scrive condotto-ottimizza (\"picco,sensore=2\", \"valore,x=0,t=20\", "
+                                              "\"aspirazione\"), ripetibile: objective1_atm, objective2_ms, ..."))
+        ->type_name(coreText("condotto-ottimizza", "OBIETTIVO"));
     app.add_option("--dialetto", dialectName,
                    coreText("condotto-sweep", "forma del riepilogo: rfc (virgole, punto decimale; predefinita) o it "
                                               "(punti e virgola, virgola decimale, per un foglio di calcolo italiano)"))
@@ -310,6 +317,21 @@ static int toolMain(int argc, char** argv) {
         std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
         return 2;
     }
+    std::vector<Objective> objectives;
+    try {
+        std::vector<std::string> names;
+        for (const std::string& text : objectiveTexts) {
+            objectives.push_back(parseObjective(text));
+            if (usesMeasured(objectives.back()))
+                throw InputError(coreText("condotto-sweep", "--obiettivo: scarto e scarto_max vogliono misure, che un "
+                                                            "calcolo di molti casi non legge: usare condotto-ottimizza."));
+            names.push_back(objectiveColumnName(objectives.size(), objectiveUnit(objectives.back().kind)));
+        }
+        columns.noteObjectives(std::move(names));
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "condotto-sweep: %s\n", exceptionText(std::current_exception()).c_str());
+        return 2;
+    }
     if (total == 0) {
         std::fprintf(stderr, "condotto-sweep: %s\n", coreText("condotto-sweep", "nessun caso da calcolare.").c_str());
         return 2;
@@ -343,6 +365,7 @@ static int toolMain(int argc, char** argv) {
     options.threads = threads;
     options.stopRequest = &stopRequest;
     options.saveDir = saveDir;
+    options.objectives = objectives;
     options.progress = [&](const SweepProgress& p) { bar.update(p); };
     options.note = [](const std::string& note) { std::fprintf(stderr, "condotto-sweep: %s\n", note.c_str()); };
     // The rows are written as the cases finish, in case order: to standard

@@ -15,7 +15,10 @@
 #include "ui/picture_tool.h"
 #include "ui/position_time_map.h"
 #include "ui/model_panel.h"
+#include "ui/optimise_dialog.h"
 #include "ui/probe_list.h"
+#include "ui/spectrum_panel.h"
+#include "ui/sweep_explorer.h"
 #include "ui/read_outs.h"
 #include "ui/radio_group.h"
 #include "ui/read_edit_value.h"
@@ -118,6 +121,9 @@ TDulvaneMainW::TDulvaneMainW(QWidget* parent)
     connect(calcola1, &QAction::triggered, this, [this] { calcola1Click(); });
     connect(esci1, &QAction::triggered, this, [this] { esci1Click(); });
     connect(apri1, &QAction::triggered, this, [this] { apri1Click(); });
+    ottimizza1 = MainMenu1->addAction(tr("ottimizza..."));
+    ottimizza1->setObjectName("ottimizza1");
+    connect(ottimizza1, &QAction::triggered, this, [this] { optimiseDialog()->show(); });
     files_ = std::make_unique<ResultFiles>(*this);
     Files1 = files_.get();
     MainMenu1->addMenu(Files1->menu());
@@ -304,11 +310,25 @@ void TDulvaneMainW::buildWorkbench() {
     };
     WarningDock = dock(QT_TR_NOOP("avvisi"), "WarningDock", WarningList1, Qt::RightDockWidgetArea);
     ProbeList1 = new ProbeList(*Chart2, this);
+    Spectrum1 = new SpectrumPanel(this);
     ProbeList1->changed = [this] {
         updateMarkers();
         Chart2->refitHome();  // a probe's trace may lie beyond the others
+        std::vector<std::pair<int, double>> probes;
+        for (const ProbeList::Probe& p : ProbeList1->probes()) probes.emplace_back(p.number, p.xMm);
+        Spectrum1->setProbes(probes);
     };
     ProbeDock = dock(QT_TR_NOOP("sonde"), "ProbeDock", ProbeList1, Qt::RightDockWidgetArea);
+    SpectrumDock = dock(QT_TR_NOOP("spettro"), "SpectrumDock", Spectrum1, Qt::RightDockWidgetArea);
+    Explorer1 = new SweepExplorer(this);
+    Explorer1->showError = [this](const QString& message) { showError_(message); };
+    Explorer1->openResult = [this](const QString& path) { openResultFile(path); };
+    Explorer1->runCase = [this](const RunInputs& inputs) {
+        if (computing()) return;
+        Files1->showInputs(inputs);
+        calcola1Click();
+    };
+    ExplorerDock = dock(QT_TR_NOOP("esplora variazione"), "ExplorerDock", Explorer1, Qt::RightDockWidgetArea);
     Model1 = new ModelPanel(this);
     ModelDock = dock(QT_TR_NOOP("modello"), "ModelDock", Model1, Qt::RightDockWidgetArea);
     System1 = new SystemPanel(this);
@@ -350,6 +370,21 @@ void TDulvaneMainW::buildWorkbench() {
         Progress1->setValue(worker_.stepsDone());
         StatusLabel->setText(tr("calcolo in corso: passo %1 / %2").arg(worker_.stepsDone()).arg(Progress1->maximum()));
     });
+}
+
+OptimiseDialog* TDulvaneMainW::optimiseDialog() {
+    if (!optimise_) {
+        optimise_ = new OptimiseDialog(this);
+        optimise_->baseInputs = [this] { return readInputs(); };
+        // The best inputs in the fields, and run: the workbench shows the
+        // best run's traces, the run before it as the ghost.
+        optimise_->showBest = [this](const RunInputs& best) {
+            if (computing()) return;
+            Files1->showInputs(best);
+            calcola1Click();
+        };
+    }
+    return optimise_;
 }
 
 QDockWidget* TDulvaneMainW::addWorkbenchDock(const QString& title, const char* name, QWidget* content) {
@@ -594,6 +629,7 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
     FastLineSeries9->replace(h ? tracePoints(*h, h->plenumTemperature) : QList<QPointF>());
     FastLineSeries9->line()->setVisible(h && !h->plenumTemperature.empty());
     ProbeList1->setHistory(h);
+    Spectrum1->setHistory(h);
     sensorMesh1_ = h ? sensorMesh(*h, h->inputs.x1, h->sensor1) : 0;
     sensorMesh2_ = h ? sensorMesh(*h, h->inputs.x2, h->sensor2) : 0;
     // Where the sensors read (the left end of their mesh), in the legend.

@@ -32,6 +32,9 @@ class ChecksPanel;
 class ComparePanel;
 class ExportMenu;
 class ResultFiles;
+class SpectrumPanel;
+class OptimiseDialog;
+class SweepExplorer;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -107,6 +110,8 @@ public:
     // A dock of the workbench on the right, closed, with its toggle on the
     // tool bar.
     QDockWidget* addWorkbenchDock(const QString& title, const char* name, QWidget* content);
+    // The dialog "ottimizza", made at its first use.
+    OptimiseDialog* optimiseDialog();
 
     // A system's run, one history per duct in the order of its ducts: the
     // first is shown; chooseDuct shows another at the same record (nothing
@@ -132,6 +137,7 @@ public:
     QAction* calcola1;
     QAction* esci1;
     QAction* apri1;
+    QAction* ottimizza1;  // "ottimizza...": the dialog of the goal-seeking over the inputs
     QAction* English1;  // menu "lingua": English from the next start
     ResultFiles* Files1;   // the menu "file": results and inputs saved and loaded
     ExportMenu* Esporta1;  // the menu "esporta": pictures and CSV tables
@@ -155,6 +161,10 @@ public:
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
+    SpectrumPanel* Spectrum1;  // the dock "spettro": the spectrum of a sensor or probe trace
+    QDockWidget* SpectrumDock;
+    SweepExplorer* Explorer1;  // the dock "esplora variazione": a sweep's table as points
+    QDockWidget* ExplorerDock;
     QDockWidget* CompareDock;
     QDockWidget* ChecksDock;
     QLabel* StatusLabel;    // progress, file and truncation notes
@@ -188,6 +198,7 @@ private:
     RunFunction run_;
     ErrorDisplay showError_;
     std::unique_ptr<RunHistory> history_;    // shown
+    OptimiseDialog* optimise_ = nullptr;      // owned as a child
     std::unique_ptr<RunHistory> recording_;  // filled by the running computation
     std::unique_ptr<HistoryRecorder> recorder_;
     std::unique_ptr<SystemRecorder> systemRecorder_;  // in place of recorder_ for a system's run

@@ -95,6 +95,22 @@ QString guideText() {
                                             "l'ultimo passo; un clic porta il cursore al primo. «verifiche» controlla "
                                             "i bilanci di massa e di energia, la portata critica alla valvola e la "
                                             "velocità del fronte."));
+    html += item(QT_TRANSLATE_NOOP("Aiuto", "spettro:"),
+                 QT_TRANSLATE_NOOP("Aiuto", "lo spettro d'ampiezza della traccia di un sensore o di una sonda su "
+                                            "tutto il calcolo, con le risonanze del condotto segnate (valvola chiusa "
+                                            "ed estremo aperto, o aperto ai due estremi) e i picchi letti sotto; si "
+                                            "esporta come tabella CSV o immagine."));
+    html += item(QT_TRANSLATE_NOOP("Aiuto", "ottimizza:"),
+                 QT_TRANSLATE_NOOP("Aiuto", "«ottimizza...» varia fino a sei ingressi entro i loro limiti per rendere "
+                                            "minimo o massimo un obiettivo del calcolo (il picco di un sensore, il "
+                                            "valore a un tempo, l'arrivo del fronte, ...) o per portarlo a un "
+                                            "bersaglio; ogni valutazione appare mentre arriva e alla fine il calcolo "
+                                            "migliore va nei campi e viene calcolato."));
+    html += item(QT_TRANSLATE_NOOP("Aiuto", "esplora variazione:"),
+                 QT_TRANSLATE_NOOP("Aiuto", "apre il riepilogo di condotto-sweep (--riepilogo) e mostra ogni caso "
+                                            "come un punto, una colonna contro un'altra, colorato da una terza; "
+                                            "passando su un punto se ne leggono gli ingressi, un clic apre il suo "
+                                            "risultato salvato (--salva) o ne calcola il caso."));
     html += "</ul><h3>" + text(QT_TRANSLATE_NOOP("Aiuto", "Mouse e tasti")) + "</h3><ul>";
     html += item(QT_TRANSLATE_NOOP("Aiuto", "sui grafici e sulla mappa:"),
                  QT_TRANSLATE_NOOP("Aiuto", "la rotella ingrandisce attorno al puntatore; trascinando con il tasto "
@@ -122,10 +138,17 @@ QString aboutText() {
                                            .arg(QString::fromLatin1(qVersion())));
     html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "JSON for Modern C++ (nlohmann-json), per "
                                                                        "gli insiemi di ingressi: licenza MIT")));
+    html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "Highway, per i calcoli vettoriali: licenza "
+                                                                       "Apache 2.0")));
+    html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "NLopt, per l'ottimizzazione (BOBYQA, COBYLA, "
+                                                                       "DIRECT): licenza MIT (alcuni suoi metodi, non "
+                                                                       "usati, GNU LGPL 2.1)")));
+    html += QString("<li>%1</li>").arg(text(QT_TRANSLATE_NOOP("Aiuto", "KISS FFT, per gli spettri: licenza BSD a 3 "
+                                                                       "clausole")));
     html += "</ul><p>" +
-            text(QT_TRANSLATE_NOOP("Aiuto", "I comandi condotto-run, condotto-sweep, condotto-compare e "
-                                            "condotto-export usano anche CLI11 (licenza BSD a 3 clausole); il modulo "
-                                            "Python usa pybind11 (licenza BSD a 3 clausole).")) +
+            text(QT_TRANSLATE_NOOP("Aiuto", "I comandi condotto-run, condotto-sweep, condotto-ottimizza, "
+                                            "condotto-compare e condotto-export usano anche CLI11 (licenza BSD a 3 "
+                                            "clausole); il modulo Python usa pybind11 (licenza BSD a 3 clausole).")) +
             "</p>";
     return html;
 }

@@ -180,4 +180,24 @@ TEST(PhysicsChecks, TheEnergyBalanceCountsTheHeatThroughTheWall) {
     const std::vector<CheckResult> results = checksOf(in);
     EXPECT_TRUE(results[0].passed) << results[0].value;  // mass, 1e-12
     EXPECT_TRUE(results[3].passed) << results[3].value;  // energy, 1e-12
+    EXPECT_NE(results[3].note.find("; calore attraverso la parete "), std::string::npos) << results[3].note;
+    EXPECT_EQ(checksOf(RunInputs{})[3].note.find("parete"), std::string::npos);  // none without the exchange
+}
+
+TEST(PhysicsChecks, ADuctStartedInSectionsPassesEveryCheck) {
+    // Exhaust gas at 1.5 atm and 500 K over the first half, air at rest
+    // over the rest: the jump splits into a shock and a rarefaction in the
+    // first steps, whose front is no front to follow yet; the shock that
+    // runs on from it is, and moves at the isentropic jump's speed.
+    RunInputs in;
+    in.model.steps = 500;
+    in.model.sections = {{0.0, 2.5, 1.5, 500.0, 0.0}, {2.5, 5.0, 1.0, 293.0, 1.0}};
+    in.model.wallTemperature = 600.0;
+    in.model.wallColburn = 1.0;
+    const std::vector<CheckResult> results = checksOf(in);
+    for (const CheckResult& r : results) {
+        SCOPED_TRACE(r.name);
+        EXPECT_TRUE(r.passed) << r.value << " > " << r.tolerance << ": " << r.note;
+    }
+    EXPECT_GT(results[2].samples, 0);  // a front was followed
 }

@@ -166,8 +166,8 @@ void checkTube(const TubeCase& c) {
         EXPECT_NEAR(s.p / star.p, 1.0, 0.015);
         EXPECT_NEAR(s.u / star.u, 1.0, 0.015);
     }
-    // The front against the scheme's law, within 1 % of its travel: the
-    // exact shock lies 8.6 % of the travel beyond it here.
+    // The front against the scheme's law, within 1 % of its travel; the
+    // exact shock runs 2.5 % (one entropy) to 8.6 % (Sod) faster.
     const double measured = frontPosition(*duct, (c.right.p + star.p) / 2.0);
     EXPECT_NEAR((measured - x0) / (front - x0), 1.0, 0.01);
 }
@@ -194,8 +194,10 @@ TEST(ShockTube, PlateauAndFrontOfTheRun) {
     // Two gases of one entropy: the left one at the temperature of an
     // isentropic compression of the right one, T_L = T_R (p_L/p_R)^((g-1)/g)
     // (399.7 K). The isentropic waves of the scheme then meet the exact star
-    // state to 0.2 % (p* 1.9442 bar, u* 167.4 m/s, against 1.9411 bar and
-    // 168.0 m/s), the shock's entropy being all they leave out.
+    // state (p* 1.7784 bar, u* 144.2 m/s) to a few tenths of a per cent, the
+    // shock's entropy being all they leave out: the run holds 1.7805 bar
+    // and 143.9 to 144.7 m/s, its front 0.4 % behind the law's 429.7 m/s,
+    // which lies 2.5 % below the exact shock's 440.5 m/s.
     const double t3 = 293.15 * std::pow(3e5 / 1.01325e5, (gam - 1.0) / gam);  // [K]
     checkTube({"3 bar against 1.01325 bar at 293.15 K, one entropy", sideAt(3.0, t3), sideAt(1.01325, 293.15),
                {0, 0, 3e5 / p0, t3, 1.0}, {0, 0, 1.01325e5 / p0, 293.15, 1.0}, 0.007});

@@ -12,7 +12,9 @@
 #include "duct/boundary_lanes.h"
 #include "duct/condotto.h"
 #include "duct/friction_lanes.h"
+#include "duct/initial_sections.h"
 #include "duct/time_step.h"
+#include "duct/wall_exchange.h"
 #include "numeric/power_batch.h"
 #include "tests/support/fixtures.h"
 
@@ -123,6 +125,15 @@ std::vector<Scenario> scenarios() {
         // raises (the square root of the speed of sound).
         {"negative temperature", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 200,
          [](Tcondotto& duct) { duct.mesh[40].temperature = -300.0; }},
+        // Started in three states of two gases, with Colburn's exchange
+        // against a hot wall: every mesh's waves and energy move each step.
+        {"sections and a hot wall", {{0.0, d}, {2.0, d}}, 2.0, 773.0, 1.0, 600, 1,
+         [](Tcondotto& duct) {
+             const InitialSection sections[] = {
+                 {0.0, 0.5, 1.5, 600.0, 0.0}, {0.5, 1.2, 1.0, 293.0, 1.0}, {1.2, 2.0, 0.8, 400.0, 0.3, 700.0}};
+             setInitialSections(duct, sections);
+             setWallExchange(duct, {WallModel::colburn}, 500.0, sections);
+         }},
         // An infinite purity: the air mass crossing a boundary overflows.
         {"infinite purity", {{0.0, d}, {5.0, d}}, 2.0, 773.0, 1.0, 400, 150,
          [](Tcondotto& duct) { duct.mesh[20].purity = duct.mesh[21].purity = 1e308 * 10.0; }},

@@ -44,9 +44,16 @@ class DaskSweepTest(unittest.TestCase):
         for batch_size in (1, 3, None):
             rows = condotto.sweep(CASES, client=self.client, batch_size=batch_size)
             self.assertEqual(rows, self.local, batch_size)
-        with_arrays = condotto.sweep(CASES[:2], client=self.client, arrays=True)
-        self.assertEqual([r.summary for r in with_arrays], self.local[:2])
-        self.assertEqual(with_arrays[1].fields["p"].shape, (2500, 10))
+        with_arrays = condotto.sweep(CASES[-2:], client=self.client, arrays=True)
+        self.assertEqual([r.summary for r in with_arrays], self.local[-2:])
+        self.assertEqual([r.status for r in with_arrays], [0, -1])  # one type, the refused case too
+        # The progress counts each batch as it ends, the refused case as failed.
+        calls = []
+        condotto.sweep(CASES, client=self.client, batch_size=3, progress=lambda *a: calls.append(a))
+        self.assertEqual(calls[0], (0, len(CASES), 0))
+        self.assertEqual(sorted(c[0] for c in calls[1:]), [3, 6, 7])
+        self.assertEqual(calls[-1], (len(CASES), len(CASES), 1))
+        self.assertEqual(with_arrays[0].fields["p"].shape, (2500, 15))  # 450 mm
 
     def test_a_worker_killed_during_the_sweep_still_gives_all_rows(self):
         from concurrent.futures import ThreadPoolExecutor

@@ -43,15 +43,15 @@ class RunTest(unittest.TestCase):
             np.testing.assert_allclose(getattr(r, name), getattr(from_file, name), rtol=1e-14, atol=0, err_msg=name)
         self.assertEqual(r.sensors.shape, (2500, 2))
         np.testing.assert_array_equal(r.sensors[:, 1], r.sensor2)
-        np.testing.assert_allclose(r.x_left, from_file.x_left, atol=0.005)
-        # The mesh lines: pressures with 3 decimals, the wave travel with 1.
+        np.testing.assert_allclose(r.x_bounds, from_file.x_bounds, atol=0.005e-3)
+        # The mesh lines: pressures with 3 decimals, the wave travel with 1 [mm].
         held = set(from_file.fields)
         self.assertTrue({"pL", "pR"} <= held, held)
         for key in held:
             a, b = r.fields[key], from_file.fields[key]
             self.assertEqual(a.shape, (2500, 20))
             self.assertEqual(a.dtype, np.float32)
-            tolerance = 0.05 if key == "wave" else 0.0005
+            tolerance = 0.05e-3 if key == "wave_travel" else 0.0005
             self.assertLessEqual(float(np.max(np.abs(a.astype(np.float64) - b))), tolerance * 1.001, key)
         self.assertEqual(set(r.fields), set(r.quantities))
 
@@ -129,7 +129,7 @@ class RunTest(unittest.TestCase):
             (lambda: condotto.run(volume_l=True), ["volume_l", "True", "non è un numero", "in l"]),
             (lambda: condotto.run(pressure_atm=b"2"), ["pressure_atm", "b'2'", "non è un numero"]),
             (lambda: condotto.run(length_mm="3000"), ["length_mm", "'3000'", "non è un numero"]),
-            (lambda: condotto.run(gas=1), ["gas", "1", "\"aria\" oppure \"scarico\""]),
+            (lambda: condotto.run(gas=1), ["gas", "1", "\"aria\" (\"air\") oppure \"scarico\" (\"exhaust\")"]),
             (lambda: condotto.sweep("abc"), ["cases", "'abc'", "elenco di dizionari"]),
             (lambda: condotto.sweep({"length_mm": 1000}), ["cases", "elenco di dizionari"]),
             (lambda: condotto.sweep([SHORT, 1]), ["cases[1]", "il valore 1", "dizionario di ingressi"]),

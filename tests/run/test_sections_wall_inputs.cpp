@@ -2,6 +2,7 @@
 // input set, the checks that refuse them, and what a run does with them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,8 @@ TEST(SectionsAndWallInputs, RefusedBeforeARun) {
          [](RunInputs& in) { in.model.sections = {{0.0, 1.0, 1, 293, 1}, {1.5, 5.0, 1, 293, 1}}; }, "sections"},
         {"sections short of the duct's end", [](RunInputs& in) { in.model.sections = {{0.0, 4.0, 1, 293, 1}}; },
          "sections"},
+        {"a section of no purity",
+         [](RunInputs& in) { in.model.sections = {{0.0, 5.0, 1, 293, std::nan("")}}; }, "sections"},
         {"a section too hot for the time step", [](RunInputs& in) { in.model.sections = {{0.0, 5.0, 1, 5000, 1}}; },
          "dt_us"},
         {"a wall temperature alone", [](RunInputs& in) { in.model.wallTemperature = 400; }, "wall_temperature_k"},

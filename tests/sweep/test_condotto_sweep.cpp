@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,51 @@ TEST(CondottoSweep, CtrlCStopsAndWritesTheRowsDoneInCaseOrder) {
         EXPECT_NE(rows[i].find(",2500,"), std::string::npos) << rows[i];
     }
     EXPECT_NE(slurp(dir.path / "err.txt").find("interrotto"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The cells of a CSV line (no quoted fields).
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream s(line.substr(0, line.find('\r')));
+    for (std::string c; std::getline(s, c, ',');) out.push_back(c);
+    return out;
+}
+
+// An objective's column holds the objective of each case: the same number
+// as the table's own column where both say the same, and the table with
+// objective columns still reads back as cases.
+TEST(CondottoSweep, ObjectiveColumnsAndTheirReadBack) {
+    TempDir dir;
+    const Outcome o = runTool(dir, std::string(shortDuct) + " --pressione 1.5,2.5 --obiettivo picco,sensore=2"
+                                                            " --obiettivo arrivo,sensore=1 --obiettivo valore,x=0,t=5"
+                                                            " --riepilogo r.csv");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> rows = lines(slurp(dir.path / "r.csv"));
+    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<std::string> head = cells(rows[0]);
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(head.begin(), head.end(), name) - head.begin());
+    };
+    ASSERT_LT(column("objective3_atm"), head.size()) << rows[0];
+    EXPECT_EQ(column("objective1_atm") + 3, head.size() - 1);  // before the error, last
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string> row = cells(rows[r]);
+        EXPECT_EQ(row[column("objective1_atm")], row[column("sensor2_peak_atm")]);
+        EXPECT_EQ(row[column("objective2_ms")], row[column("sensor1_arrival_time_ms")]);
+        EXPECT_GT(std::stod(row[column("objective3_atm")]), 0.5);  // the probe at the valve: a pressure
+    }
+    const Outcome again = runTool(dir, "--casi r.csv --riepilogo s.csv");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(lines(slurp(dir.path / "s.csv")).size(), 3u);
+    for (const char* bad : {" --obiettivo pico", " --obiettivo scarto"}) {
+        const Outcome refused = runTool(dir, std::string(shortDuct) + bad);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("condotto-sweep: "), std::string::npos) << refused.err;
+    }
 }
 
 } // namespace

@@ -59,6 +59,22 @@ TEST(CondottoExport, WritesWhatTheFileHolds) {
     EXPECT_TRUE(holds(slurp(dir.path / "t.csv").substr(0, 200), ",p x=1500 mm [atm]\r\n"));
 }
 
+// The spectrum of a sensor and of a probe: one row per bin up to half the
+// sampling rate (2500 records: 1251 bins of 14.4 Hz), the peaks on stderr.
+TEST(CondottoExport, WritesTheSpectrumOfATrace) {
+    TempDir dir;
+    const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
+    for (const char* source : {"sensore1", "sensore2", "2500"}) {
+        SCOPED_TRACE(source);
+        const Outcome o = runProgram(dir, "condotto-export", file + " --spettro " + source + " s.csv");
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(holds(o.err, "spettro (risoluzione 14.4 Hz), picchi: ")) << o.err;
+        EXPECT_TRUE(holds(o.err, "risonanze a un quarto d'onda")) << o.err;
+        EXPECT_EQ(lines(dir.path / "s.csv"), 1u + 1251u);
+        EXPECT_EQ(slurp(dir.path / "s.csv").substr(0, 23), "f [Hz],ampiezza [atm]\r\n");
+    }
+}
+
 TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
     TempDir dir;
     const std::string file = "'" + (runDir().path / "condotto.cnd").string() + "'";
@@ -80,6 +96,9 @@ TEST(CondottoExport, RefusalsAreItalianAndLeaveNothing) {
         {"missing file", "manca.cnd --tracce out.csv", 1, "manca.cnd"},
         {"unwritable output", file + " --campo cartella/inesistente/out.csv", 1, "Impossibile scrivere"},
         {"not a result file", "err.txt --tracce out.csv", 1, "err.txt"},
+        {"spectrum of no trace", file + " --spettro sensore3 out.csv", 2, "sconosciuta per --spettro"},
+        {"spectrum beyond the duct", file + " --spettro 6000 out.csv", 2, "fuori dal condotto"},
+        {"spectrum without an output", file + " --spettro sensore1", 2, "--spettro"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1242,6 +1242,96 @@ x = %3 mm</translation>
     </message>
 </context>
 <context>
+    <name>SystemPanel</name>
+    <message>
+        <source>sistema</source>
+        <translation>system</translation>
+    </message>
+    <message>
+        <source>condotto</source>
+        <translation>duct</translation>
+    </message>
+    <message>
+        <source>nome</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>lunghezza [mm]</source>
+        <translation>length [mm]</translation>
+    </message>
+    <message>
+        <source>diametro [mm]</source>
+        <translation>diameter [mm]</translation>
+    </message>
+    <message>
+        <source>maglia [mm]</source>
+        <translation>mesh [mm]</translation>
+    </message>
+    <message>
+        <source>attrito [-]</source>
+        <translation>friction [-]</translation>
+    </message>
+    <message>
+        <source>estremità</source>
+        <translation>end</translation>
+    </message>
+    <message>
+        <source>tipo</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>pressione [atm]</source>
+        <translation>pressure [atm]</translation>
+    </message>
+    <message>
+        <source>temperatura [K]</source>
+        <translation>temperature [K]</translation>
+    </message>
+    <message>
+        <source>aperta</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>chiusa</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>valvola</source>
+        <translation>valve</translation>
+    </message>
+    <message>
+        <source>serbatoio</source>
+        <translation>reservoir</translation>
+    </message>
+    <message>
+        <source>anecoica</source>
+        <translation>anechoic</translation>
+    </message>
+    <message>
+        <source>giunzione</source>
+        <translation>junction</translation>
+    </message>
+    <message>
+        <source>forma</source>
+        <translation>shape</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un numero: il valore resta quello di prima.</source>
+        <translation>&quot;%1&quot; is not a number: the value stays as it was.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSchematic</name>
+    <message>
+        <source>condotto</source>
+        <translation>duct</translation>
+    </message>
+    <message>
+        <source>plenum</source>
+        <translation>plenum</translation>
+    </message>
+</context>
+<context>
     <name>TDulvaneMainW</name>
     <message>
         <source>lingua</source>
@@ -1474,6 +1564,26 @@ Write a number with a point as decimal separator, for example 0.912 or 1.5E-3. T
     <message>
         <source>risultati (*.cnd *.nc);;tutti i file (*)</source>
         <translation>results (*.cnd *.nc);;all files (*)</translation>
+    </message>
+    <message>
+        <source>il sistema caricato si modifica nel pannello &quot;sistema&quot;</source>
+        <translation>the loaded system is edited in the panel &quot;system&quot;</translation>
+    </message>
+    <message>
+        <source>insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato</source>
+        <translation>input set unreadable (%1): the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>l&apos;insieme di ingressi %1 dà %2 mesh al condotto &quot;%3&quot;, il risultato ne ha %4: i campi non sono gli ingressi di questo risultato</source>
+        <translation>the input set %1 gives %2 meshes to the duct &quot;%3&quot;, the result has %4: the fields are not this result&apos;s inputs</translation>
+    </message>
+    <message>
+        <source>ingressi del sistema da %1</source>
+        <translation>system inputs from %1</translation>
+    </message>
+    <message>
+        <source>%1 nel condotto &quot;%2&quot;</source>
+        <translation>%1 in the duct &quot;%2&quot;</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
 #include "ui/SorrinMain.h"
 
 #include "numeric/errors.h"
+#include "run/input_set.h"
 #include "run/run_simulation.h"
+#include "run/system_run.h"
 #include "ui/chart_layer.h"
 #include "ui/checks_panel.h"
 #include "ui/compare_panel.h"
@@ -22,6 +24,9 @@
 #include "ui/read_edit_value.h"
 #include "ui/replay_bar.h"
 #include "ui/result_files.h"
+#include "ui/system_panel.h"
+#include "ui/system_recorder.h"
+#include "ui/system_schematic.h"
 #include "ui/warning_list.h"
 
 #include <QAbstractSpinBox>
@@ -326,8 +331,20 @@ void TDulvaneMainW::buildWorkbench() {
     ExplorerDock = dock(QT_TR_NOOP("esplora variazione"), "ExplorerDock", Explorer1, Qt::RightDockWidgetArea);
     Model1 = new ModelPanel(this);
     ModelDock = dock(QT_TR_NOOP("modello"), "ModelDock", Model1, Qt::RightDockWidgetArea);
+    System1 = new SystemPanel(this);
+    System1->sensorColors = {sensor1Color, sensor2Color};
+    System1->ductChosen = [this](int duct) { chooseDuct(duct); };
+    // A system from a set has its own ducts, plenums and sensors: the single
+    // duct's fields do not apply while it is loaded.
+    System1->systemShown = [this](bool network) {
+        for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
+            e->setEnabled(!network);
+            e->setToolTip(network ? tr("il sistema caricato si modifica nel pannello \"sistema\"") : QString());
+        }
+    };
+    SystemDock = addWorkbenchDock(SystemPanel::tr("sistema"), "SystemDock", System1);
     // Before a run the duct's picture follows the fields as they are typed.
-    for (QLineEdit* e : {Edit1, Edit3, Edit5, Edit6})
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (!history_ || history_->nMesh <= 0) updateMarkers();
         });
@@ -398,6 +415,7 @@ RunInputs TDulvaneMainW::readInputs() const {
     in.gasFlag = gasFlag();
     in.resultFile = Files1->resultFile().toStdString();
     Model1->applyTo(in);
+    System1->applyTo(in);
     return in;
 }
 
@@ -417,6 +435,9 @@ void TDulvaneMainW::calcola1Click() {
     player_.pause();
     recording_ = std::make_unique<RunHistory>();
     recorder_ = std::make_unique<HistoryRecorder>(*recording_);
+    // A system's run: one history per duct.
+    if (inputs.system.given()) systemRecorder_ = std::make_unique<SystemRecorder>();
+    RunObserver* recorder = systemRecorder_ ? static_cast<RunObserver*>(systemRecorder_.get()) : recorder_.get();
     calcola1->setEnabled(false);
     apri1->setEnabled(false);
     Progress1->setRange(0, stepCountOf(inputs));
@@ -424,7 +445,7 @@ void TDulvaneMainW::calcola1Click() {
     Progress1->show();
     progressTimer_->start();
     StatusLabel->setText(tr("calcolo in corso: passo 0 / %1").arg(stepCountOf(inputs)));
-    worker_.start(run_, inputs, {recorder_.get(), &beep_, Checks1->startRun()}, [this](const RunOutcome& outcome) { runDone(outcome); });
+    worker_.start(run_, inputs, {recorder, &beep_, Checks1->startRun()}, [this](const RunOutcome& outcome) { runDone(outcome); });
 }
 
 // The run has ended: its records (all, or those before a stop or an error)
@@ -442,6 +463,14 @@ void TDulvaneMainW::runDone(const RunOutcome& outcome) {
         return;
     }
     std::unique_ptr<RunHistory> history = std::move(recording_);
+    ductHistories_.clear();
+    shownDuct_ = 0;
+    if (systemRecorder_) {
+        ductHistories_ = systemRecorder_->take();
+        systemRecorder_.reset();
+        history = ductHistories_.empty() ? nullptr : std::move(ductHistories_.front());
+        System1->setChosen(0);
+    }
     const int records = history ? history->steps : 0;
     if (history_ && history) Compare1->keepAsGhost(*history_);  // the previous run, in grey
     showHistory(std::move(history));
@@ -492,18 +521,104 @@ bool TDulvaneMainW::openResultFile(const QString& path) {
     }
     const bool truncated = history->truncated;
     const int steps = history->steps;
-    const QString inputsNote = Files1->showInputsOf(*history);  // "calcola" then runs the case shown
+    // The first file of a system's run: the files of its other ducts beside it.
+    const std::vector<std::string> files = resultFilesOf(path.toStdString());
+    const bool system = files.size() > 1 && std::none_of(files.begin(), files.end(), [](const std::string& f) { return f.empty(); });
+    std::vector<std::unique_ptr<RunHistory>> ducts;
+    if (system) {
+        ducts.push_back(std::move(history));
+        try {
+            for (std::size_t i = 1; i < files.size(); ++i)
+                ducts.push_back(std::make_unique<RunHistory>(readHistory(files[i])));
+        } catch (const std::exception& error) {
+            showError_(tr("Impossibile aprire il risultato. %1").arg(QString::fromUtf8(error.what())));
+            return false;
+        }
+    }
+    // "calcola" then runs the case shown.
+    const QString inputsNote = system ? showSystemInputsOf(ducts, files) : Files1->showInputsOf(*history);
     player_.pause();
-    showHistory(std::move(history));
-    Checks1->checkFile(*history_);
+    if (system) {
+        showDuctHistories(std::move(ducts));
+        Checks1->clearForFile();
+    } else {
+        ductHistories_.clear();
+        shownDuct_ = 0;
+        showHistory(std::move(history));
+        Checks1->checkFile(*history_);
+    }
     StatusLabel->setText((truncated ? tr("%1: file troncato, mostrati i %2 passi completi").arg(path).arg(steps)
                                     : tr("%1: %2 passi").arg(path).arg(steps)) +
                          "; " + inputsNote);
     return true;
 }
 
+// The input set beside a system's first result file into the fields and the
+// dock "sistema", and each duct's inputs into its history, when every duct's
+// mesh count as the set builds it is its file's. Returns the note for the
+// status bar.
+QString TDulvaneMainW::showSystemInputsOf(std::vector<std::unique_ptr<RunHistory>>& ducts,
+                                          const std::vector<std::string>& files) {
+    const QString set = ResultFiles::inputsPathOf(QString::fromStdString(files.front()));
+    RunInputs inputs;
+    try {
+        inputs = readInputSet(set.toStdString());
+    } catch (const std::exception& error) {
+        return tr("insieme di ingressi illeggibile (%1): i campi non sono gli ingressi di questo risultato")
+            .arg(QString::fromUtf8(error.what()));
+    }
+    if (inputs.system.ducts.size() != ducts.size()) return {};
+    for (std::size_t i = 0; i < ducts.size(); ++i) {
+        int meshes = -1;
+        try {
+            const RunInputs d = ductInputs(inputs, i);
+            meshes = meshCountOf(d.length, d.model.meshLength);
+        } catch (const std::exception&) {
+            // A length or mesh length that builds no duct: no fit.
+        }
+        if (meshes != ducts[i]->nMesh)
+            return tr("l'insieme di ingressi %1 dà %2 mesh al condotto \"%3\", il risultato ne ha %4: i campi non "
+                      "sono gli ingressi di questo risultato")
+                .arg(set)
+                .arg(meshes)
+                .arg(QString::fromStdString(inputs.system.ducts[i].name))
+                .arg(ducts[i]->nMesh);
+    }
+    for (std::size_t i = 0; i < ducts.size(); ++i) {
+        ducts[i]->inputs = ductInputs(inputs, i);
+        ducts[i]->inputs.resultFile = files[i];
+    }
+    inputs.resultFile = files.front();
+    Files1->showInputs(inputs);
+    return tr("ingressi del sistema da %1").arg(set);
+}
+
 void TDulvaneMainW::openArguments(const QStringList& arguments) {
     if (arguments.size() > 1) openResultFile(arguments.at(1));
+}
+
+void TDulvaneMainW::showDuctHistories(std::vector<std::unique_ptr<RunHistory>> histories) {
+    player_.pause();
+    ductHistories_ = std::move(histories);
+    shownDuct_ = 0;
+    System1->setChosen(0);
+    showHistory(ductHistories_.empty() ? nullptr : std::move(ductHistories_.front()));
+}
+
+// The views go over to another duct's history at the same record: the one
+// shown goes back to its place among the system's histories.
+void TDulvaneMainW::chooseDuct(int duct) {
+    const int count = static_cast<int>(ductHistories_.size());
+    if (duct < 0 || duct >= count || duct == shownDuct_ || !ductHistories_[static_cast<std::size_t>(duct)]) return;
+    const int k = player_.index();
+    const bool playing = player_.playing();
+    player_.pause();
+    ductHistories_[static_cast<std::size_t>(shownDuct_)] = std::move(history_);
+    shownDuct_ = duct;
+    showHistory(std::move(ductHistories_[static_cast<std::size_t>(duct)]));
+    System1->setChosen(duct);
+    if (history_ && history_->steps > 0) player_.seek(std::min(k, history_->steps - 1));
+    if (playing) player_.play();
 }
 
 void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
@@ -558,7 +673,14 @@ void TDulvaneMainW::showHistory(std::unique_ptr<RunHistory> history) {
 // The duct chart's axes: the duct and the whole run's range of the quantity.
 void TDulvaneMainW::showDuctHome() {
     const RunHistory* h = history_.get();
-    Chart1->chart()->setTitle(tr("%1 nel condotto").arg(quantityName(quantity_)));
+    // A system's duct by its name.
+    const std::vector<DuctInput>& ducts = System1->system().ducts;
+    if (!ductHistories_.empty() && shownDuct_ < static_cast<int>(ducts.size()))
+        Chart1->chart()->setTitle(tr("%1 nel condotto \"%2\"")
+                                      .arg(quantityName(quantity_))
+                                      .arg(QString::fromStdString(ducts[static_cast<std::size_t>(shownDuct_)].name)));
+    else
+        Chart1->chart()->setTitle(tr("%1 nel condotto").arg(quantityName(quantity_)));
     Chart1->leftAxis().axis()->setTitleText(quantityTitle(quantity_));
     const double length = h && !h->right.empty() ? h->right.back() : 5000.0;
     if (h && !holdsQuantity(*h, quantity_))
@@ -646,8 +768,35 @@ void TDulvaneMainW::updateMarkers() {
             if (ok) onDuct.push_back({x, QString("S%1").arg(s + 1)});
         }
     Chart1->setMarkers(std::move(markers));
+    updateSchematic();
     const double length = h && h->nMesh > 0 ? h->right.back() : Edit3->text().toDouble();
     Model1->setDuct(length, Edit1->text().toDouble(), std::move(onDuct));
+}
+
+// The schematic: the single duct of the fields (before a network is
+// loaded), the system's sensors on their ducts and the probes on the duct
+// shown.
+void TDulvaneMainW::updateSchematic() {
+    if (!System1->network()) {
+        // The fields as typed; a sensor whose text is not a number is not drawn.
+        const auto number = [](const QLineEdit* e, double scale) {
+            bool ok = false;
+            const double v = e->text().toDouble(&ok);
+            return ok ? v * scale : std::nan("");
+        };
+        RunInputs in;
+        in.length = number(Edit3, 1e-3);    // mm -> m
+        in.diameter = number(Edit1, 1e-3);  // mm -> m
+        in.volume = number(Edit2, 1e-3);    // l -> m3
+        in.pressure = number(Edit4, 1.0);   // [atm]
+        in.x1 = number(Edit5, 1e-3);        // mm -> m
+        in.x2 = number(Edit6, 1e-3);        // mm -> m
+        System1->showSingleDuct(in);
+    }
+    std::vector<SchematicMark> probes;
+    for (const ProbeList::Probe& p : ProbeList1->probes())
+        probes.push_back({shownDuct_, p.xMm, QString("P%1").arg(p.number), p.color});
+    System1->setMarks(std::move(probes));
 }
 
 QString TDulvaneMainW::ductReadOut(double x) const {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "run/run_history.h"
 #include "ui/growing_traces.h"
@@ -52,6 +53,8 @@ class TRadioGroup;
 class WarningList;
 
 class ModelPanel;
+class SystemPanel;
+class SystemRecorder;
 
 class TDulvaneMainW : public QMainWindow {
     Q_DECLARE_TR_FUNCTIONS(TDulvaneMainW)
@@ -110,6 +113,14 @@ public:
     // The dialog "ottimizza", made at its first use.
     OptimiseDialog* optimiseDialog();
 
+    // A system's run, one history per duct in the order of its ducts: the
+    // first is shown; chooseDuct shows another at the same record (nothing
+    // for a duct without a history or one already shown).
+    void showDuctHistories(std::vector<std::unique_ptr<RunHistory>> histories);
+    void chooseDuct(int duct);
+    int shownDuct() const { return shownDuct_; }
+    int ductHistoryCount() const { return static_cast<int>(ductHistories_.size()); }
+
     QFrame* Panel1;
     QFrame* Panel2;
     QFrame* Panel3;
@@ -145,6 +156,8 @@ public:
     ProbeList* ProbeList1;
     ModelPanel* Model1;    // the dock "modello": the model's constants
     QDockWidget* ModelDock;
+    SystemPanel* System1;  // the dock "sistema": the schematic, the duct chooser, the tables of ducts and ends
+    QDockWidget* SystemDock;
     QDockWidget* MapDock;
     QDockWidget* WarningDock;
     QDockWidget* ProbeDock;
@@ -174,6 +187,8 @@ private:
     void showRecord(int k);
     void showDuctHome();
     void updateMarkers();
+    void updateSchematic();
+    QString showSystemInputsOf(std::vector<std::unique_ptr<RunHistory>>& ducts, const std::vector<std::string>& files);
     void removeProbeAt(double xMm);
     bool handleKey(QKeyEvent* event);
     QString ductReadOut(double x) const;
@@ -186,6 +201,10 @@ private:
     OptimiseDialog* optimise_ = nullptr;      // owned as a child
     std::unique_ptr<RunHistory> recording_;  // filled by the running computation
     std::unique_ptr<HistoryRecorder> recorder_;
+    std::unique_ptr<SystemRecorder> systemRecorder_;  // in place of recorder_ for a system's run
+    // A system's run: the histories of its ducts but the one shown (history_), which is null here.
+    std::vector<std::unique_ptr<RunHistory>> ductHistories_;
+    int shownDuct_ = 0;
     BeepObserver beep_;
     ReplayPlayer player_;
     GrowingTraces growing_;  // the time traces during the replay after "calcola"

@@ -8,6 +8,7 @@
 #include "ui/SorrinMain.h"
 #include "ui/model_panel.h"
 #include "ui/radio_group.h"
+#include "ui/system_panel.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -176,6 +177,7 @@ void ResultFiles::showInputs(const RunInputs& inputs) {
         if (QLineEdit* field = fieldOf(window_, key.key)) field->setText(shortest(keyValue(inputs, key)));
     window_.RadioGroup1->setItemIndex(inputs.gasFlag == 0 ? 1 : 0);
     window_.Model1->show(inputs);
+    window_.System1->showSystem(inputs);  // a set with ducts: its system in the dock "sistema"
 }
 
 QString ResultFiles::showInputsOf(RunHistory& history) {

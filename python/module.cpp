@@ -24,6 +24,7 @@
 #include "numeric/cpu_count.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/duct_history.h"
 #include "run/input_set.h"
 #include "run/result_file_name.h"
 #include "run/run_history.h"
@@ -470,11 +471,11 @@ py::tuple run(const py::dict& inputsArg, const std::optional<std::string>& fileA
 // A result file's history; its inputs from the input set beside it
 // (r.json for r.cnd, written with it) when that set's duct length is the
 // file's, else only the length the file holds.
-py::dict readFile(const std::string& path) {
+py::dict readFile(const std::string& path, const std::string& duct) {
     RunHistory history;
     {
         py::gil_scoped_release release;
-        history = readHistory(path);
+        history = readDuctHistory(path, duct);
         const std::filesystem::path beside = inputSetBeside(path);
         std::error_code ec;
         // A full result file (.nc) holds its inputs itself (gasFlag known).
@@ -621,7 +622,8 @@ PYBIND11_MODULE(_condotto, m) {
 
     m.def("run", &run, py::arg("inputs"), py::arg("file") = py::none(),
           "One run: (summary, history) of the inputs given.");
-    m.def("read", &readFile, py::arg("path"), "The history of a result file.");
+    m.def("read", &readFile, py::arg("path"), py::arg("duct") = std::string(),
+          "The history of a result file; duct: a duct of a system's results (\"\": the file's first).");
     m.def("sweep", &sweep, py::arg("cases"), py::arg("threads") = py::int_(0), py::arg("arrays") = false,
           py::arg("progress") = py::none(),
           "Many runs on this machine's cores: [(summary, history or None)] in case order.");

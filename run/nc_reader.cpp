@@ -6,6 +6,7 @@
 #include <netcdf_mem.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -36,16 +37,20 @@ public:
     // without the locks HDF5 takes), read whole into memory and opened there.
     NcFile(const std::string& path, double memory) : path_(path) {
         checkReadableFile(path);
-        if (nc_open(path.c_str(), NC_NOWRITE, &ncid_) == NC_NOERR) return;
+        if (nc_open(path.c_str(), NC_NOWRITE, &ncid_) == NC_NOERR) {
+            root_ = ncid_;
+            return;
+        }
         bytes_ = readBoundedFile(path, static_cast<std::size_t>(memory / 2));
         const int status = nc_open_mem(path.c_str(), NC_NOWRITE, bytes_.size(), bytes_.data(), &ncid_);
         if (status != NC_NOERR) {
             ncid_ = -1;
             throw IoError(ncFailureText(path, coreText("file NetCDF", "leggere").c_str(), status));
         }
+        root_ = ncid_;
     }
     ~NcFile() {
-        if (ncid_ >= 0) nc_close(ncid_);
+        if (root_ >= 0) nc_close(root_);
     }
     NcFile(const NcFile&) = delete;
     NcFile& operator=(const NcFile&) = delete;
@@ -58,12 +63,15 @@ public:
         if (status != NC_NOERR) throw IoError(ncFailureText(path_, coreText("file NetCDF", "leggere").c_str(), status));
     }
 
-    std::optional<std::string> text(int var, const char* name) const {
+    std::optional<std::string> text(int var, const char* name) const { return textOf(ncid_, var, name); }
+    // A global attribute of the root (the file's, whichever group is read).
+    std::optional<std::string> rootText(const char* name) const { return textOf(root_, NC_GLOBAL, name); }
+    std::optional<std::string> textOf(int id, int var, const char* name) const {
         nc_type type;
         std::size_t length = 0;
-        if (nc_inq_att(ncid_, var, name, &type, &length) != NC_NOERR || type != NC_CHAR) return std::nullopt;
+        if (nc_inq_att(id, var, name, &type, &length) != NC_NOERR || type != NC_CHAR) return std::nullopt;
         std::string value(length, '\0');
-        if (length > 0) check(nc_get_att_text(ncid_, var, name, value.data()));
+        if (length > 0) check(nc_get_att_text(id, var, name, value.data()));
         return value;
     }
     template <class T, nc_type Type>
@@ -104,23 +112,87 @@ public:
     }
 
     int id() const { return ncid_; }
+    int root() const { return root_; }
+    // Reads the dimensions, variables and attributes of group id from now on.
+    void enter(int id) { ncid_ = id; }
 
 private:
     std::string path_;
     std::string bytes_;  // the file in memory, when opened there
     int ncid_ = -1;
+    int root_ = -1;
 };
+
+// The names of a system's ducts in the root attribute "ducts" (one a
+// line); none in a single duct's file.
+std::vector<std::string> ductNamesOf(const NcFile& f) {
+    std::vector<std::string> names;
+    const std::string list = f.rootText("ducts").value_or("");
+    std::size_t from = 0;
+    while (from < list.size()) {
+        std::size_t end = list.find('\n', from);
+        if (end == std::string::npos) end = list.size();
+        if (end > from) names.push_back(list.substr(from, end - from));
+        from = end + 1;
+    }
+    return names;
+}
+
+// The inputs of duct name of the system in inputs, as a single duct's run
+// takes them: its length, diameter at the left end, shape, mesh length,
+// friction and the stations of the sensors in it (none: its right end).
+void takeDuct(RunInputs& inputs, const std::string& name) {
+    const SystemInput& s = inputs.system;
+    const auto d = std::find_if(s.ducts.begin(), s.ducts.end(), [&](const DuctInput& e) { return e.name == name; });
+    if (d == s.ducts.end()) return;
+    inputs.length = d->length;
+    inputs.diameter = d->shape.empty() ? d->diameter : d->shape.front()[1];
+    inputs.model.shape = d->shape;
+    inputs.model.meshLength = d->meshLength.value_or(inputs.model.meshLength);
+    inputs.model.friction = d->friction.value_or(inputs.model.friction);
+    const auto station = [&](std::size_t i) {
+        return i < s.sensors.size() && s.sensors[i].duct == name ? s.sensors[i].x : d->length;
+    };
+    inputs.x1 = station(0);
+    inputs.x2 = station(1);
+}
 
 } // namespace
 
-RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus) {
+std::vector<std::string> readNcDuctNames(const std::string& path) {
+    const auto lock = ncLock();
+    const NcFile f(path, machineMemory());
+    return ductNamesOf(f);
+}
+
+RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus, const std::string& duct) {
     const double memory = machineMemory();
     const auto lock = ncLock();
-    const NcFile f(path, memory);
-    const int nc = f.id();
+    NcFile f(path, memory);
 
-    if (f.text(NC_GLOBAL, "program").value_or("") != "condotto")
+    if (f.rootText("program").value_or("") != "condotto")
         f.refuse(coreText("file NetCDF", "non è stato scritto da condotto"));
+    if (!duct.empty()) {
+        // The duct's group "ducts/NAME"; a name not there is refused with
+        // the names there are.
+        const std::vector<std::string> names = ductNamesOf(f);
+        int parent = -1, group = -1;
+        if (std::find(names.begin(), names.end(), duct) == names.end() ||
+            nc_inq_grp_ncid(f.root(), "ducts", &parent) != NC_NOERR ||
+            nc_inq_grp_ncid(parent, duct.c_str(), &group) != NC_NOERR) {
+            std::string there;
+            for (const std::string& n : names) there += (there.empty() ? "" : ", ") + n;
+            if (names.empty())
+                throw InputError(fillText(coreText("file NetCDF", "Il file \"%1\" è di un solo condotto: non contiene il condotto \"%2\"."),
+                                          {path, duct}),
+                                 "condotto");
+            throw InputError(fillText(coreText("file NetCDF", "Il file \"%1\" non contiene il condotto \"%2\"; i condotti sono: %3."),
+                                      {path, duct, there}),
+                             "condotto");
+        }
+        f.enter(group);
+    }
+    const int nc = f.id();
     std::size_t timeLength = 0, meshes = 0, nv = 0, warningCount = 0;
     const int timeDim = f.dimension("time", timeLength);
     const int xDim = f.dimension("x", meshes);
@@ -195,10 +267,11 @@ RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus) {
     // another version) leaves them unknown but the duct's length, as a text
     // file gives them.
     bool inputsRead = false;
-    if (const std::optional<std::string> set = f.text(NC_GLOBAL, "inputs")) {
+    if (const std::optional<std::string> set = f.rootText("inputs")) {
         try {
             h.inputs = parseInputSet(*set);
-            h.inputs.model.valve.liftFile = f.text(NC_GLOBAL, "lift_file").value_or("");
+            h.inputs.model.valve.liftFile = f.rootText("lift_file").value_or("");
+            if (!duct.empty()) takeDuct(h.inputs, duct);
             inputsRead = true;
         } catch (const CondottoError&) {
         }
@@ -215,9 +288,9 @@ RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus) {
         runStatus->status = f.text(NC_GLOBAL, "status").value_or("");
         runStatus->error = f.text(NC_GLOBAL, "error").value_or("");
         runStatus->errorStep = f.scalar<int, NC_INT>(NC_GLOBAL, "error_step").value_or(0);
-        runStatus->program = f.text(NC_GLOBAL, "program").value_or("");
-        runStatus->version = f.text(NC_GLOBAL, "version").value_or("");
-        runStatus->summaryJson = f.text(NC_GLOBAL, "summary").value_or("");
+        runStatus->program = f.rootText("program").value_or("");
+        runStatus->version = f.rootText("version").value_or("");
+        runStatus->summaryJson = f.rootText("summary").value_or("");
     }
     return h;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "run/run_history.h"
 
@@ -24,4 +25,13 @@ struct NcRunStatus {
 // program or is inconsistent (a variable missing or of another shape, a
 // mesh count beyond the model's, no record). status, when given, is
 // filled too.
-RunHistory readNcHistory(const std::string& path, NcRunStatus* status = nullptr);
+// duct: the name of a duct of a system's file, read from its group
+// "ducts/NAME" (the inputs then those of that duct: length, diameter,
+// shape, mesh length, friction, sensors); "": the root (a single duct's
+// file, or a system's first duct). InputError (key "condotto") naming the
+// ducts there are for a name that the file has not.
+RunHistory readNcHistory(const std::string& path, NcRunStatus* status = nullptr, const std::string& duct = {});
+
+// The names of the ducts of a system's file, in order; none for a single
+// duct's file. IoError as readNcHistory for a file that cannot be opened.
+std::vector<std::string> readNcDuctNames(const std::string& path);

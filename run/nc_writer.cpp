@@ -106,6 +106,127 @@ std::string summaryJson(const RunSummary& s) {
     return j.dump(2);
 }
 
+// The global attributes that name the program, on the root and each group.
+void putTitle(int id, const std::string& p) {
+    putText(id, NC_GLOBAL, "Conventions", "CF-1.8", p);
+    putText(id, NC_GLOBAL, "title", "condotto: onde di pressione in un condotto alimentato da un plenum", p);
+    putText(id, NC_GLOBAL, "program", "condotto", p);
+    putText(id, NC_GLOBAL, "version", CONDOTTO_VERSION, p);
+    putText(id, NC_GLOBAL, "source", std::string("condotto ") + CONDOTTO_VERSION, p);
+}
+
+// What the variables of one duct's layout depend on.
+struct Layout {
+    int nMesh;
+    int blockRecords;     // records of a chunk along time
+    double dx;            // [m]
+    int sensorMesh1, sensorMesh2;  // the meshes whose left end the sensors read (0: not in this duct)
+};
+
+// Defines the dimensions and variables of one duct (in the root or a group
+// id, in define mode): the time lines, the nine quantities, the warnings.
+void defineLayout(int id, const std::string& p, const Layout& layout, bool compress, int timeVar[timeLineCount],
+                  int fieldVar[quantityCount], int warningVar[3]) {
+    const std::string writing = coreText("file NetCDF", "scrivere");
+    const char* const w = writing.c_str();
+    const int nMesh = layout.nMesh;
+    const double dx = layout.dx;
+    int timeDim, xDim, nvDim, warningDim;
+    check(nc_def_dim(id, "time", NC_UNLIMITED, &timeDim), p, w);
+    check(nc_def_dim(id, "x", static_cast<std::size_t>(nMesh), &xDim), p, w);
+    check(nc_def_dim(id, "nv", 2, &nvDim), p, w);
+    check(nc_def_dim(id, "warning", NC_UNLIMITED, &warningDim), p, w);
+
+    // Coordinates: the mesh centres and their ends [m].
+    int xVar, boundsVar;
+    check(nc_def_var(id, "x", NC_DOUBLE, 1, &xDim, &xVar), p, w);
+    putText(id, xVar, "units", "m", p);
+    putText(id, xVar, "long_name", "posizione del centro della mesh dalla valvola", p);
+    putText(id, xVar, "axis", "X", p);
+    putText(id, xVar, "bounds", "x_bounds", p);
+    putDouble(id, xVar, "mesh_length", dx, p);  // dx [m], whence the history's mesh ends
+    const int boundsDims[2] = {xDim, nvDim};
+    check(nc_def_var(id, "x_bounds", NC_DOUBLE, 2, boundsDims, &boundsVar), p, w);
+    putText(id, boundsVar, "units", "m", p);
+    putText(id, boundsVar, "long_name", "estremi della mesh", p);
+
+    const std::size_t lineChunk = static_cast<std::size_t>(layout.blockRecords);
+    const std::size_t fieldChunk[2] = {lineChunk, static_cast<std::size_t>(nMesh)};
+    // Each block is one whole chunk of every variable, put once: with a
+    // chunk cache of one chunk that a whole write evicts first (preemption
+    // 1), each chunk goes to the file (compressed) at the next put, on its
+    // way to the disk while the run goes on, not all at the close.
+    const auto packed = [&](int var, std::size_t chunkBytes) {
+        check(nc_set_var_chunk_cache(id, var, chunkBytes, 1, 1.0f), p, w);
+        if (!compress) return;
+        check(nc_def_var_deflate(id, var, 1, 1, 1), p, w);
+    };
+    for (int i = 0; i < timeLineCount; ++i) {
+        const TimeLineInfo& t = timeLines[i];
+        int& var = timeVar[i];
+        check(nc_def_var(id, t.name, NC_DOUBLE, 1, &timeDim, &var), p, w);
+        check(nc_def_var_chunking(id, var, NC_CHUNKED, &lineChunk), p, w);
+        check(nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
+        packed(var, lineChunk * sizeof(double));
+        putText(id, var, "units", t.units, p);
+        putText(id, var, "long_name", t.longName, p);
+    }
+    putText(id, timeVar[timeLine], "standard_name", "time", p);
+    putText(id, timeVar[timeLine], "axis", "T", p);
+    // The meshes whose left end the sensors read, and where that is [m].
+    const int sensorMeshes[2] = {layout.sensorMesh1, layout.sensorMesh2};
+    for (int s = 0; s < 2; ++s) {
+        putInt(id, timeVar[sensor1Line + s], "mesh", sensorMeshes[s], p);
+        if (sensorMeshes[s] > 0) putDouble(id, timeVar[sensor1Line + s], "station", (sensorMeshes[s] - 1) * dx, p);
+    }
+
+    const int fieldDims[2] = {timeDim, xDim};
+    for (int q = 0; q < quantityCount; ++q) {
+        const NcQuantity& nq = ncQuantity(static_cast<Quantity>(q));
+        int& var = fieldVar[q];
+        check(nc_def_var(id, nq.name, NC_FLOAT, 2, fieldDims, &var), p, w);
+        check(nc_def_var_chunking(id, var, NC_CHUNKED, fieldChunk), p, w);
+        check(nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
+        packed(var, fieldChunk[0] * fieldChunk[1] * sizeof(float));
+        putText(id, var, "units", nq.units, p);
+        putText(id, var, "long_name", quantityInfo(static_cast<Quantity>(q)).name, p);
+        putText(id, var, "coordinates", "time x", p);
+    }
+
+    const char* const warningNames[3] = {"warning_step", "warning_kind", "warning_mesh"};
+    const std::size_t warningChunk = 1024;
+    for (int i = 0; i < 3; ++i) {
+        check(nc_def_var(id, warningNames[i], i == 1 ? NC_BYTE : NC_INT, 1, &warningDim, &warningVar[i]), p, w);
+        check(nc_def_var_chunking(id, warningVar[i], NC_CHUNKED, &warningChunk), p, w);
+    }
+    putText(id, warningVar[0], "long_name", "passo dell'avviso", p);
+    putText(id, warningVar[1], "long_name", "tipo di avviso", p);
+    const signed char flags[warningKindCount] = {0, 1, 2, 3};
+    check(nc_put_att_schar(id, warningVar[1], "flag_values", NC_BYTE, warningKindCount, flags), p, w);
+    std::string meanings;
+    for (const char* token : warningTokens) meanings += (meanings.empty() ? "" : " ") + std::string(token);
+    putText(id, warningVar[1], "flag_meanings", meanings, p);
+    putText(id, warningVar[2], "long_name", "mesh dell'avviso (0: estremo della valvola)", p);
+}
+
+// Puts the mesh centres s_i + dx/2 and ends s_i, s_i + dx [m] of a layout.
+void putPositions(int id, const std::string& p, int nMesh, double dx) {
+    const std::string writing = coreText("file NetCDF", "scrivere");
+    int xVar, boundsVar;
+    check(nc_inq_varid(id, "x", &xVar), p, writing.c_str());
+    check(nc_inq_varid(id, "x_bounds", &boundsVar), p, writing.c_str());
+    std::vector<double> centre(static_cast<std::size_t>(nMesh)), ends(2 * static_cast<std::size_t>(nMesh));
+    double s = 0.0;  // s_i, accumulated as the run places its meshes [m]
+    for (std::size_t i = 0; i < centre.size(); ++i) {
+        centre[i] = s + dx / 2.0;
+        ends[2 * i] = s;
+        ends[2 * i + 1] = s + dx;
+        s += dx;
+    }
+    check(nc_put_var_double(id, xVar, centre.data()), p, writing.c_str());
+    check(nc_put_var_double(id, boundsVar, ends.data()), p, writing.c_str());
+}
+
 } // namespace
 
 // Records first..first+count-1: the time lines and the nine quantities,
@@ -121,6 +242,20 @@ struct NcWriter::Block {
         for (std::vector<double>& v : line) v.resize(static_cast<std::size_t>(records));
         for (std::vector<float>& f : field) f.resize(static_cast<std::size_t>(records) * static_cast<std::size_t>(nMesh));
     }
+};
+
+// A duct of a system in its group "ducts/NAME": its variables and the
+// block of its records being filled (put when full and at the end).
+struct NcWriter::Group {
+    int id = -1;
+    int nMesh = 1;
+    int handed = 0;  // records put into the file
+    int timeVar[timeLineCount] = {};
+    int fieldVar[quantityCount] = {};
+    int warningVar[3] = {};
+    Block block;
+
+    Group(int records, int nMesh) : nMesh(nMesh), block(records, nMesh) {}
 };
 
 // The blocks handed over and the thread that puts them in order: the run
@@ -246,7 +381,8 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     warnings_.reserve(4096);
     started_ = true;
     filling_ = std::make_unique<Block>(blockRecords_, nMesh_);
-    if (!options_.writerThread) {
+    if (!options_.ductNames.empty()) inputs_ = inputs;
+    if (!options_.writerThread || !options_.ductNames.empty()) {
         defineFile(inputs, duct.dx);
         return;
     }
@@ -284,108 +420,77 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
         check(nc_create_mem(path_.c_str(), NC_NETCDF4 | NC_CLOBBER, std::size_t{1} << 20, &ncid_), p,
               coreText("file NetCDF", "creare").c_str());
     }
-    const int g = NC_GLOBAL;
-    int timeDim, xDim, nvDim, warningDim;
-    check(nc_def_dim(ncid_, "time", NC_UNLIMITED, &timeDim), p, w);
-    check(nc_def_dim(ncid_, "x", static_cast<std::size_t>(nMesh_), &xDim), p, w);
-    check(nc_def_dim(ncid_, "nv", 2, &nvDim), p, w);
-    check(nc_def_dim(ncid_, "warning", NC_UNLIMITED, &warningDim), p, w);
-
-    putText(ncid_, g, "Conventions", "CF-1.8", p);
-    putText(ncid_, g, "title", "condotto: onde di pressione in un condotto alimentato da un plenum", p);
-    putText(ncid_, g, "program", "condotto", p);
-    putText(ncid_, g, "version", CONDOTTO_VERSION, p);
-    putText(ncid_, g, "source", std::string("condotto ") + CONDOTTO_VERSION, p);
+    putTitle(ncid_, p);
     // The set holds the lift curve itself, so that the file is whole without
     // the curve's CSV; its name is kept beside.
     RunInputs set = inputs;
     set.model.valve.liftFile.clear();
-    putText(ncid_, g, "inputs", inputSetJson(set), p);
-    putText(ncid_, g, "lift_file", inputs.model.valve.liftFile, p);
-
-    // Coordinates: the mesh centres and their ends [m].
-    int xVar, boundsVar;
-    check(nc_def_var(ncid_, "x", NC_DOUBLE, 1, &xDim, &xVar), p, w);
-    putText(ncid_, xVar, "units", "m", p);
-    putText(ncid_, xVar, "long_name", "posizione del centro della mesh dalla valvola", p);
-    putText(ncid_, xVar, "axis", "X", p);
-    putText(ncid_, xVar, "bounds", "x_bounds", p);
-    putDouble(ncid_, xVar, "mesh_length", dx, p);  // dx [m], whence the history's mesh ends
-    const int boundsDims[2] = {xDim, nvDim};
-    check(nc_def_var(ncid_, "x_bounds", NC_DOUBLE, 2, boundsDims, &boundsVar), p, w);
-    putText(ncid_, boundsVar, "units", "m", p);
-    putText(ncid_, boundsVar, "long_name", "estremi della mesh", p);
-
-    const std::size_t lineChunk = static_cast<std::size_t>(blockRecords_);
-    const std::size_t fieldChunk[2] = {lineChunk, static_cast<std::size_t>(nMesh_)};
-    // Each block is one whole chunk of every variable, put once: with a
-    // chunk cache of one chunk that a whole write evicts first (preemption
-    // 1), each chunk goes to the file (compressed) at the next put, on its
-    // way to the disk while the run goes on, not all at the close.
-    const auto packed = [&](int var, std::size_t chunkBytes) {
-        check(nc_set_var_chunk_cache(ncid_, var, chunkBytes, 1, 1.0f), p, w);
-        if (!options_.compress) return;
-        check(nc_def_var_deflate(ncid_, var, 1, 1, 1), p, w);
-    };
-    for (int i = 0; i < timeLineCount; ++i) {
-        const TimeLineInfo& t = timeLines[i];
-        int& var = timeVar_[i];
-        check(nc_def_var(ncid_, t.name, NC_DOUBLE, 1, &timeDim, &var), p, w);
-        check(nc_def_var_chunking(ncid_, var, NC_CHUNKED, &lineChunk), p, w);
-        check(nc_def_var_fill(ncid_, var, NC_NOFILL, nullptr), p, w);
-        packed(var, lineChunk * sizeof(double));
-        putText(ncid_, var, "units", t.units, p);
-        putText(ncid_, var, "long_name", t.longName, p);
+    putText(ncid_, NC_GLOBAL, "inputs", inputSetJson(set), p);
+    putText(ncid_, NC_GLOBAL, "lift_file", inputs.model.valve.liftFile, p);
+    if (!options_.ductNames.empty()) {
+        std::string names;
+        for (const std::string& name : options_.ductNames) names += (names.empty() ? "" : "\n") + name;
+        putText(ncid_, NC_GLOBAL, "ducts", names, p);
     }
-    putText(ncid_, timeVar_[timeLine], "standard_name", "time", p);
-    putText(ncid_, timeVar_[timeLine], "axis", "T", p);
-    // The meshes whose left end the sensors read, and where that is [m].
     const int sensorMeshes[2] = {sensorMesh(inputs.x1, dx), sensorMesh(inputs.x2, dx)};
-    for (int s = 0; s < 2; ++s) {
-        putInt(ncid_, timeVar_[sensor1Line + s], "mesh", sensorMeshes[s], p);
-        putDouble(ncid_, timeVar_[sensor1Line + s], "station", (sensorMeshes[s] - 1) * dx, p);
-    }
-
-    const int fieldDims[2] = {timeDim, xDim};
-    for (int q = 0; q < quantityCount; ++q) {
-        const NcQuantity& nq = ncQuantity(static_cast<Quantity>(q));
-        int& var = fieldVar_[q];
-        check(nc_def_var(ncid_, nq.name, NC_FLOAT, 2, fieldDims, &var), p, w);
-        check(nc_def_var_chunking(ncid_, var, NC_CHUNKED, fieldChunk), p, w);
-        check(nc_def_var_fill(ncid_, var, NC_NOFILL, nullptr), p, w);
-        packed(var, fieldChunk[0] * fieldChunk[1] * sizeof(float));
-        putText(ncid_, var, "units", nq.units, p);
-        putText(ncid_, var, "long_name", quantityInfo(static_cast<Quantity>(q)).name, p);
-        putText(ncid_, var, "coordinates", "time x", p);
-    }
-
-    const char* const warningNames[3] = {"warning_step", "warning_kind", "warning_mesh"};
-    const std::size_t warningChunk = 1024;
-    for (int i = 0; i < 3; ++i) {
-        check(nc_def_var(ncid_, warningNames[i], i == 1 ? NC_BYTE : NC_INT, 1, &warningDim, &warningVar_[i]), p, w);
-        check(nc_def_var_chunking(ncid_, warningVar_[i], NC_CHUNKED, &warningChunk), p, w);
-    }
-    putText(ncid_, warningVar_[0], "long_name", "passo dell'avviso", p);
-    putText(ncid_, warningVar_[1], "long_name", "tipo di avviso", p);
-    const signed char flags[warningKindCount] = {0, 1, 2, 3};
-    check(nc_put_att_schar(ncid_, warningVar_[1], "flag_values", NC_BYTE, warningKindCount, flags), p, w);
-    std::string meanings;
-    for (const char* token : warningTokens) meanings += (meanings.empty() ? "" : " ") + std::string(token);
-    putText(ncid_, warningVar_[1], "flag_meanings", meanings, p);
-    putText(ncid_, warningVar_[2], "long_name", "mesh dell'avviso (0: estremo della valvola)", p);
+    defineLayout(ncid_, p, Layout{nMesh_, blockRecords_, dx, sensorMeshes[0], sensorMeshes[1]}, options_.compress,
+                 timeVar_, fieldVar_, warningVar_);
     check(nc_enddef(ncid_), p, w);
+    putPositions(ncid_, p, nMesh_, dx);
+}
 
-    std::vector<double> centre(static_cast<std::size_t>(nMesh_)), ends(2 * static_cast<std::size_t>(nMesh_));
-    double s = 0.0;  // s_i, accumulated as the run places its meshes [m]
-    for (std::size_t i = 0; i < centre.size(); ++i) {
-        centre[i] = s + dx / 2.0;
-        ends[2 * i] = s;
-        ends[2 * i + 1] = s + dx;
-        s += dx;
+void NcWriter::onSystemStart(const SystemStepView& system) {
+    if (options_.ductNames.empty() || !started_ || failed_ || thread_) return;
+    const std::size_t n = std::min(options_.ductNames.size(), system.ducts.size());
+    groups_.clear();
+    groups_.reserve(n);
+    try {
+        const std::string writing = coreText("file NetCDF", "scrivere");
+        const char* const w = writing.c_str();
+        const std::string& p = path_;
+        const auto lock = ncLock();
+        int parent = -1;
+        check(nc_def_grp(ncid_, "ducts", &parent), p, w);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Tcondotto& duct = *system.ducts[i];
+            const std::string& name = options_.ductNames[i];
+            const int nMesh = std::max(duct.nMesh, 1);
+            Group& g = groups_.emplace_back(recordsPerBlock(nMesh), nMesh);
+            check(nc_def_grp(parent, name.c_str(), &g.id), p, w);
+            putTitle(g.id, p);
+            putText(g.id, NC_GLOBAL, "duct", name, p);
+            // The sensors of the system that read a mesh of this duct.
+            int sensorMeshes[2] = {0, 0};
+            const std::vector<SensorInput>& sensors = inputs_.system.sensors;
+            for (std::size_t s = 0; s < 2 && s < sensors.size(); ++s)
+                if (sensors[s].duct == name) sensorMeshes[s] = sensorMesh(sensors[s].x, duct.dx);
+            defineLayout(g.id, p, Layout{nMesh, recordsPerBlock(nMesh), duct.dx, sensorMeshes[0], sensorMeshes[1]},
+                         options_.compress, g.timeVar, g.fieldVar, g.warningVar);
+        }
+        check(nc_enddef(ncid_), p, w);
+        for (std::size_t i = 0; i < n; ++i) putPositions(groups_[i].id, p, groups_[i].nMesh, system.ducts[i]->dx);
+    } catch (...) {
+        failed_ = true;
+        throw;
     }
-    check(nc_put_var_double(ncid_, xVar, centre.data()), p, w);
-    check(nc_put_var_double(ncid_, boundsVar, ends.data()), p, w);
+}
 
+// Puts the records gathered in a group's block.
+void NcWriter::putGroupBlock(Group& g) {
+    Block& b = g.block;
+    if (b.count == 0) return;
+    const std::string writing = coreText("file NetCDF", "scrivere");
+    const auto lock = ncLock();
+    const std::size_t start[2] = {static_cast<std::size_t>(g.handed), 0};
+    const std::size_t count[2] = {static_cast<std::size_t>(b.count), static_cast<std::size_t>(g.nMesh)};
+    for (int i = 0; i < timeLineCount; ++i)
+        check(nc_put_vara_double(g.id, g.timeVar[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
+              writing.c_str());
+    for (int q = 0; q < quantityCount; ++q)
+        check(nc_put_vara_float(g.id, g.fieldVar[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
+              writing.c_str());
+    g.handed += b.count;
+    b.count = 0;
 }
 
 void NcWriter::onStep(const StepView& view) {
@@ -403,6 +508,26 @@ void NcWriter::onStep(const StepView& view) {
     for (std::size_t q = 0; q < out.size(); ++q) out[q] = b.field[q].data() + at;
     stepQuantities(*view.duct, out);
     ++b.count;
+    if (view.system && !groups_.empty()) {
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            Group& g = groups_[i];
+            Block& gb = g.block;
+            const auto gr = static_cast<std::size_t>(gb.count);
+            for (int l = 0; l < timeLineCount; ++l) gb.line[static_cast<std::size_t>(l)][gr] = b.line[static_cast<std::size_t>(l)][r];
+            const std::size_t gat = gr * static_cast<std::size_t>(g.nMesh);
+            for (std::size_t q = 0; q < out.size(); ++q) out[q] = gb.field[q].data() + gat;
+            stepQuantities(*view.system->ducts[i], out);
+            ++gb.count;
+            if (gb.count == static_cast<int>(gb.line[0].size())) {
+                try {
+                    putGroupBlock(g);
+                } catch (...) {
+                    failed_ = true;
+                    throw;
+                }
+            }
+        }
+    }
     // After the run's last step the writer thread finishes the file while
     // the run closes its text file: the two syncs overlap. (The file then
     // holds every step, whatever ends the run afterwards.)
@@ -475,9 +600,15 @@ void NcWriter::putWarnings() {
     }
     const std::string writing = coreText("file NetCDF", "scrivere");
     const std::size_t start = 0;
-    check(nc_put_vara_int(ncid_, warningVar_[0], &start, &n, steps.data()), path_, writing.c_str());
-    check(nc_put_vara_schar(ncid_, warningVar_[1], &start, &n, kinds.data()), path_, writing.c_str());
-    check(nc_put_vara_int(ncid_, warningVar_[2], &start, &n, meshes.data()), path_, writing.c_str());
+    // A system's warnings are the run's: every group holds them all (the
+    // mesh is numbered within the duct of the warning).
+    const auto put = [&](int id, const int* var) {
+        check(nc_put_vara_int(id, var[0], &start, &n, steps.data()), path_, writing.c_str());
+        check(nc_put_vara_schar(id, var[1], &start, &n, kinds.data()), path_, writing.c_str());
+        check(nc_put_vara_int(id, var[2], &start, &n, meshes.data()), path_, writing.c_str());
+    };
+    put(ncid_, warningVar_);
+    for (const Group& g : groups_) put(g.id, g.warningVar);
 }
 
 void NcWriter::putStatus(int records) {
@@ -491,6 +622,14 @@ void NcWriter::putStatus(int records) {
         putInt(ncid_, g, "error_step", errorStep_, path_);
     }
     putText(ncid_, g, "summary", summaryJson(recorder_.summary), path_);
+    for (const Group& d : groups_) {
+        putText(d.id, g, "status", status, path_);
+        putInt(d.id, g, "records", records, path_);
+        if (!error_.empty()) {
+            putText(d.id, g, "error", error_, path_);
+            putInt(d.id, g, "error_step", errorStep_, path_);
+        }
+    }
 }
 
 // The length of an HDF5 file image: its superblock's end-of-file address
@@ -591,6 +730,8 @@ void NcWriter::onEnd(int records) {
     started_ = false;
     try {
         if (!failed_) handOver();
+        if (!failed_)
+            for (Group& g : groups_) putGroupBlock(g);
         if (thread_) thread_->idle();
     } catch (...) {
         failed_ = true;

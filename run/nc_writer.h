@@ -31,6 +31,13 @@ struct NcWriteOptions {
     bool compress = false;      // deflate (level 1) after a byte shuffle, per chunk
     bool writerThread = false;  // blocks put into the file on a second thread
     bool syncFolder = true;     // as AtomicFile::commit
+    // A system's run: the names of its ducts in order. The root then holds
+    // the first duct as a single duct's file does, and the group
+    // "ducts/NAME" of each duct (the first included) the same variables,
+    // dimensions and attributes for that duct, its time lines repeated; the
+    // root attribute "ducts" lists the names, one a line. Written on the
+    // computing thread (writerThread is not used).
+    std::vector<std::string> ductNames;
 };
 
 class NcWriter final : public RunObserver {
@@ -45,6 +52,8 @@ public:
     // Defines the file: dimensions, variables, the mesh positions and the
     // inputs. IoError when the library refuses.
     void onStart(const RunInputs& inputs, const Tcondotto& duct) override;
+    // A system's run (ductNames given): defines a group for each duct.
+    void onSystemStart(const SystemStepView& system) override;
     // Adds the step's record to the block; a full block is put into the file
     // (IoError of a failed put, also one that the writer thread met).
     void onStep(const StepView& view) override;
@@ -62,8 +71,10 @@ public:
 private:
     struct Block;
     struct Thread;
+    struct Group;
 
     void putBlock(const Block& block);
+    void putGroupBlock(Group& group);
     void handOver(bool finish = false);
     void finishFile(int records);
     void defineFile(const RunInputs& inputs, double dx);
@@ -94,4 +105,6 @@ private:
     int timeVar_[5] = {};
     int fieldVar_[quantityCount] = {};
     int warningVar_[3] = {};
+    RunInputs inputs_;             // a system's run: as onStart took them
+    std::vector<Group> groups_;    // a system's run: one a duct
 };

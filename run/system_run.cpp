@@ -27,6 +27,7 @@
 #include "run/discharge_coefficient.h"
 #include "run/input_set.h"
 #include "run/mesh_positions.h"
+#include "run/nc_writer.h"
 #include "run/plenum.h"
 #include "run/result_file.h"
 #include "run/result_file_name.h"
@@ -247,7 +248,6 @@ bool runSystem(const RunInputs& inputs, const RunOptions& options) {
     const SystemInput& system = inputs.system;
     const RunModel& model = inputs.model;
     const std::size_t n = system.ducts.size();
-    const std::span<RunObserver* const> observers = options.observers;
 
     // The files are created before the ducts; an error anywhere releases
     // the ducts and then ends the files.
@@ -255,6 +255,19 @@ bool runSystem(const RunInputs& inputs, const RunOptions& options) {
     const std::vector<std::string> names = systemResultFiles(inputs.resultFile, system);
     for (std::size_t i = 0; i < n; ++i)
         if (!names[i].empty()) files[i] = std::make_unique<ResultFile>(names[i], false, options.syncFolder);
+    // The full result file of every duct, an observer before the caller's.
+    std::optional<NcWriter> nc;
+    std::vector<RunObserver*> allObservers;
+    if (!options.ncFile.empty()) {
+        NcWriteOptions ncOptions{.compress = options.compressNc, .writerThread = false, .syncFolder = options.syncFolder};
+        for (const DuctInput& d : system.ducts) ncOptions.ductNames.push_back(d.name);
+        nc.emplace(options.ncFile, std::move(ncOptions));
+        allObservers.reserve(options.observers.size() + 1);
+        allObservers.push_back(&*nc);
+        allObservers.insert(allObservers.end(), options.observers.begin(), options.observers.end());
+    }
+    const std::span<RunObserver* const> observers =
+        nc ? std::span<RunObserver* const>(allObservers) : options.observers;
     Network network;
     std::vector<MeshPositions> positions(n);
 

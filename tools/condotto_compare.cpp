@@ -15,6 +15,7 @@
 #include "numeric/errors.h"
 #include "numeric/translation.h"
 #include "run/input_set.h"
+#include "run/duct_history.h"
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
@@ -120,6 +121,7 @@ void printComparison(const Trace& a, const Trace& b, const TraceComparison& c, c
 static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string fileA, fileB, column, timeUnit, pressureUnit, referenceText;
+    std::string duct;  // --condotto: a duct of a system's results
     std::string sensorText = "1";
     std::string positionText;
     bool gauge = false;
@@ -136,6 +138,9 @@ static int toolMain(int argc, char** argv) {
         ->type_name(coreText("condotto-compare", "B.cnd|MISURE.csv"));
     CLI::Option* sensorOption =
         app.add_option("--sensore", sensorText, coreText("condotto-compare", "traccia del sensore 1 o 2 (predefinito 1)"))->type_name("1|2");
+    app.add_option("--condotto", duct,
+                   coreText("condotto-compare", "il condotto NOME dei risultati di un sistema, in A e in B (predefinito il primo)"))
+        ->type_name(coreText("condotto-compare", "NOME"));
     CLI::Option* positionOption =
         app.add_option("--posizione", positionText, coreText("condotto-compare", "traccia della pressione alla posizione MM [mm] dalla valvola"))
             ->type_name("MM");
@@ -220,11 +225,11 @@ static int toolMain(int argc, char** argv) {
         std::vector<std::string> notes;
         std::future<std::vector<Trace>> readB = std::async(std::launch::async, [&] {
             if (measured) return readMeasuredTraces(fileB, options, &notes);
-            return std::vector<Trace>{runTrace(readHistory(fileB), fileB, sensor, position, atPosition)};
+            return std::vector<Trace>{runTrace(readDuctHistory(fileB, duct), fileB, sensor, position, atPosition)};
         });
         std::optional<RunHistory> a;
         try {
-            a = readHistory(fileA);
+            a = readDuctHistory(fileA, duct);
         } catch (...) {
             readB.wait();
             throw;

@@ -16,6 +16,7 @@
 #include "i18n/language.h"
 #include "numeric/errors.h"
 #include "numeric/translation.h"
+#include "run/duct_history.h"
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
 #include "tools/cli_values.h"
@@ -188,6 +189,7 @@ void writeSpectrum(const RunHistory& history, SpectrumSource source, const std::
 static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
     std::string input, traces, field;
+    std::string duct;  // --condotto: a duct of a system's results
     std::vector<std::string> profile;
     std::vector<std::string> probeTexts;
 
@@ -216,6 +218,9 @@ static int toolMain(int argc, char** argv) {
                                                "su stderr"))
         ->expected(2)
         ->type_name(coreText("condotto-export", "TRACCIA OUT.csv"));
+    app.add_option("--condotto", duct,
+                   coreText("condotto-export", "il condotto NOME dei risultati di un sistema (predefinito il primo)"))
+        ->type_name(coreText("condotto-export", "NOME"));
     app.add_option("--sonda", probeTexts,
                    coreText("condotto-export", "aggiunge alle tracce la pressione alla posizione MM [mm] (ripetibile)"))
         ->type_name("MM");
@@ -340,7 +345,7 @@ static int toolMain(int argc, char** argv) {
     }
 
     if (!traces.empty() || !profile.empty() || !field.empty() || !spectrum.empty()) try {
-        const RunHistory history = readHistory(input);
+        const RunHistory history = readDuctHistory(input, duct);
         try {
             for (const double x : probes) checkDuctPosition(history, x, "--sonda");
             if (!spectrum.empty() && spectrumSource.sensor == 0)

@@ -102,7 +102,7 @@ def run(*, file=None, **inputs):
     return result
 
 
-def read(path):
+def read(path, duct=None):
     """The result of a result file.
 
     Parameters
@@ -111,6 +111,11 @@ def read(path):
         A result file. Its inputs come from the input set written beside it
         (r.json for r.cnd) when that set's duct length is the file's;
         without one only ``length_mm`` is known, the other inputs are None.
+    duct : str, optional
+        The name of a duct of a system's results: its group ``ducts/NAME``
+        of a system's ``.nc``, or its file ``<stem>.NAME.cnd`` beside a
+        system's first ``.cnd``. None: the file itself (a system's first
+        duct).
 
     Returns
     -------
@@ -126,10 +131,13 @@ def read(path):
         ``filename``; also a FileNotFoundError with ``errno.ENOENT`` for a
         missing file, an IsADirectoryError for a folder, a PermissionError
         for one this process may not read).
+    InputError
+        ``duct`` names no duct of the results (the message names those
+        there are).
     """
     path = os.fspath(path)
     try:
-        out = _core.read(path)
+        out = _core.read(path, duct or "")
     except IoError as e:
         raise io_error(str(e), path) from None
     summary, history = out if isinstance(out, tuple) else (None, out)

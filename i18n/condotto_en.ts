@@ -2172,6 +2172,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>1 oppure 2</source>
         <translation>1 or 2</translation>
     </message>
+    <message>
+        <source>il condotto NOME dei risultati di un sistema, in A e in B (predefinito il primo)</source>
+        <translation>the duct NAME of a system's results, in A and in B (default the first)</translation>
+    </message>
+    <message>
+        <source>NOME</source>
+        <translation>NAME</translation>
+    </message>
 </context>
 <context>
     <name>condotto-export</name>
@@ -2318,6 +2326,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>nessuna uscita richiesta: indicare --tracce, --profilo, --campo, --spettro, --immagine o --animazione.</source>
         <translation>no output requested: give --tracce, --profilo, --campo, --spettro, --immagine or --animazione.</translation>
+    </message>
+    <message>
+        <source>il condotto NOME dei risultati di un sistema (predefinito il primo)</source>
+        <translation>the duct NAME of a system's results (default the first)</translation>
+    </message>
+    <message>
+        <source>NOME</source>
+        <translation>NAME</translation>
     </message>
 </context>
 <context>
@@ -3037,6 +3053,14 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>chiudere</source>
         <translation>close</translation>
     </message>
+    <message>
+        <source>Il file &quot;%1&quot; è di un solo condotto: non contiene il condotto &quot;%2&quot;.</source>
+        <translation>The file &quot;%1&quot; is of a single duct: it holds no duct &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non contiene il condotto &quot;%2&quot;; i condotti sono: %3.</source>
+        <translation>The file &quot;%1&quot; holds no duct &quot;%2&quot;; its ducts are: %3.</translation>
+    </message>
 </context>
 <context>
     <name>file dei risultati</name>
@@ -3067,6 +3091,18 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     <message>
         <source>Il file &quot;%1&quot; contiene un byte nullo alla riga %2: non è un file dei risultati.</source>
         <translation>The file &quot;%1&quot; holds a NUL byte on line %2: it is not a result file.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; è di un solo condotto: non contiene il condotto &quot;%2&quot;.</source>
+        <translation>The file &quot;%1&quot; is of a single duct: it holds no duct &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Il condotto &quot;%1&quot; di &quot;%2&quot; non ha un file dei risultati.</source>
+        <translation>The duct &quot;%1&quot; of &quot;%2&quot; has no result file.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non contiene il condotto &quot;%2&quot;; i condotti sono: %3.</source>
+        <translation>The file &quot;%1&quot; holds no duct &quot;%2&quot;; its ducts are: %3.</translation>
     </message>
 </context>
 <context>

@@ -443,7 +443,24 @@ bool runSystem(const RunInputs& inputs, const RunOptions& options) {
                 fileFailed = true;
             }
         }
-        if (started) endObservers(true);
+        if (started) {
+            // The observers learn the error as the run raises it.
+            std::string message;
+            try {
+                if (fileFailed || step == 0) throw;
+                rethrowAtStep(step, dt);
+            } catch (const std::exception& e) {
+                message = e.what();
+            } catch (...) {
+            }
+            for (RunObserver* o : observers) {
+                try {
+                    o->onError(step, message);
+                } catch (...) {
+                }
+            }
+            endObservers(true);
+        }
         if (fileFailed || step == 0) throw;
         rethrowAtStep(step, dt);
     }

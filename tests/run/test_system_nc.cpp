@@ -125,6 +125,30 @@ TEST(SystemNc, EveryDuctReadBackFromItsGroup) {
     }
 }
 
+// A system's run that fails keeps its complete records in every group, with
+// the error and its step.
+TEST(SystemNc, FailedRunSaysSoInEveryGroup) {
+    TempDir dir;
+    RunInputs in = parseInputSet(R"({"steps": 400, "dt_us": 20,
+        "ducts": [{"name": "d1", "length_mm": 600, "diameter_mm": 25}, {"name": "d2", "length_mm": 300, "diameter_mm": 25}],
+        "ends": {"d1.left": {"type": "valve", "plenum": "P1", "valve": {"open_ms": 0.5, "hold_ms": 4, "close_ms": 0.5}},
+                 "d2.right": {"type": "reservoir", "pressure_atm": 3, "temperature_k": 293}},
+        "plenums": [{"name": "P1", "volume_l": 0.00001, "pressure_atm": 1, "temperature_k": 293}],
+        "junctions": [{"name": "J1", "ports": ["d1.right", "d2.left"]}]})");
+    in.resultFile = dir.file("f.cnd");
+    EXPECT_THROW(runSimulation(in, RunOptions{.ncFile = dir.file("f.nc")}), CondottoError);
+    const int steps = readHistory(in.resultFile).steps;
+    ASSERT_GT(steps, 10);
+    for (const char* duct : {"", "d1", "d2"}) {
+        SCOPED_TRACE(duct);
+        NcRunStatus status;
+        EXPECT_EQ(readNcHistory(dir.file("f.nc"), &status, duct).steps, steps);
+        EXPECT_EQ(status.status, "failed");
+        EXPECT_EQ(status.errorStep, steps + 1);
+        EXPECT_NE(status.error.find("al passo " + std::to_string(steps + 1) + " "), std::string::npos) << status.error;
+    }
+}
+
 // A single duct's .nc has no groups: asking it for a duct says it is of
 // one duct.
 TEST(SystemNc, SingleDuctFileHasNoDucts) {

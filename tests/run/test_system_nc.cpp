@@ -136,7 +136,9 @@ TEST(SystemNc, FailedRunSaysSoInEveryGroup) {
         "plenums": [{"name": "P1", "volume_l": 0.00001, "pressure_atm": 1, "temperature_k": 293}],
         "junctions": [{"name": "J1", "ports": ["d1.right", "d2.left"]}]})");
     in.resultFile = dir.file("f.cnd");
-    EXPECT_THROW(runSimulation(in, RunOptions{.ncFile = dir.file("f.nc")}), CondottoError);
+    RunOptions options;
+    options.ncFile = dir.file("f.nc");
+    EXPECT_THROW(runSimulation(in, options), CondottoError);
     const int steps = readHistory(in.resultFile).steps;
     ASSERT_GT(steps, 10);
     for (const char* duct : {"", "d1", "d2"}) {
@@ -156,7 +158,9 @@ TEST(SystemNc, SingleDuctFileHasNoDucts) {
     RunInputs in;
     in.model.steps = 20;
     in.resultFile = dir.file("one.cnd");
-    ASSERT_TRUE(runSimulation(in, RunOptions{.ncFile = dir.file("one.nc")}));
+    RunOptions options;
+    options.ncFile = dir.file("one.nc");
+    ASSERT_TRUE(runSimulation(in, options));
     EXPECT_TRUE(readNcDuctNames(dir.file("one.nc")).empty());
     for (const std::string& file : {dir.file("one.nc"), in.resultFile})
         EXPECT_THROW(readDuctHistory(file, "d1"), InputError) << file;

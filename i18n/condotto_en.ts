@@ -2174,7 +2174,7 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     </message>
     <message>
         <source>il condotto NOME dei risultati di un sistema, in A e in B (predefinito il primo)</source>
-        <translation>the duct NAME of a system's results, in A and in B (default the first)</translation>
+        <translation>the duct NAME of a system&apos;s results, in A and in B (default the first)</translation>
     </message>
     <message>
         <source>NOME</source>
@@ -2329,7 +2329,7 @@ Opens the simulation window; with FILE.cnd it shows that result file.
     </message>
     <message>
         <source>il condotto NOME dei risultati di un sistema (predefinito il primo)</source>
-        <translation>the duct NAME of a system's results (default the first)</translation>
+        <translation>the duct NAME of a system&apos;s results (default the first)</translation>
     </message>
     <message>
         <source>NOME</source>

@@ -6,6 +6,7 @@
 // observers. With the writer thread, the step's record is handed to it as a
 // copy of its values (RecordRing), and it is formatted and written there.
 #include "run/run_simulation.h"
+#include "run/step_error.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,17 +92,6 @@ private:
     WarningSink* outer_ = nullptr;
 };
 
-// message, without its final point, + " al passo k (t = x ms)." with
-// t = k dt in milliseconds, three decimals.
-std::string atStep(const char* message, int k, double dt) {
-    std::string text = message;
-    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-    char ms[32];
-    char* const end = std::to_chars(ms, ms + sizeof ms, k * dt * 1000.0, std::chars_format::fixed, 3).ptr;
-    const std::string time(ms, static_cast<std::size_t>(end - ms));
-    return fillText(coreText("calcolo", "%1 al passo %2 (t = %3 ms)."), {text, std::to_string(k), time});
-}
-
 // A number as the messages show it: up to 6 significant digits.
 std::string shortNumber(double v) {
     char text[32];
@@ -148,21 +138,10 @@ std::string withLikelyInput(const std::string& message, const RunInputs& inputs,
 
 // Rethrows the exception being handled with the step named in its message,
 // as the same class (and fault); a floating-point fault also names the
-// likely input. An exception not of condotto's own classes passes unchanged.
+// likely input.
 [[noreturn]] void rethrowAtStep(int k, const RunInputs& inputs, bool stepTooLong) {
-    try {
-        throw;
-    } catch (const FloatError& e) {
-        throw FloatError::withMessage(e.fault(), withLikelyInput(atStep(e.what(), k, inputs.model.dt), inputs, stepTooLong));
-    } catch (const RangeError& e) {
-        throw RangeError(atStep(e.what(), k, inputs.model.dt));
-    } catch (const InputError& e) {
-        throw InputError(atStep(e.what(), k, inputs.model.dt), e.key());
-    } catch (const IoError& e) {
-        throw IoError(atStep(e.what(), k, inputs.model.dt));
-    } catch (const CondottoError& e) {
-        throw CondottoError(atStep(e.what(), k, inputs.model.dt));
-    }
+    ::rethrowAtStep(k, inputs.model.dt,
+                    [&](const std::string& text) { return withLikelyInput(text, inputs, stepTooLong); });
 }
 
 // The message of the exception being handled.

@@ -10,9 +10,9 @@
 //      (run/plenum.h, with R and cv of the plenum before the step);
 //   4. every duct's file gets the step's record, then the observers the step.
 #include "run/system_run.h"
+#include "run/step_error.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,33 +68,6 @@ private:
     std::span<RunObserver* const> observers_;
     WarningSink* outer_ = nullptr;
 };
-
-// message, without its final point, + " al passo k (t = x ms)." as the
-// single duct's run names the step of an error.
-std::string atStep(const char* message, int k, double dt) {
-    std::string text = message;
-    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-    char ms[32];
-    char* const end = std::to_chars(ms, ms + sizeof ms, k * dt * 1000.0, std::chars_format::fixed, 3).ptr;
-    return fillText(coreText("calcolo", "%1 al passo %2 (t = %3 ms)."),
-                    {text, std::to_string(k), std::string(ms, static_cast<std::size_t>(end - ms))});
-}
-
-[[noreturn]] void rethrowAtStep(int k, double dt) {
-    try {
-        throw;
-    } catch (const FloatError& e) {
-        throw FloatError::withMessage(e.fault(), atStep(e.what(), k, dt));
-    } catch (const RangeError& e) {
-        throw RangeError(atStep(e.what(), k, dt));
-    } catch (const InputError& e) {
-        throw InputError(atStep(e.what(), k, dt), e.key());
-    } catch (const IoError& e) {
-        throw IoError(atStep(e.what(), k, dt));
-    } catch (const CondottoError& e) {
-        throw CondottoError(atStep(e.what(), k, dt));
-    }
-}
 
 DuctSide sideOf(EndSide side) { return side == EndSide::left ? DuctSide::left : DuctSide::right; }
 

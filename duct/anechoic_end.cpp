@@ -9,11 +9,7 @@ void anechoicEnd(Tmesh& mesh, Tboundary& boundary, double dt, const Anechoic& ou
     const bool standard = outer.pressure == 1.0;
     const double rest = standard ? 1.0 : restWaveRatio(outer.pressure, 7.0);
     if (pInc == rest) {
-        mesh.pRefRight = rest;
-        boundary.dMass = 0.0;
-        boundary.dEnergy = 0.0;
-        boundary.dAirMass = 0.0;
-        boundary.kinEnergy = 0.0;
+        storeRest(rest, mesh, boundary);
         return;
     }
 

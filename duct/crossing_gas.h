@@ -61,3 +61,13 @@ inline void storeCrossing(const CrossingGas& gas, double xi, double xr, double x
     boundary.dEnergy = checked((gas.cp * gas.temperature + kin) * dMass, "energia all'uscita");
     boundary.dAirMass = checked(gas.purity * dMass, "massa d'aria all'uscita");
 }
+
+// No flow at the end: the arriving wave is the still gas's, rest, and goes
+// back as it came; nothing crosses.
+inline void storeRest(double rest, Tmesh& mesh, Tboundary& boundary) {
+    mesh.pRefRight = rest;
+    boundary.dMass = 0.0;
+    boundary.dEnergy = 0.0;
+    boundary.dAirMass = 0.0;
+    boundary.kinEnergy = 0.0;
+}

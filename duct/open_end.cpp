@@ -48,11 +48,7 @@ void openEnd(Tmesh& mesh, Tboundary& boundary, double dt, const OpenEnd& ambient
     const bool standard = ambient.pressure == 1.0;
     const double rest = standard ? 1.0 : restWaveRatio(ambient.pressure, 7.0);
     if (pInc == rest) {
-        mesh.pRefRight = rest;
-        boundary.dMass = 0.0;
-        boundary.dEnergy = 0.0;
-        boundary.dAirMass = 0.0;
-        boundary.kinEnergy = 0.0;
+        storeRest(rest, mesh, boundary);
         return;
     }
 

@@ -41,11 +41,7 @@ void reservoirEnd(Tmesh& mesh, Tboundary& boundary, double dt, const Reservoir& 
     const double pInc = mesh.pIncRight;
     const double rest = pressureRatio((res.x0 + 1.0) / 2.0, res.wave.g7);
     if (pInc == rest) {
-        mesh.pRefRight = rest;
-        boundary.dMass = 0.0;
-        boundary.dEnergy = 0.0;
-        boundary.dAirMass = 0.0;
-        boundary.kinEnergy = 0.0;
+        storeRest(rest, mesh, boundary);
         return;
     }
 

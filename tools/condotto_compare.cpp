@@ -18,6 +18,7 @@
 #include "run/duct_history.h"
 #include "run/run_history.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_measured.h"
 #include "tools/cli_values.h"
 #include "tools/guarded_main.h"
 
@@ -120,11 +121,10 @@ void printComparison(const Trace& a, const Trace& b, const TraceComparison& c, c
 
 static int toolMain(int argc, char** argv) {
     installLanguage(languageFromEnvironment());
-    std::string fileA, fileB, column, timeUnit, pressureUnit, referenceText;
+    std::string fileA, fileB;
     std::string duct;  // --condotto: a duct of a system's results
     std::string sensorText = "1";
     std::string positionText;
-    bool gauge = false;
 
     CLI::App app(coreText("condotto-compare",
                           "Confronta una traccia di pressione di un file dei risultati con la stessa traccia di un "
@@ -145,63 +145,20 @@ static int toolMain(int argc, char** argv) {
         app.add_option("--posizione", positionText, coreText("condotto-compare", "traccia della pressione alla posizione MM [mm] dalla valvola"))
             ->type_name("MM");
     sensorOption->excludes(positionOption);
-    app.add_option("--colonna", column,
-                   coreText("condotto-compare", "misure: la sola colonna di pressione NOME (predefinito: tutte)"))
-        ->type_name(coreText("condotto-run", "NOME"));
-    app.add_option("--unita-tempo", timeUnit, coreText("condotto-compare", "misure: unità del tempo, se l'intestazione non la dice"))
-        ->type_name("s|ms");
-    app.add_option("--unita-pressione", pressureUnit, coreText("condotto-compare", "misure: unità di pressione, se l'intestazione non la dice"))
-        ->type_name("atm|bar|kPa|Pa");
-    app.add_flag("--relativa", gauge,
-                 coreText("condotto-compare", "misure: pressioni relative, a cui si aggiunge la pressione di "
-                                              "riferimento (--riferimento)"));
-    app.add_option("--riferimento", referenceText,
-                   coreText("condotto-compare", "misure: pressione assoluta a cui sono riferite le pressioni relative, "
-                                                "con la sua unità: 100kPa, 1.013bar, 1atm, 98000Pa (predefinito "
-                                                "101.325kPa)"))
-        ->type_name(coreText("condotto-compare", "PRESSIONE"));
+    MeasuredOptionTexts measuredTexts;
+    addMeasuredOptions(app, measuredTexts);
 
     if (const int status = parseItalian(app, argc, argv); status >= 0) return status;
 
     MeasuredOptions options;
-    options.column = column;
-    options.gauge = gauge;
-    if (!timeUnit.empty() && !(options.timeUnit = timeUnitByName(timeUnit))) {
-        std::fprintf(stderr, "%s: %s\n", program,
-                     fillText(coreText("condotto-compare", "unità del tempo \"%1\" sconosciuta: ammesse s e ms."),
-                              {timeUnit})
-                         .c_str());
+    try {
+        options = measuredOptionsOf(measuredTexts);
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 2;
-    }
-    if (!pressureUnit.empty() && !(options.pressureUnit = pressureUnitByName(pressureUnit))) {
-        std::fprintf(stderr, "%s: %s\n", program,
-                     fillText(coreText("condotto-compare",
-                                       "unità di pressione \"%1\" sconosciuta: ammesse atm, bar, kPa e Pa."),
-                              {pressureUnit})
-                         .c_str());
-        return 2;
-    }
-    if (!referenceText.empty()) {
-        const std::optional<double> pa = pressureTextInPa(referenceText);
-        if (!pa || !(*pa > 0)) {
-            std::fprintf(stderr, "%s: %s\n", program,
-                         fillText(coreText("condotto-compare", "--riferimento: la pressione \"%1\" non è ammessa: "
-                                                               "scrivere un numero maggiore di zero e la sua unità "
-                                                               "(Pa, kPa, bar o atm), per esempio 100kPa."),
-                                  {referenceText})
-                             .c_str());
-            return 2;
-        }
-        if (!gauge) {
-            std::fprintf(stderr, "%s: %s\n", program,
-                         coreText("condotto-compare", "--riferimento vale solo per pressioni relative (--relativa).")
-                             .c_str());
-            return 2;
-        }
-        options.referencePa = *pa;
     }
     const bool measured = !isResultFile(fileB);
-    if (!measured && (!column.empty() || !timeUnit.empty() || !pressureUnit.empty() || gauge)) {
+    if (!measured && measuredTexts.given()) {
         std::fprintf(stderr, "%s: %s\n", program,
                      coreText("condotto-compare", "--colonna, --unita-tempo, --unita-pressione, --relativa e "
                                                   "--riferimento valgono solo per un file di misure (.csv).")

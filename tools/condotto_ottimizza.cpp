@@ -37,6 +37,7 @@
 #include "sweep/sweep_runner.h"
 #include "tools/cli_inputs.h"
 #include "tools/cli_italian.h"
+#include "tools/cli_measured.h"
 #include "tools/cli_values.h"
 #include "tools/guarded_main.h"
 
@@ -145,8 +146,7 @@ static int toolMain(int argc, char** argv) {
                                                            startsText = "4";
     bool maximise = false, minimise = false;
     std::string inputsFile, summaryFile, saveFile, measuredFile, calibrateFile, dialectName = "rfc";
-    std::string shiftText, column, timeUnit, pressureUnit, referenceText;
-    bool gauge = false;
+    std::string shiftText;
     // Fixed inputs: every scalar key of the table, one value each.
     struct Fixed {
         const InputKey* key;
@@ -228,20 +228,8 @@ static int toolMain(int argc, char** argv) {
                    coreText("condotto-ottimizza", "con --misure, il ritardo delle misure rispetto al calcolo: MS, oppure MIN:MAX "
                                      "per adattarlo (predefinito 0)"))
         ->type_name(coreText("condotto-ottimizza", "MS|LIMITI"));
-    app.add_option("--colonna", column, coreText("condotto-compare", "misure: la sola colonna di pressione NOME (predefinito: tutte)"))
-        ->type_name(coreText("condotto-run", "NOME"));
-    app.add_option("--unita-tempo", timeUnit, coreText("condotto-compare", "misure: unità del tempo, se l'intestazione non la dice"))
-        ->type_name("s|ms");
-    app.add_option("--unita-pressione", pressureUnit, coreText("condotto-compare", "misure: unità di pressione, se l'intestazione non la dice"))
-        ->type_name("atm|bar|kPa|Pa");
-    app.add_flag("--relativa", gauge,
-                 coreText("condotto-compare", "misure: pressioni relative, a cui si aggiunge la pressione di "
-                                              "riferimento (--riferimento)"));
-    app.add_option("--riferimento", referenceText,
-                   coreText("condotto-compare", "misure: pressione assoluta a cui sono riferite le pressioni relative, "
-                                                "con la sua unità: 100kPa, 1.013bar, 1atm, 98000Pa (predefinito "
-                                                "101.325kPa)"))
-        ->type_name(coreText("condotto-compare", "PRESSIONE"));
+    MeasuredOptionTexts measuredTexts;
+    addMeasuredOptions(app, measuredTexts);
     app.add_option("--ingressi", inputsFile,
                    coreText("condotto-ottimizza", "insieme di ingressi (JSON) da cui partono i valori fissi"))
         ->type_name("FILE.json");
@@ -319,27 +307,9 @@ static int toolMain(int argc, char** argv) {
         if (options.goal == OptimiseGoal::target && toleranceText.empty() && !calibration)
             options.targetTolerance = defaultTargetTolerance(parseObjective(objectiveText.empty() ? "picco" : objectiveText),
                                                              base, options.target);
-        MeasuredOptions read;
-        read.column = column;
-        read.gauge = gauge;
-        if (!timeUnit.empty() && !(read.timeUnit = timeUnitByName(timeUnit)))
-            throw InputError(fillText(coreText("condotto-compare", "unità del tempo \"%1\" sconosciuta: ammesse s e ms."),
-                                      {timeUnit}));
-        if (!pressureUnit.empty() && !(read.pressureUnit = pressureUnitByName(pressureUnit)))
-            throw InputError(fillText(coreText("condotto-compare", "unità di pressione \"%1\" sconosciuta: ammesse atm, bar, kPa e Pa."),
-                                      {pressureUnit}));
-        if (!referenceText.empty()) {
-            const std::optional<double> pa = pressureTextInPa(referenceText);
-            if (!pa || !(*pa > 0))
-                throw InputError(fillText(coreText("condotto-compare", "--riferimento: la pressione \"%1\" non è ammessa: "
-                                                                       "scrivere un numero maggiore di zero e la sua unità "
-                                                                       "(Pa, kPa, bar o atm), per esempio 100kPa."),
-                                          {referenceText}));
-            if (!gauge) throw InputError(coreText("condotto-compare", "--riferimento vale solo per pressioni relative (--relativa)."));
-            read.referencePa = *pa;
-        }
+        const MeasuredOptions read = measuredOptionsOf(measuredTexts);
         const bool reads = calibration || !measuredFile.empty();
-        if (!reads && (!column.empty() || !timeUnit.empty() || !pressureUnit.empty() || gauge || !shiftText.empty()))
+        if (!reads && (measuredTexts.given() || !shiftText.empty()))
             throw InputError(coreText("condotto-ottimizza", "--colonna, --unita-tempo, --unita-pressione, --relativa, --riferimento e "
                                                "--ritardo valgono solo con --misure o --calibra."));
         if (calibration) {

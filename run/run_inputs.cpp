@@ -558,6 +558,12 @@ WallExchange wallExchangeOf(const RunModel& model) {
     return wall;
 }
 
+void setSchemeForms(Tcondotto& duct, const RunModel& model) {
+    duct.wallShearFriction = model.wallShearFriction != 0.0;
+    duct.massConsistentWaves = model.waveMassConsistency != 0.0;
+    duct.contactBoundary = model.contactBoundary == 1.0;
+}
+
 void checkInputs(const RunInputs& inputs) {
     if (inputs.system.given()) {
         checkSystem(inputs);

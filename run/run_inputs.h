@@ -13,6 +13,8 @@
 #include "run/run_model.h"
 #include "run/system_input.h"
 
+class Tcondotto;
+
 struct RunInputs {
     int gasFlag = 1;           // 1 air, 0 exhaust gas
     double volume = 0.912e-3;  // plenum volume V                  [m3]
@@ -107,6 +109,11 @@ double longestDuct();
 // The wall exchange of the model: Colburn's with wallColburn 1, else a
 // given coefficient when wallH > 0, else off (duct/wall_exchange.h).
 WallExchange wallExchangeOf(const RunModel& model);
+
+// The scheme's corrected forms of the model (the wall-shear friction, the
+// waves held to the meshes' mass, the boundaries matched at contacts) set
+// on a duct built for it.
+void setSchemeForms(Tcondotto& duct, const RunModel& model);
 
 // Refuses inputs that cannot give a meaningful run, before anything is
 // created, with an InputError naming the field, the value read, the accepted

@@ -6,6 +6,7 @@
 // observers. With the writer thread, the step's record is handed to it as a
 // copy of its values (RecordRing), and it is formatted and written there.
 #include "run/run_simulation.h"
+#include "run/observer_sink.h"
 #include "run/step_error.h"
 
 #include <algorithm>
@@ -57,40 +58,6 @@ int stepThreadsOf(const RunOptions& options, int meshes, bool writerThread) {
     return threads >= 2 ? threads : 1;
 }
 
-
-// Forwards the solver's warnings to the run's observers with the step being
-// computed (0 before the first step) and the number of the mesh that warned
-// (0 for the valve end, or a mesh not of the run's duct), and to the sink
-// that the caller had installed on this thread, if any.
-class ObserverSink final : public WarningSink {
-public:
-    explicit ObserverSink(std::span<RunObserver* const> observers) : observers_(observers) {
-        outer_ = setWarningSink(nullptr);
-        setWarningSink(outer_);
-    }
-    void warn(WarningKind kind, const Tmesh* mesh) override {
-        const int number = meshNumber(mesh);
-        for (RunObserver* o : observers_) o->onWarning(step, kind, number);
-        if (kind == WarningKind::stepTooLong) stepTooLong = true;
-        if (outer_) outer_->warn(kind, mesh);
-    }
-    int step = 0;
-    const Tcondotto* duct = nullptr;  // once built
-    bool stepTooLong = false;         // a characteristic crossed more than a mesh in a step
-
-private:
-    // i for &duct->mesh[i], 1..nMesh; 0 for anything else.
-    int meshNumber(const Tmesh* mesh) const {
-        if (!mesh || !duct || duct->nMesh < 1) return 0;
-        const Tmesh* first = &duct->mesh[1];
-        const std::less<const Tmesh*> before;
-        if (before(mesh, first) || !before(mesh, first + duct->nMesh)) return 0;
-        return static_cast<int>(mesh - first) + 1;
-    }
-
-    std::span<RunObserver* const> observers_;
-    WarningSink* outer_ = nullptr;
-};
 
 // A number as the messages show it: up to 6 significant digits.
 std::string shortNumber(double v) {
@@ -284,6 +251,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
     const std::span<RunObserver* const> observers =
         nc ? std::span<RunObserver* const>(allObservers) : options.observers;
     ObserverSink sink(observers);
+    const Tcondotto* ductOfSink = nullptr;  // the run's duct, once built
+    sink.ducts = std::span<const Tcondotto* const>(&ductOfSink, 1);
     const WarningScope warningScope(&sink);
 
     int records = 0;       // complete steps written and shown
@@ -308,10 +277,8 @@ bool runSimulation(const RunInputs& inputs, const RunOptions& options) {
                                            model.ambientPressure, model.ambientTemperature);
         setInitialSections(*duct, model.sections);
         setWallExchange(*duct, wallExchangeOf(model), model.wallTemperature, model.sections);
-        duct->wallShearFriction = model.wallShearFriction != 0.0;
-        duct->massConsistentWaves = model.waveMassConsistency != 0.0;
-        duct->contactBoundary = model.contactBoundary == 1.0;
-        sink.duct = duct.get();
+        setSchemeForms(*duct, model);
+        ductOfSink = duct.get();
         setStepThreads(*duct, stepThreadsOf(options, duct->nMesh, file && options.writerThread));
 
         Plenum plenum = startPlenum(inputs.gasFlag, inputs.volume, inputs.pressure, model.plenumTemperature);

@@ -10,6 +10,7 @@
 //      (run/plenum.h, with R and cv of the plenum before the step);
 //   4. every duct's file gets the step's record, then the observers the step.
 #include "run/system_run.h"
+#include "run/observer_sink.h"
 #include "run/step_error.h"
 
 #include <algorithm>
@@ -35,39 +36,6 @@
 #include "run/valve_schedule.h"
 
 namespace {
-
-// Forwards the solver's warnings to the observers with the step being
-// computed and the number of the warning mesh within its own duct (0 for a
-// valve's iterations or a mesh of no duct), and to the caller's sink.
-class SystemSink final : public WarningSink {
-public:
-    explicit SystemSink(std::span<RunObserver* const> observers) : observers_(observers) {
-        outer_ = setWarningSink(nullptr);
-        setWarningSink(outer_);
-    }
-    void warn(WarningKind kind, const Tmesh* mesh) override {
-        const int number = meshNumber(mesh);
-        for (RunObserver* o : observers_) o->onWarning(step, kind, number);
-        if (outer_) outer_->warn(kind, mesh);
-    }
-    int step = 0;
-    std::span<const Tcondotto* const> ducts;
-
-private:
-    int meshNumber(const Tmesh* mesh) const {
-        if (!mesh) return 0;
-        const std::less<const Tmesh*> before;
-        for (const Tcondotto* duct : ducts) {
-            if (!duct || duct->nMesh < 1) continue;
-            const Tmesh* first = &duct->mesh[1];
-            if (!before(mesh, first) && before(mesh, first + duct->nMesh)) return static_cast<int>(mesh - first) + 1;
-        }
-        return 0;
-    }
-
-    std::span<RunObserver* const> observers_;
-    WarningSink* outer_ = nullptr;
-};
 
 DuctSide sideOf(EndSide side) { return side == EndSide::left ? DuctSide::left : DuctSide::right; }
 
@@ -97,9 +65,7 @@ std::unique_ptr<Tcondotto> buildDuct(const RunInputs& inputs, const DuctInput& d
                                             model.ambientTemperature);
     setInitialSections(*duct, d.sections);
     // The scheme's corrected forms hold for every duct of the system.
-    duct->wallShearFriction = model.wallShearFriction != 0.0;
-    duct->massConsistentWaves = model.waveMassConsistency != 0.0;
-    duct->contactBoundary = model.contactBoundary == 1.0;
+    setSchemeForms(*duct, model);
     if (d.wall)
         setWallExchange(*duct,
                         WallExchange{.model = d.wall->colburn ? WallModel::colburn : WallModel::given,
@@ -244,7 +210,7 @@ bool runSystem(const RunInputs& inputs, const RunOptions& options) {
     Network network;
     std::vector<MeshPositions> positions(n);
 
-    SystemSink sink(observers);
+    ObserverSink sink(observers);
     const WarningScope warningScope(&sink);
     std::vector<const Tcondotto*> ducts(n, nullptr);
     sink.ducts = ducts;

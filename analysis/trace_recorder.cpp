@@ -35,13 +35,7 @@ void TraceRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
 
 void TraceRecorder::onStep(const StepView& view) {
     RunHistory& h = history_;
-    h.time.push_back(view.time);
-    h.plenumPressure.push_back(view.plenum->pressure);
-    h.plenumTemperature.push_back(view.plenum->temperature);
-    h.sensor1.push_back(view.sensor1);
-    h.sensor2.push_back(view.sensor2);
-    h.sensorMesh1 = view.sensorMesh1;
-    h.sensorMesh2 = view.sensorMesh2;
+    appendTimeLine(h, view);
     if (meshPressures_) {
         std::vector<float>& pl = h.field[static_cast<std::size_t>(Quantity::pLeft)];
         std::vector<float>& pr = h.field[static_cast<std::size_t>(Quantity::pRight)];

@@ -255,9 +255,7 @@ void stepQuantities(const Tcondotto& duct, const std::array<float*, quantityCoun
     }
 }
 
-void HistoryRecorder::onStep(const StepView& view) {
-    RunHistory& h = history_;
-    const Tcondotto& duct = *view.duct;
+void appendTimeLine(RunHistory& h, const StepView& view) {
     h.time.push_back(view.time);
     h.plenumPressure.push_back(view.plenum->pressure);
     h.plenumTemperature.push_back(view.plenum->temperature);
@@ -265,6 +263,12 @@ void HistoryRecorder::onStep(const StepView& view) {
     h.sensor2.push_back(view.sensor2);
     h.sensorMesh1 = view.sensorMesh1;
     h.sensorMesh2 = view.sensorMesh2;
+}
+
+void HistoryRecorder::onStep(const StepView& view) {
+    RunHistory& h = history_;
+    const Tcondotto& duct = *view.duct;
+    appendTimeLine(h, view);
 
     const std::size_t n = static_cast<std::size_t>(h.nMesh);
     std::array<float*, quantityCount> out;

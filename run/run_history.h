@@ -96,6 +96,10 @@ private:
 // records them: out[q][i - 1] for mesh i = 1..nMesh, float.
 void stepQuantities(const Tcondotto& duct, const std::array<float*, quantityCount>& out);
 
+// The step's time line appended to history: its time, the plenum's pressure
+// and temperature, the two sensors (and their meshes).
+void appendTimeLine(RunHistory& history, const StepView& view);
+
 // Fills h.left and h.right [mm] from h.nMesh and h.dx as a run places its
 // meshes: the mesh end positions as the result file evaluates them.
 void placeMeshes(RunHistory& h);

@@ -4,7 +4,9 @@
 // result file.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "run/run_history.h"
 #include "run/run_simulation.h"
@@ -76,3 +78,33 @@ void BM_RunWithRecorderReused(benchmark::State& state) {
 BENCHMARK(BM_RunWithRecorderReused)->Arg(5000)->Arg(18000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// stepQuantities alone, on a default duct in mid-run (step 1250): the work a
+// recorder (and the NetCDF writer) adds to the computing thread per step.
+void BM_StepQuantities(benchmark::State& state) {
+    struct Timing final : RunObserver {
+        benchmark::State* state = nullptr;
+        std::array<std::vector<float>, quantityCount> values;
+        void onStart(const RunInputs&, const Tcondotto& duct) override {
+            for (std::vector<float>& v : values) v.assign(static_cast<std::size_t>(duct.nMesh), 0.0f);
+        }
+        void onStep(const StepView& view) override {
+            if (view.step != 1250) return;
+            std::array<float*, quantityCount> out;
+            for (std::size_t q = 0; q < out.size(); ++q) out[q] = values[q].data();
+            for (auto _ : *state) {
+                stepQuantities(*view.duct, out);
+                benchmark::ClobberMemory();
+            }
+            state->counters["ns/mesh"] = benchmark::Counter(static_cast<double>(view.duct->nMesh),
+                                                            benchmark::Counter::kIsIterationInvariantRate |
+                                                                benchmark::Counter::kInvert);
+        }
+    } timing;
+    timing.state = &state;
+    RunInputs inputs = inputsOfLength(5.0);
+    inputs.model.steps = 1250;
+    RunObserver* const observers[] = {&timing};
+    runSimulation(inputs, RunOptions{.observers = observers});
+}
+BENCHMARK(BM_StepQuantities);

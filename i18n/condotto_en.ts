@@ -3061,6 +3061,10 @@ Opens the simulation window; with FILE.cnd it shows that result file.
         <source>Il file &quot;%1&quot; non contiene il condotto &quot;%2&quot;; i condotti sono: %3.</source>
         <translation>The file &quot;%1&quot; holds no duct &quot;%2&quot;; its ducts are: %3.</translation>
     </message>
+    <message>
+        <source>Impossibile caricare la libreria NetCDF (%1): %2.</source>
+        <translation>Cannot load the NetCDF library (%1): %2.</translation>
+    </message>
 </context>
 <context>
     <name>file dei risultati</name>

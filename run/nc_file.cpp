@@ -1,8 +1,6 @@
 // The names, units and lock shared by the NetCDF result's writer and reader.
 #include "run/nc_file.h"
 
-#include <hdf5.h>
-#include <netcdf.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
+#include "run/nc_library.h"
 
 namespace {
 
@@ -49,10 +48,11 @@ std::mutex& ncLibraryMutex() {
 }
 
 std::unique_lock<std::mutex> ncLock() {
+    const NcLibrary& library = ncLibrary();  // loaded before the lock is taken
     std::unique_lock lock(ncLibraryMutex());
     thread_local bool quiet = false;
     if (!quiet) {
-        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+        library.H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
         quiet = true;
     }
     return lock;
@@ -69,7 +69,7 @@ std::string ncFailureText(const std::string& path, const char* action, int statu
         reason = coreText("file NetCDF", "non è un file NetCDF leggibile (danneggiato o troncato)");
     } else {
         reason = fillText(coreText("file NetCDF", "errore %1 della libreria NetCDF (%2)"),
-                          {std::to_string(status), nc_strerror(status)});
+                          {std::to_string(status), ncLibrary().nc_strerror(status)});
     }
     return fillText(coreText("file NetCDF", "Impossibile %1 il file NetCDF \"%2\": %3."), {action, path, reason});
 }

@@ -2,8 +2,6 @@
 // is read, the inputs parsed back from the file's input set.
 #include "run/nc_reader.h"
 
-#include <netcdf.h>
-#include <netcdf_mem.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "run/bounded_read.h"
 #include "run/input_set.h"
 #include "run/nc_file.h"
+#include "run/nc_library.h"
 
 namespace {
 
@@ -37,12 +36,12 @@ public:
     // without the locks HDF5 takes), read whole into memory and opened there.
     NcFile(const std::string& path, double memory) : path_(path) {
         checkReadableFile(path);
-        if (nc_open(path.c_str(), NC_NOWRITE, &ncid_) == NC_NOERR) {
+        if (ncLibrary().nc_open(path.c_str(), NC_NOWRITE, &ncid_) == NC_NOERR) {
             root_ = ncid_;
             return;
         }
         bytes_ = readBoundedFile(path, static_cast<std::size_t>(memory / 2));
-        const int status = nc_open_mem(path.c_str(), NC_NOWRITE, bytes_.size(), bytes_.data(), &ncid_);
+        const int status = ncLibrary().nc_open_mem(path.c_str(), NC_NOWRITE, bytes_.size(), bytes_.data(), &ncid_);
         if (status != NC_NOERR) {
             ncid_ = -1;
             throw IoError(ncFailureText(path, coreText("file NetCDF", "leggere").c_str(), status));
@@ -50,7 +49,7 @@ public:
         root_ = ncid_;
     }
     ~NcFile() {
-        if (root_ >= 0) nc_close(root_);
+        if (root_ >= 0) ncLibrary().nc_close(root_);
     }
     NcFile(const NcFile&) = delete;
     NcFile& operator=(const NcFile&) = delete;
@@ -69,27 +68,27 @@ public:
     std::optional<std::string> textOf(int id, int var, const char* name) const {
         nc_type type;
         std::size_t length = 0;
-        if (nc_inq_att(id, var, name, &type, &length) != NC_NOERR || type != NC_CHAR) return std::nullopt;
+        if (ncLibrary().nc_inq_att(id, var, name, &type, &length) != NC_NOERR || type != NC_CHAR) return std::nullopt;
         std::string value(length, '\0');
-        if (length > 0) check(nc_get_att_text(id, var, name, value.data()));
+        if (length > 0) check(ncLibrary().nc_get_att_text(id, var, name, value.data()));
         return value;
     }
     template <class T, nc_type Type>
     std::optional<T> scalar(int var, const char* name) const {
         nc_type type;
         std::size_t length = 0;
-        if (nc_inq_att(ncid_, var, name, &type, &length) != NC_NOERR || type != Type || length != 1) return std::nullopt;
+        if (ncLibrary().nc_inq_att(ncid_, var, name, &type, &length) != NC_NOERR || type != Type || length != 1) return std::nullopt;
         T value{};
-        if constexpr (Type == NC_INT) check(nc_get_att_int(ncid_, var, name, &value));
-        else check(nc_get_att_double(ncid_, var, name, &value));
+        if constexpr (Type == NC_INT) check(ncLibrary().nc_get_att_int(ncid_, var, name, &value));
+        else check(ncLibrary().nc_get_att_double(ncid_, var, name, &value));
         return value;
     }
 
     int dimension(const char* name, std::size_t& length) const {
         int id = -1;
-        if (nc_inq_dimid(ncid_, name, &id) != NC_NOERR)
+        if (ncLibrary().nc_inq_dimid(ncid_, name, &id) != NC_NOERR)
             refuse(fillText(coreText("file NetCDF", "manca la dimensione %1"), {name}));
-        check(nc_inq_dimlen(ncid_, id, &length));
+        check(ncLibrary().nc_inq_dimlen(ncid_, id, &length));
         return id;
     }
 
@@ -97,13 +96,13 @@ public:
     int variable(const char* name, nc_type type, std::initializer_list<int> dims) const {
         int id = -1, ndims = 0;
         nc_type actual;
-        if (nc_inq_varid(ncid_, name, &id) != NC_NOERR) refuse(fillText(coreText("file NetCDF", "manca la variabile %1"), {name}));
-        check(nc_inq_vartype(ncid_, id, &actual));
-        check(nc_inq_varndims(ncid_, id, &ndims));
+        if (ncLibrary().nc_inq_varid(ncid_, name, &id) != NC_NOERR) refuse(fillText(coreText("file NetCDF", "manca la variabile %1"), {name}));
+        check(ncLibrary().nc_inq_vartype(ncid_, id, &actual));
+        check(ncLibrary().nc_inq_varndims(ncid_, id, &ndims));
         int given[NC_MAX_VAR_DIMS];
         bool same = actual == type && ndims == static_cast<int>(dims.size());
         if (same) {
-            check(nc_inq_vardimid(ncid_, id, given));
+            check(ncLibrary().nc_inq_vardimid(ncid_, id, given));
             int i = 0;
             for (const int d : dims) same = same && given[i++] == d;
         }
@@ -178,8 +177,8 @@ RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus, const 
         const std::vector<std::string> names = ductNamesOf(f);
         int parent = -1, group = -1;
         if (std::find(names.begin(), names.end(), duct) == names.end() ||
-            nc_inq_grp_ncid(f.root(), "ducts", &parent) != NC_NOERR ||
-            nc_inq_grp_ncid(parent, duct.c_str(), &group) != NC_NOERR) {
+            ncLibrary().nc_inq_grp_ncid(f.root(), "ducts", &parent) != NC_NOERR ||
+            ncLibrary().nc_inq_grp_ncid(parent, duct.c_str(), &group) != NC_NOERR) {
             std::string there;
             for (const std::string& n : names) there += (there.empty() ? "" : ", ") + n;
             if (names.empty())
@@ -235,12 +234,12 @@ RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus, const 
         fieldVars[q] = f.variable(ncQuantity(static_cast<Quantity>(q)).name, NC_FLOAT, {timeDim, xDim});
     for (int i = 0; i < 5; ++i) {
         lines[i]->resize(steps);
-        f.check(nc_get_vara_double(nc, lineVars[i], start, count, lines[i]->data()));
+        f.check(ncLibrary().nc_get_vara_double(nc, lineVars[i], start, count, lines[i]->data()));
     }
     for (int q = 0; q < quantityCount; ++q) {
         std::vector<float>& field = h.field[static_cast<std::size_t>(q)];
         field.resize(steps * meshes);
-        f.check(nc_get_vara_float(nc, fieldVars[q], start, count, field.data()));
+        f.check(ncLibrary().nc_get_vara_float(nc, fieldVars[q], start, count, field.data()));
     }
     h.sensorMesh1 = f.scalar<int, NC_INT>(lineVars[3], "mesh").value_or(0);
     h.sensorMesh2 = f.scalar<int, NC_INT>(lineVars[4], "mesh").value_or(0);
@@ -252,9 +251,9 @@ RunHistory readNcHistory(const std::string& path, NcRunStatus* runStatus, const 
         std::vector<int> stepOf(warningCount), meshOf(warningCount);
         std::vector<signed char> kindOf(warningCount);
         const std::size_t from = 0;
-        f.check(nc_get_vara_int(nc, stepVar, &from, &warningCount, stepOf.data()));
-        f.check(nc_get_vara_schar(nc, kindVar, &from, &warningCount, kindOf.data()));
-        f.check(nc_get_vara_int(nc, meshVar, &from, &warningCount, meshOf.data()));
+        f.check(ncLibrary().nc_get_vara_int(nc, stepVar, &from, &warningCount, stepOf.data()));
+        f.check(ncLibrary().nc_get_vara_schar(nc, kindVar, &from, &warningCount, kindOf.data()));
+        f.check(ncLibrary().nc_get_vara_int(nc, meshVar, &from, &warningCount, meshOf.data()));
         h.warnings.reserve(warningCount);
         for (std::size_t i = 0; i < warningCount; ++i) {
             if (kindOf[i] < 0 || kindOf[i] >= warningKindCount)

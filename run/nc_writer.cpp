@@ -2,8 +2,6 @@
 // records put block by block, its warnings, status and summary at the end.
 #include "run/nc_writer.h"
 
-#include <netcdf.h>
-#include <netcdf_mem.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +22,7 @@
 #include "numeric/translation.h"
 #include "run/input_set.h"
 #include "run/nc_file.h"
+#include "run/nc_library.h"
 #include "run/plenum.h"
 
 #ifndef CONDOTTO_VERSION
@@ -62,15 +61,15 @@ void check(int status, const std::string& path, const char* action) {
 }
 
 void putText(int ncid, int var, const char* name, const std::string& text, const std::string& path) {
-    check(nc_put_att_text(ncid, var, name, text.size(), text.c_str()), path, coreText("file NetCDF", "scrivere").c_str());
+    check(ncLibrary().nc_put_att_text(ncid, var, name, text.size(), text.c_str()), path, coreText("file NetCDF", "scrivere").c_str());
 }
 
 void putInt(int ncid, int var, const char* name, int value, const std::string& path) {
-    check(nc_put_att_int(ncid, var, name, NC_INT, 1, &value), path, coreText("file NetCDF", "scrivere").c_str());
+    check(ncLibrary().nc_put_att_int(ncid, var, name, NC_INT, 1, &value), path, coreText("file NetCDF", "scrivere").c_str());
 }
 
 void putDouble(int ncid, int var, const char* name, double value, const std::string& path) {
-    check(nc_put_att_double(ncid, var, name, NC_DOUBLE, 1, &value), path, coreText("file NetCDF", "scrivere").c_str());
+    check(ncLibrary().nc_put_att_double(ncid, var, name, NC_DOUBLE, 1, &value), path, coreText("file NetCDF", "scrivere").c_str());
 }
 
 // A number of the summary: null for NaN (JSON has no NaN).
@@ -132,21 +131,21 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
     const int nMesh = layout.nMesh;
     const double dx = layout.dx;
     int timeDim, xDim, nvDim, warningDim;
-    check(nc_def_dim(id, "time", NC_UNLIMITED, &timeDim), p, w);
-    check(nc_def_dim(id, "x", static_cast<std::size_t>(nMesh), &xDim), p, w);
-    check(nc_def_dim(id, "nv", 2, &nvDim), p, w);
-    check(nc_def_dim(id, "warning", NC_UNLIMITED, &warningDim), p, w);
+    check(ncLibrary().nc_def_dim(id, "time", NC_UNLIMITED, &timeDim), p, w);
+    check(ncLibrary().nc_def_dim(id, "x", static_cast<std::size_t>(nMesh), &xDim), p, w);
+    check(ncLibrary().nc_def_dim(id, "nv", 2, &nvDim), p, w);
+    check(ncLibrary().nc_def_dim(id, "warning", NC_UNLIMITED, &warningDim), p, w);
 
     // Coordinates: the mesh centres and their ends [m].
     int xVar, boundsVar;
-    check(nc_def_var(id, "x", NC_DOUBLE, 1, &xDim, &xVar), p, w);
+    check(ncLibrary().nc_def_var(id, "x", NC_DOUBLE, 1, &xDim, &xVar), p, w);
     putText(id, xVar, "units", "m", p);
     putText(id, xVar, "long_name", "posizione del centro della mesh dalla valvola", p);
     putText(id, xVar, "axis", "X", p);
     putText(id, xVar, "bounds", "x_bounds", p);
     putDouble(id, xVar, "mesh_length", dx, p);  // dx [m], whence the history's mesh ends
     const int boundsDims[2] = {xDim, nvDim};
-    check(nc_def_var(id, "x_bounds", NC_DOUBLE, 2, boundsDims, &boundsVar), p, w);
+    check(ncLibrary().nc_def_var(id, "x_bounds", NC_DOUBLE, 2, boundsDims, &boundsVar), p, w);
     putText(id, boundsVar, "units", "m", p);
     putText(id, boundsVar, "long_name", "estremi della mesh", p);
 
@@ -157,16 +156,16 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
     // 1), each chunk goes to the file (compressed) at the next put, on its
     // way to the disk while the run goes on, not all at the close.
     const auto packed = [&](int var, std::size_t chunkBytes) {
-        check(nc_set_var_chunk_cache(id, var, chunkBytes, 1, 1.0f), p, w);
+        check(ncLibrary().nc_set_var_chunk_cache(id, var, chunkBytes, 1, 1.0f), p, w);
         if (!compress) return;
-        check(nc_def_var_deflate(id, var, 1, 1, 1), p, w);
+        check(ncLibrary().nc_def_var_deflate(id, var, 1, 1, 1), p, w);
     };
     for (int i = 0; i < timeLineCount; ++i) {
         const TimeLineInfo& t = timeLines[i];
         int& var = timeVar[i];
-        check(nc_def_var(id, t.name, NC_DOUBLE, 1, &timeDim, &var), p, w);
-        check(nc_def_var_chunking(id, var, NC_CHUNKED, &lineChunk), p, w);
-        check(nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
+        check(ncLibrary().nc_def_var(id, t.name, NC_DOUBLE, 1, &timeDim, &var), p, w);
+        check(ncLibrary().nc_def_var_chunking(id, var, NC_CHUNKED, &lineChunk), p, w);
+        check(ncLibrary().nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
         packed(var, lineChunk * sizeof(double));
         putText(id, var, "units", t.units, p);
         putText(id, var, "long_name", t.longName, p);
@@ -184,9 +183,9 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
     for (int q = 0; q < quantityCount; ++q) {
         const NcQuantity& nq = ncQuantity(static_cast<Quantity>(q));
         int& var = fieldVar[q];
-        check(nc_def_var(id, nq.name, NC_FLOAT, 2, fieldDims, &var), p, w);
-        check(nc_def_var_chunking(id, var, NC_CHUNKED, fieldChunk), p, w);
-        check(nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
+        check(ncLibrary().nc_def_var(id, nq.name, NC_FLOAT, 2, fieldDims, &var), p, w);
+        check(ncLibrary().nc_def_var_chunking(id, var, NC_CHUNKED, fieldChunk), p, w);
+        check(ncLibrary().nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
         packed(var, fieldChunk[0] * fieldChunk[1] * sizeof(float));
         putText(id, var, "units", nq.units, p);
         putText(id, var, "long_name", quantityInfo(static_cast<Quantity>(q)).name, p);
@@ -196,13 +195,13 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
     const char* const warningNames[3] = {"warning_step", "warning_kind", "warning_mesh"};
     const std::size_t warningChunk = 1024;
     for (int i = 0; i < 3; ++i) {
-        check(nc_def_var(id, warningNames[i], i == 1 ? NC_BYTE : NC_INT, 1, &warningDim, &warningVar[i]), p, w);
-        check(nc_def_var_chunking(id, warningVar[i], NC_CHUNKED, &warningChunk), p, w);
+        check(ncLibrary().nc_def_var(id, warningNames[i], i == 1 ? NC_BYTE : NC_INT, 1, &warningDim, &warningVar[i]), p, w);
+        check(ncLibrary().nc_def_var_chunking(id, warningVar[i], NC_CHUNKED, &warningChunk), p, w);
     }
     putText(id, warningVar[0], "long_name", "passo dell'avviso", p);
     putText(id, warningVar[1], "long_name", "tipo di avviso", p);
     const signed char flags[warningKindCount] = {0, 1, 2, 3};
-    check(nc_put_att_schar(id, warningVar[1], "flag_values", NC_BYTE, warningKindCount, flags), p, w);
+    check(ncLibrary().nc_put_att_schar(id, warningVar[1], "flag_values", NC_BYTE, warningKindCount, flags), p, w);
     std::string meanings;
     for (const char* token : warningTokens) meanings += (meanings.empty() ? "" : " ") + std::string(token);
     putText(id, warningVar[1], "flag_meanings", meanings, p);
@@ -213,8 +212,8 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
 void putPositions(int id, const std::string& p, int nMesh, double dx) {
     const std::string writing = coreText("file NetCDF", "scrivere");
     int xVar, boundsVar;
-    check(nc_inq_varid(id, "x", &xVar), p, writing.c_str());
-    check(nc_inq_varid(id, "x_bounds", &boundsVar), p, writing.c_str());
+    check(ncLibrary().nc_inq_varid(id, "x", &xVar), p, writing.c_str());
+    check(ncLibrary().nc_inq_varid(id, "x_bounds", &boundsVar), p, writing.c_str());
     std::vector<double> centre(static_cast<std::size_t>(nMesh)), ends(2 * static_cast<std::size_t>(nMesh));
     double s = 0.0;  // s_i, accumulated as the run places its meshes [m]
     for (std::size_t i = 0; i < centre.size(); ++i) {
@@ -223,8 +222,8 @@ void putPositions(int id, const std::string& p, int nMesh, double dx) {
         ends[2 * i + 1] = s + dx;
         s += dx;
     }
-    check(nc_put_var_double(id, xVar, centre.data()), p, writing.c_str());
-    check(nc_put_var_double(id, boundsVar, ends.data()), p, writing.c_str());
+    check(ncLibrary().nc_put_var_double(id, xVar, centre.data()), p, writing.c_str());
+    check(ncLibrary().nc_put_var_double(id, boundsVar, ends.data()), p, writing.c_str());
 }
 
 } // namespace
@@ -276,11 +275,20 @@ struct NcWriter::Thread {
     std::thread thread;
 
     // job: run on the thread before the first block (busy until done).
-    Thread(NcWriter& owner, std::vector<std::unique_ptr<Block>> spares, std::function<void()> job)
+    // more: further spare blocks of records x nMesh, made (and their pages
+    // touched) on a short-lived thread of their own while job runs, each
+    // spare as soon as it is made: the run's thread neither waits for them
+    // nor takes their page faults (about 2.5 ms a 4 MiB on a virtual machine).
+    Thread(NcWriter& owner, std::vector<std::unique_ptr<Block>> spares, int more, int records, int nMesh,
+           std::function<void()> job)
         : owner(owner), spare(std::move(spares)), busy(true) {
-        pending.resize(spare.size() + 1);
+        pending.resize(spare.size() + static_cast<std::size_t>(std::max(more, 0)) + 1);
         spare.reserve(pending.size());
-        thread = std::thread([this, job = std::move(job)] { run(job); });
+        thread = std::thread([this, more, records, nMesh, job = std::move(job)] {
+            std::thread maker;
+            if (more > 0) maker = std::thread([this, more, records, nMesh] { make(more, records, nMesh); });
+            run(job, maker);
+        });
     }
     ~Thread() {
         {
@@ -291,13 +299,34 @@ struct NcWriter::Thread {
         thread.join();
     }
 
-    void run(const std::function<void()>& job) {
+    static constexpr std::size_t keptSpares = 3;
+
+    // Makes count spare blocks. Memory refused only leaves fewer spares.
+    void make(int count, int records, int nMesh) {
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<Block> block;
+            try {
+                block = std::make_unique<Block>(records, nMesh);
+            } catch (const std::bad_alloc&) {
+                return;
+            }
+            {
+                const std::lock_guard lock(mutex);
+                if (quit) return;
+                spare.push_back(std::move(block));
+            }
+            changed.notify_all();
+        }
+    }
+
+    void run(const std::function<void()>& job, std::thread& maker) {
         std::exception_ptr failed;
         try {
             job();
         } catch (...) {
             failed = std::current_exception();
         }
+        if (maker.joinable()) maker.join();
         std::unique_lock lock(mutex);
         error = failed;
         busy = false;
@@ -319,12 +348,24 @@ struct NcWriter::Thread {
             } catch (...) {
                 failure = std::current_exception();
             }
+            // Once the thread keeps up, the run needs few spares: the others
+            // are freed here, off the run's thread, and not all at its end.
+            std::unique_ptr<Block> drop;
             lock.lock();
             if (failure && !error) error = failure;
             if (finish > 0) finishRecords = 0;
-            spare.push_back(std::move(block));
+            if (spare.size() >= keptSpares) {
+                drop = std::move(block);
+            } else {
+                spare.push_back(std::move(block));
+            }
             busy = false;
             changed.notify_all();
+            if (drop) {
+                lock.unlock();
+                drop.reset();
+                lock.lock();
+            }
         }
     }
 
@@ -364,10 +405,10 @@ void NcWriter::closeLibraryFile() noexcept {
     if (ncid_ < 0) return;
     const auto lock = ncLock();
     if (direct_) {
-        nc_abort(ncid_);
+        ncLibrary().nc_abort(ncid_);
     } else {
         NC_memio image{};
-        if (nc_close_memio(ncid_, &image) == NC_NOERR) std::free(image.memory);
+        if (ncLibrary().nc_close_memio(ncid_, &image) == NC_NOERR) std::free(image.memory);
     }
     ncid_ = -1;
 }
@@ -386,14 +427,17 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
         defineFile(inputs, duct.dx);
         return;
     }
-    // Spare blocks of about 4 MiB in all (2 to 8), so that the run does not
-    // wait for a put that the machine's other work delays. The file is
-    // created and defined there too, while the first block fills.
+    // The thread first loads the NetCDF library (12-18 ms: it brings HDF5
+    // and some thirty libraries with it) and creates and defines the file,
+    // while the run computes; the spare blocks hold what the run computes
+    // meanwhile, so that it does not wait: up to 16 MiB in all (the whole of
+    // a default run, 15 MB), no more than the run's records need, at least 2.
     const double blockBytes = static_cast<double>(blockRecords_) * (nMesh_ * 4.0 * quantityCount + 40.0);
-    const int spares = std::clamp(static_cast<int>(4.0 * (1 << 20) / blockBytes), 2, 8);
+    const int runBlocks = (steps_ + blockRecords_ - 1) / std::max(blockRecords_, 1);
+    const int spares = std::clamp(std::min(static_cast<int>(16.0 * (1 << 20) / blockBytes), runBlocks), 2, 256);
     std::vector<std::unique_ptr<Block>> blocks;
-    for (int i = 0; i < spares; ++i) blocks.push_back(std::make_unique<Block>(blockRecords_, nMesh_));
-    thread_ = std::make_unique<Thread>(*this, std::move(blocks),
+    for (int i = 0; i < 2; ++i) blocks.push_back(std::make_unique<Block>(blockRecords_, nMesh_));
+    thread_ = std::make_unique<Thread>(*this, std::move(blocks), spares - 2, blockRecords_, nMesh_,
                                        [this, inputs, dx = duct.dx] { defineFile(inputs, dx); });
 }
 
@@ -409,7 +453,7 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
     direct_ = !file_.inPlace();
     if (direct_) {
         file_.unlock();
-        const int status = nc_create(file_.writtenPath().c_str(), NC_NETCDF4 | NC_CLOBBER, &ncid_);
+        const int status = ncLibrary().nc_create(file_.writtenPath().c_str(), NC_NETCDF4 | NC_CLOBBER, &ncid_);
         if (status != NC_NOERR) {
             ncid_ = -1;
             file_.discard();
@@ -417,7 +461,7 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
         }
     } else {
         // The image starts at 1 MiB and grows by as much.
-        check(nc_create_mem(path_.c_str(), NC_NETCDF4 | NC_CLOBBER, std::size_t{1} << 20, &ncid_), p,
+        check(ncLibrary().nc_create_mem(path_.c_str(), NC_NETCDF4 | NC_CLOBBER, std::size_t{1} << 20, &ncid_), p,
               coreText("file NetCDF", "creare").c_str());
     }
     putTitle(ncid_, p);
@@ -435,7 +479,7 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
     const int sensorMeshes[2] = {sensorMesh(inputs.x1, dx), sensorMesh(inputs.x2, dx)};
     defineLayout(ncid_, p, Layout{nMesh_, blockRecords_, dx, sensorMeshes[0], sensorMeshes[1]}, options_.compress,
                  timeVar_, fieldVar_, warningVar_);
-    check(nc_enddef(ncid_), p, w);
+    check(ncLibrary().nc_enddef(ncid_), p, w);
     putPositions(ncid_, p, nMesh_, dx);
 }
 
@@ -450,13 +494,13 @@ void NcWriter::onSystemStart(const SystemStepView& system) {
         const std::string& p = path_;
         const auto lock = ncLock();
         int parent = -1;
-        check(nc_def_grp(ncid_, "ducts", &parent), p, w);
+        check(ncLibrary().nc_def_grp(ncid_, "ducts", &parent), p, w);
         for (std::size_t i = 0; i < n; ++i) {
             const Tcondotto& duct = *system.ducts[i];
             const std::string& name = options_.ductNames[i];
             const int nMesh = std::max(duct.nMesh, 1);
             Group& g = groups_.emplace_back(recordsPerBlock(nMesh), nMesh);
-            check(nc_def_grp(parent, name.c_str(), &g.id), p, w);
+            check(ncLibrary().nc_def_grp(parent, name.c_str(), &g.id), p, w);
             putTitle(g.id, p);
             putText(g.id, NC_GLOBAL, "duct", name, p);
             // The sensors of the system that read a mesh of this duct.
@@ -467,7 +511,7 @@ void NcWriter::onSystemStart(const SystemStepView& system) {
             defineLayout(g.id, p, Layout{nMesh, recordsPerBlock(nMesh), duct.dx, sensorMeshes[0], sensorMeshes[1]},
                          options_.compress, g.timeVar, g.fieldVar, g.warningVar);
         }
-        check(nc_enddef(ncid_), p, w);
+        check(ncLibrary().nc_enddef(ncid_), p, w);
         for (std::size_t i = 0; i < n; ++i) putPositions(groups_[i].id, p, groups_[i].nMesh, system.ducts[i]->dx);
     } catch (...) {
         failed_ = true;
@@ -484,10 +528,10 @@ void NcWriter::putGroupBlock(Group& g) {
     const std::size_t start[2] = {static_cast<std::size_t>(g.handed), 0};
     const std::size_t count[2] = {static_cast<std::size_t>(b.count), static_cast<std::size_t>(g.nMesh)};
     for (int i = 0; i < timeLineCount; ++i)
-        check(nc_put_vara_double(g.id, g.timeVar[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
+        check(ncLibrary().nc_put_vara_double(g.id, g.timeVar[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
               writing.c_str());
     for (int q = 0; q < quantityCount; ++q)
-        check(nc_put_vara_float(g.id, g.fieldVar[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
+        check(ncLibrary().nc_put_vara_float(g.id, g.fieldVar[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
               writing.c_str());
     g.handed += b.count;
     b.count = 0;
@@ -559,10 +603,10 @@ void NcWriter::putBlock(const Block& b) {
     const std::size_t start[2] = {static_cast<std::size_t>(b.first), 0};
     const std::size_t count[2] = {static_cast<std::size_t>(b.count), static_cast<std::size_t>(nMesh_)};
     for (int i = 0; i < timeLineCount; ++i)
-        check(nc_put_vara_double(ncid_, timeVar_[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
+        check(ncLibrary().nc_put_vara_double(ncid_, timeVar_[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
               writing.c_str());
     for (int q = 0; q < quantityCount; ++q)
-        check(nc_put_vara_float(ncid_, fieldVar_[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
+        check(ncLibrary().nc_put_vara_float(ncid_, fieldVar_[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
               writing.c_str());
     // The bytes put so far on their way to the disk, so that the sync at
     // the end has little left to wait for.
@@ -603,9 +647,9 @@ void NcWriter::putWarnings() {
     // A system's warnings are the run's: every group holds them all (the
     // mesh is numbered within the duct of the warning).
     const auto put = [&](int id, const int* var) {
-        check(nc_put_vara_int(id, var[0], &start, &n, steps.data()), path_, writing.c_str());
-        check(nc_put_vara_schar(id, var[1], &start, &n, kinds.data()), path_, writing.c_str());
-        check(nc_put_vara_int(id, var[2], &start, &n, meshes.data()), path_, writing.c_str());
+        check(ncLibrary().nc_put_vara_int(id, var[0], &start, &n, steps.data()), path_, writing.c_str());
+        check(ncLibrary().nc_put_vara_schar(id, var[1], &start, &n, kinds.data()), path_, writing.c_str());
+        check(ncLibrary().nc_put_vara_int(id, var[2], &start, &n, meshes.data()), path_, writing.c_str());
     };
     put(ncid_, warningVar_);
     for (const Group& g : groups_) put(g.id, g.warningVar);
@@ -674,7 +718,7 @@ void NcWriter::writeOut() {
     if (direct_) {
         {
             const auto lock = ncLock();
-            const int status = nc_close(ncid_);
+            const int status = ncLibrary().nc_close(ncid_);
             ncid_ = -1;
             if (status != NC_NOERR) {
                 file_.discard();
@@ -688,7 +732,7 @@ void NcWriter::writeOut() {
     NC_memio image{};
     {
         const auto lock = ncLock();
-        const int status = nc_close_memio(ncid_, &image);
+        const int status = ncLibrary().nc_close_memio(ncid_, &image);
         ncid_ = -1;
         check(status, path_, coreText("file NetCDF", "chiudere").c_str());
     }

@@ -219,14 +219,28 @@ void HistoryRecorder::onStart(const RunInputs& inputs, const Tcondotto& duct) {
 
 void stepQuantities(const Tcondotto& duct, const std::array<float*, quantityCount>& out) {
     const std::size_t n = static_cast<std::size_t>(std::max(duct.nMesh, 0));
-    const auto put = [&out](Quantity q, std::size_t i, double v) {
-        out[static_cast<std::size_t>(index(q))][i] = static_cast<float>(v);
-    };
+    // The nine outputs held in locals: stores through a float* could
+    // otherwise be taken to change out's pointers, reloaded for every value.
+    const auto at = [&out](Quantity q) { return out[static_cast<std::size_t>(index(q))]; };
+    float* const pLeft = at(Quantity::pLeft);
+    float* const pRight = at(Quantity::pRight);
+    float* const pressure = at(Quantity::pressure);
+    float* const temperature = at(Quantity::temperature);
+    float* const velocity = at(Quantity::velocity);
+    float* const mach = at(Quantity::mach);
+    float* const purity = at(Quantity::purity);
+    float* const density = at(Quantity::density);
+    float* const waveTravel = at(Quantity::waveTravel);
+    if (n == 0) return;
+    // Meshes 1..n, checked once: mesh[n] and amplitudes[n] exist.
+    (void)duct.mesh[static_cast<int>(n)];
+    (void)duct.amplitudes[static_cast<int>(n)];
+    const Tmesh* const meshes = &duct.mesh[1];
+    const WaveAmplitudes* const amplitudes = &duct.amplitudes[1];
 
     for (std::size_t j = 0; j < n; ++j) {
-        const int i = static_cast<int>(j) + 1;
-        const Tmesh& m = duct.mesh[i];
-        const WaveAmplitudes& w = duct.amplitudes[i];
+        const Tmesh& m = meshes[j];
+        const WaveAmplitudes& w = amplitudes[j];
         double xRin, xLout, xRout, xLin;  // amplitude ratios of pRefLeft, pIncLeft, pIncRight, pRefRight
         if (w.holds(m)) {
             xRin = w.xRin;
@@ -243,15 +257,15 @@ void stepQuantities(const Tcondotto& duct, const std::array<float*, quantityCoun
         const double u = m.g5 * m.aRef * ((xRin - xLout) + (xRout - xLin)) / 2.0;
         const double a = std::sqrt(m.gamma * m.gasR * m.temperature);  // [m/s]
 
-        put(Quantity::pLeft, j, m.pLeft);
-        put(Quantity::pRight, j, m.pRight);
-        put(Quantity::pressure, j, m.pressure);
-        put(Quantity::temperature, j, m.temperature);
-        put(Quantity::velocity, j, u);
-        put(Quantity::mach, j, u / a);
-        put(Quantity::purity, j, m.purity);
-        put(Quantity::density, j, m.density);
-        put(Quantity::waveTravel, j, m.waveTravel * 1000.0);
+        pLeft[j] = static_cast<float>(m.pLeft);
+        pRight[j] = static_cast<float>(m.pRight);
+        pressure[j] = static_cast<float>(m.pressure);
+        temperature[j] = static_cast<float>(m.temperature);
+        velocity[j] = static_cast<float>(u);
+        mach[j] = static_cast<float>(u / a);
+        purity[j] = static_cast<float>(m.purity);
+        density[j] = static_cast<float>(m.density);
+        waveTravel[j] = static_cast<float>(m.waveTravel * 1000.0);
     }
 }
 

@@ -16,10 +16,9 @@
 #include <string>
 #include <thread>
 
-#include <netcdf.h>
-
 #include "numeric/errors.h"
 #include "run/nc_file.h"
+#include "run/nc_library.h"
 #include "run/nc_reader.h"
 #include "run/result_file_name.h"
 #include "run/run_history.h"
@@ -250,10 +249,11 @@ TEST(NcFile, RefusesWhatIsNotAReadableResult) {
     // A NetCDF file of another program.
     const std::string other = dir.file("other.nc");
     {
+        const NcLibrary& nc = ncLibrary();
         int ncid, dim;
-        ASSERT_EQ(nc_create(other.c_str(), NC_NETCDF4, &ncid), NC_NOERR);
-        nc_def_dim(ncid, "time", 3, &dim);
-        nc_close(ncid);
+        ASSERT_EQ(nc.nc_create(other.c_str(), NC_NETCDF4, &ncid), NC_NOERR);
+        nc.nc_def_dim(ncid, "time", 3, &dim);
+        nc.nc_close(ncid);
     }
     struct Case {
         const char* what;

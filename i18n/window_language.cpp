@@ -14,7 +14,7 @@ constexpr const char* settingsKey = "lingua";
 constexpr const char* englishFile = ":/i18n/condotto_en.qm";
 
 // The English translation of tr(), loaded on the first installation of
-// English and kept for the whole process.
+// English and kept for the whole process (never replaced once set).
 std::mutex lock;
 QTranslator* english = nullptr;
 
@@ -35,22 +35,26 @@ void rememberLanguage(Language language) {
 }
 
 bool installWindowLanguage(Language language) {
-    const std::lock_guard<std::mutex> guard(lock);
-    if (language == Language::english && english == nullptr) {
-        auto* translator = new QTranslator;
-        if (translator->load(QString::fromLatin1(englishFile)))
-            english = translator;
-        else
-            delete translator;
+    QTranslator* translator = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (language == Language::english && english == nullptr) {
+            auto* loaded = new QTranslator;
+            if (loaded->load(QString::fromLatin1(englishFile)))
+                english = loaded;
+            else
+                delete loaded;
+        }
+        translator = english;
     }
-    const bool loaded = language == Language::italian || english != nullptr;
+    const bool loaded = language == Language::italian || translator != nullptr;
     const Language chosen = loaded ? language : Language::italian;
     installLanguage(chosen);
     // The window's tr(): installing or removing sends a LanguageChange event
     // to every widget.
-    if (english != nullptr && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::removeTranslator(english);
-        if (chosen == Language::english) QCoreApplication::installTranslator(english);
+    if (translator != nullptr && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::removeTranslator(translator);
+        if (chosen == Language::english) QCoreApplication::installTranslator(translator);
     }
     return loaded;
 }

@@ -36,9 +36,9 @@ def read_entries(path):
     try:
         root = ET.parse(path).getroot()
     except (OSError, ET.ParseError) as error:
-        raise TableError(f"{path}: cannot read the translations: {error}")
+        raise TableError(f"{path}: impossibile leggere le traduzioni: {error}")
     if root.tag != "TS":
-        raise TableError(f"{path}: not a Qt Linguist file (root element <{root.tag}>)")
+        raise TableError(f"{path}: non è un file di Qt Linguist (elemento radice <{root.tag}>)")
     messages = []  # (context, source, comment, translation element), in the file's order
     for context in root.iter("context"):
         name = context.findtext("name", default="")
@@ -46,8 +46,8 @@ def read_entries(path):
             source = message.findtext("source", default="")
             translation = message.find("translation")
             if message.get("numerus") == "yes" or (translation is not None and translation.find("numerusform") is not None):
-                raise TableError(f"{path}: plural message \"{source}\" in context \"{name}\": "
-                                 "plural forms are not supported by the table")
+                raise TableError(f"{path}: messaggio plurale \"{source}\" nel contesto \"{name}\": "
+                                 "la tabella dei testi non ha le forme plurali")
             messages.append((name, source, message.findtext("comment", default=""), translation))
     # Every (context, source) that some message, of whatever state, has
     # without a comment: lrelease then keeps the comment of the others.
@@ -60,7 +60,7 @@ def read_entries(path):
         if comment and (not name or key in plain or key in entries):
             continue
         if not comment and key in entries:
-            raise TableError(f"{path}: two messages \"{source}\" in context \"{name}\"")
+            raise TableError(f"{path}: due messaggi \"{source}\" nel contesto \"{name}\"")
         entries[key] = translation.text or ""
     return sorted(((c, s, t) for (c, s), t in entries.items() if t),
                   key=lambda e: (e[0].encode("utf-8"), e[1].encode("utf-8")))
@@ -129,7 +129,7 @@ def main(argv):
             return 2
         entries = read_entries(argv[1])
         text = table_source(entries, argv[1].replace("\\", "/").rsplit("/", 1)[-1])
-        with open(argv[2], "w", encoding="ascii", newline="\n") as out:
+        with open(argv[2], "w", encoding="utf-8", newline="\n") as out:
             out.write(text)
         return 0
     except TableError as error:

@@ -220,6 +220,6 @@ TEST_F(TextTableTest, GeneratorRefusesPluralForms) {
     QString errors;
     runProcess(CONDOTTO_PYTHON, {CONDOTTO_TEXT_TABLE_SCRIPT, tsPath, dir.filePath("table.cpp")}, &code, &errors);
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(errors.contains("plural message \"%n file\"")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("messaggio plurale \"%n file\"")) << errors.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("table.cpp")));
 }

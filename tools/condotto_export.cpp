@@ -25,6 +25,7 @@
 #ifdef CONDOTTO_PICTURES
 #include <QApplication>
 
+#include "i18n/window_language.h"
 #include "ui/picture_tool.h"
 #include "ui/view_pictures.h"
 #endif
@@ -139,7 +140,7 @@ int writePictures(const std::string& input, const PictureOptions& o, double time
     QApplication application(argc, argv);
     // The charts' texts through tr(): the language chosen at start, now
     // that an application can hold the translator.
-    installLanguage(installedLanguage());
+    installWindowLanguage(installedLanguage());
     try {
         if (!o.picture.empty()) writePicture(job, QString::fromStdString(o.picture[1]));
         if (!o.animation.empty()) writeAnimation(job, o);

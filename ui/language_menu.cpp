@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QTranslator>
 
-#include "i18n/language.h"
+#include "i18n/window_language.h"
 
 QAction* addLanguageMenu(QMainWindow* window) {
     QMenu* menu = window->menuBar()->addMenu(QCoreApplication::translate("TDulvaneMainW", "lingua"));

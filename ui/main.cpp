@@ -5,7 +5,7 @@
 // loop runs until the window is closed. The fields start with the inputs of
 // the last run. Qt's own texts (file dialogs, message boxes) follow the
 // window's language.
-#include "i18n/language.h"
+#include "i18n/window_language.h"
 #include "numeric/exception_text.h"
 #include "numeric/translation.h"
 #include "ui/SorrinMain.h"
@@ -106,7 +106,7 @@ int windowMain(int argc, char* argv[]) {
             return 2;
         }
     }
-    installLanguage(installedLanguage());  // now also for the window's tr()
+    installWindowLanguage(installedLanguage());  // now also for the window's tr()
     installQtTranslations(installedLanguage());  // the file dialogs' and message boxes' own texts
     TDulvaneMainW DulvaneMainW;
     DulvaneMainW.Files1->restoreLastInputs();  // the inputs of the last run

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "i18n/float_places.h"
-#include "i18n/language.h"
+#include "i18n/window_language.h"
 #include "numeric/errors.h"
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"

@@ -3,7 +3,7 @@
 // choice for the next start (in a temporary settings location).
 #include "ui/SorrinMain.h"
 
-#include "i18n/language.h"
+#include "i18n/window_language.h"
 
 #include <QAction>
 #include <QDialog>
@@ -32,7 +32,7 @@ class TestLanguage : public QObject {
 private slots:
     void initTestCase();
     void cleanup() {
-        installLanguage(Language::italian);
+        installWindowLanguage(Language::italian);
         installQtTranslations(Language::italian);
     }
     void windowTextsInBothLanguages();
@@ -57,7 +57,7 @@ void TestLanguage::initTestCase() {
 }
 
 std::unique_ptr<TDulvaneMainW> TestLanguage::newWindow(Language language) {
-    installLanguage(language);
+    installWindowLanguage(language);
     auto w = std::make_unique<TDulvaneMainW>();
     w->setErrorDisplay([this](const QString& message) { errors_ << message; });
     return w;

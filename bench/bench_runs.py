@@ -5,6 +5,9 @@ the mesh-by-mesh step).
 
     /usr/bin/python3 bench/bench_runs.py BUILD BASE_BUILD [--rounds R] [--cpus 3,4,5]
 
+A build that also writes the full .nc by default is compared with a base
+that wrote only the text file through --new-args "--formato cnd".
+
 BUILD and BASE_BUILD are build folders (their bin/condotto-run). Each round
 runs every case of both builds once, in turn, pinned with taskset (one CPU:
 the first of --cpus; several: all of them); each figure is the median over
@@ -32,6 +35,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--cpus", default="3,4,5")
     parser.add_argument("--lengths", default="5000,18000", help="duct lengths [mm]")
+    parser.add_argument("--new-args", default="",
+                        help="further arguments of BUILD's runs only, e.g. \"--formato cnd\" against a base "
+                             "build that writes no .nc")
     args = parser.parse_args()
     cpus = args.cpus.split(",")
     placements = {"one CPU": cpus[0], f"{len(cpus)} CPUs": ",".join(cpus)}
@@ -48,6 +54,8 @@ def main():
                     if kernel:
                         env["CONDOTTO_KERNEL"] = kernel
                     cmd = ["taskset", "-c", cpu, runs[name], "--lunghezza", length, "--file", "r.cnd"]
+                    if name == "new":
+                        cmd += args.new_args.split()
                     key = (place, length, name, kernel)
                     times.setdefault(key, []).append(timed(cmd, env, work))
     for place in placements:

@@ -64,3 +64,5 @@ const NcLibrary& ncLibrary() {
     }
     return table;
 }
+
+bool ncLibraryLoaded() { return loaded.load(std::memory_order_acquire); }

@@ -35,3 +35,6 @@ struct NcLibrary {
 // the others wait for it). IoError when it cannot be loaded or lacks one of
 // the functions; the next call tries again.
 const NcLibrary& ncLibrary();
+
+// Whether the library has been loaded into this process.
+bool ncLibraryLoaded();

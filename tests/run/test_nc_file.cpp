@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,6 +74,34 @@ RunInputs shortRun(const std::string& cnd) {
     in.model.cdInTable = {{0.0, 0.6}, {1.0, 0.8}};
     in.model.cdIn = 0.0;
     return in;
+}
+
+// The library (and HDF5 beneath it) comes into the process with the first
+// .nc, not before: a run writing only the text file leaves it out. In a
+// child process, so that no other test has loaded it already.
+TEST(NcFile, TheLibraryIsLoadedWithTheFirstNcOnly) {
+    fixtures::TempDir dir;
+    RunInputs inputs;
+    inputs.model.steps = 20;
+    inputs.resultFile = dir.file("a.cnd");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        try {
+            runSimulation(inputs);
+            if (ncLibraryLoaded()) code = 1;
+            runSimulation(inputs, RunOptions{.ncFile = dir.file("a.nc")});
+            if (!ncLibraryLoaded() || readHistory(dir.file("a.nc")).steps != 20) code = 2;
+        } catch (...) {
+            code = 3;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: loaded by a text-only run, 2: not loaded or not read back, 3: an error";
 }
 
 TEST(NcFile, ReadBackIsTheRunsHistory) {

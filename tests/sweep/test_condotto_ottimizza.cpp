@@ -175,7 +175,15 @@ TEST(CondottoOttimizza, CtrlCKeepsTheBestSoFarAndEveryEvaluation) {
               "1000", "--riepilogo", "r.csv", static_cast<char*>(nullptr));
         _exit(98);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Interrupted once an evaluation is in the table being written (its
+    // temporary file beside r.csv), however slow the build: a sanitized one
+    // takes about 0.4 s for one evaluation.
+    const auto evaluated = [&] {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("r.csv", 0) == 0 && lines(slurp(e.path())).size() >= 2) return true;
+        return false;
+    };
+    for (int i = 0; i < 1200 && !evaluated(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(pid, SIGINT);
     int raw = 0;
     waitpid(pid, &raw, 0);

@@ -20,6 +20,11 @@ def install_list():
     return out.split()
 
 
+def with_window(build):
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        return any(line.strip() in ("CONDOTTO_WINDOW:BOOL=ON", "CONDOTTO_WINDOW:BOOL=TRUE") for line in cache)
+
+
 def check(build, packages):
     return subprocess.run(["/usr/bin/python3", CHECK, build, *packages], capture_output=True, text=True)
 
@@ -30,8 +35,11 @@ class CheckDeps(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
     def test_list_without_one_package_fails_naming_it(self):
-        for package, file_part in (("libcli11-dev", "/usr/include/CLI/"),
-                                   ("libqt6opengl6-dev", "Qt6")):
+        # The window's build reads the OpenGL headers only through Qt Gui's
+        # configuration (a package no source names); a build without the
+        # window reads none of them: there, the optimiser's library.
+        second = ("libqt6opengl6-dev", "Qt6") if with_window(BUILD) else ("libnlopt-cxx-dev", "/usr/include/nlopt")
+        for package, file_part in (("libcli11-dev", "/usr/include/CLI/"), second):
             with self.subTest(package=package):
                 r = check(BUILD, [p for p in install_list() if p != package])
                 self.assertEqual(r.returncode, 1, r.stdout)

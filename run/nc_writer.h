@@ -3,11 +3,13 @@
 // it (float per record and mesh; the time line, plenum and sensor traces in
 // double), so that reading the file back gives the history of the run.
 //
-// The records are gathered in blocks of a few dozen records (one chunk of
-// each variable along time, about 64 KiB) and each full block is put into
-// the file, on a thread of its own with writerThread while the run fills the
-// next one (two blocks, taken before the first step: nothing is allocated
-// per step but a warning beyond the thousands reserved). The library writes
+// The records are gathered in blocks and each full block is put into the
+// file: with writerThread, blocks of one chunk of each variable along time
+// (a few dozen records, about 64 KiB), put on a thread of its own while the
+// run fills the next (the spare blocks are made before the first step, on a
+// thread of their own: nothing is allocated per step but a warning beyond
+// the thousands reserved); without it, blocks of eight chunks, put by the
+// run itself. The library writes
 // the temporary file of an AtomicFile (run/atomic_file.h) as the blocks come,
 // which is renamed over the result when the run ends: the name leads to the
 // previous file or to the complete new one, never to a part of one. A device

@@ -142,6 +142,22 @@ TEST(NcFile, ReadBackIsTheRunsHistory) {
     }
 }
 
+// A default duct (166 meshes: chunks of 98 records) on the computing thread,
+// whose blocks hold eight chunks: two full blocks and a part of one, the
+// chunks in the file the writer thread's.
+TEST(NcFile, BlocksOfSeveralChunksReadBack) {
+    fixtures::TempDir dir;
+    RunInputs in;
+    in.resultFile = dir.file("r.cnd");
+    in.model.steps = 1800;
+    RunHistory history;
+    HistoryRecorder recorder(history);
+    RunObserver* const observers[] = {&recorder};
+    ASSERT_TRUE(runSimulation(in, RunOptions{.observers = observers, .writerThread = false, .ncFile = dir.file("r.nc")}));
+    ASSERT_EQ(history.nMesh, 166);
+    expectSameHistory(history, readNcHistory(dir.file("r.nc")));
+}
+
 TEST(NcFile, CompressionShrinksTheFile) {
     fixtures::TempDir dir;
     RunInputs in;

@@ -2,7 +2,6 @@
 // records put block by block, its warnings, status and summary at the end.
 #include "run/nc_writer.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -69,15 +68,18 @@ void check(int status, const std::string& path, const char* action) {
 }
 
 void putText(int ncid, int var, const char* name, const std::string& text, const std::string& path) {
-    check(ncLibrary().nc_put_att_text(ncid, var, name, text.size(), text.c_str()), path, coreText("file NetCDF", "scrivere").c_str());
+    check(ncLibrary().nc_put_att_text(ncid, var, name, text.size(), text.c_str()), path,
+          coreText("file NetCDF", "scrivere").c_str());
 }
 
 void putInt(int ncid, int var, const char* name, int value, const std::string& path) {
-    check(ncLibrary().nc_put_att_int(ncid, var, name, NC_INT, 1, &value), path, coreText("file NetCDF", "scrivere").c_str());
+    check(ncLibrary().nc_put_att_int(ncid, var, name, NC_INT, 1, &value), path,
+          coreText("file NetCDF", "scrivere").c_str());
 }
 
 void putDouble(int ncid, int var, const char* name, double value, const std::string& path) {
-    check(ncLibrary().nc_put_att_double(ncid, var, name, NC_DOUBLE, 1, &value), path, coreText("file NetCDF", "scrivere").c_str());
+    check(ncLibrary().nc_put_att_double(ncid, var, name, NC_DOUBLE, 1, &value), path,
+          coreText("file NetCDF", "scrivere").c_str());
 }
 
 // A number of the summary: null for NaN (JSON has no NaN).
@@ -134,46 +136,47 @@ struct Layout {
 // id, in define mode): the time lines, the nine quantities, the warnings.
 void defineLayout(int id, const std::string& p, const Layout& layout, bool compress, int timeVar[timeLineCount],
                   int fieldVar[quantityCount], int warningVar[3]) {
+    const NcLibrary& nc = ncLibrary();
     const std::string writing = coreText("file NetCDF", "scrivere");
     const char* const w = writing.c_str();
     const int nMesh = layout.nMesh;
     const double dx = layout.dx;
     int timeDim, xDim, nvDim, warningDim;
-    check(ncLibrary().nc_def_dim(id, "time", NC_UNLIMITED, &timeDim), p, w);
-    check(ncLibrary().nc_def_dim(id, "x", static_cast<std::size_t>(nMesh), &xDim), p, w);
-    check(ncLibrary().nc_def_dim(id, "nv", 2, &nvDim), p, w);
-    check(ncLibrary().nc_def_dim(id, "warning", NC_UNLIMITED, &warningDim), p, w);
+    check(nc.nc_def_dim(id, "time", NC_UNLIMITED, &timeDim), p, w);
+    check(nc.nc_def_dim(id, "x", static_cast<std::size_t>(nMesh), &xDim), p, w);
+    check(nc.nc_def_dim(id, "nv", 2, &nvDim), p, w);
+    check(nc.nc_def_dim(id, "warning", NC_UNLIMITED, &warningDim), p, w);
 
     // Coordinates: the mesh centres and their ends [m].
     int xVar, boundsVar;
-    check(ncLibrary().nc_def_var(id, "x", NC_DOUBLE, 1, &xDim, &xVar), p, w);
+    check(nc.nc_def_var(id, "x", NC_DOUBLE, 1, &xDim, &xVar), p, w);
     putText(id, xVar, "units", "m", p);
     putText(id, xVar, "long_name", "posizione del centro della mesh dalla valvola", p);
     putText(id, xVar, "axis", "X", p);
     putText(id, xVar, "bounds", "x_bounds", p);
     putDouble(id, xVar, "mesh_length", dx, p);  // dx [m], whence the history's mesh ends
     const int boundsDims[2] = {xDim, nvDim};
-    check(ncLibrary().nc_def_var(id, "x_bounds", NC_DOUBLE, 2, boundsDims, &boundsVar), p, w);
+    check(nc.nc_def_var(id, "x_bounds", NC_DOUBLE, 2, boundsDims, &boundsVar), p, w);
     putText(id, boundsVar, "units", "m", p);
     putText(id, boundsVar, "long_name", "estremi della mesh", p);
 
     const std::size_t lineChunk = static_cast<std::size_t>(layout.chunkRecords);
     const std::size_t fieldChunk[2] = {lineChunk, static_cast<std::size_t>(nMesh)};
-    // Each block is one whole chunk of every variable, put once: with a
-    // chunk cache of one chunk that a whole write evicts first (preemption
-    // 1), each chunk goes to the file (compressed) at the next put, on its
-    // way to the disk while the run goes on, not all at the close.
+    // Each chunk is put whole, once (a block holds one or eight of them):
+    // with a chunk cache of one chunk that a whole write evicts first
+    // (preemption 1), each chunk goes to the file (compressed) at the next
+    // put, on its way to the disk while the run goes on, not all at the close.
     const auto packed = [&](int var, std::size_t chunkBytes) {
-        check(ncLibrary().nc_set_var_chunk_cache(id, var, chunkBytes, 1, 1.0f), p, w);
+        check(nc.nc_set_var_chunk_cache(id, var, chunkBytes, 1, 1.0f), p, w);
         if (!compress) return;
-        check(ncLibrary().nc_def_var_deflate(id, var, 1, 1, 1), p, w);
+        check(nc.nc_def_var_deflate(id, var, 1, 1, 1), p, w);
     };
     for (int i = 0; i < timeLineCount; ++i) {
         const TimeLineInfo& t = timeLines[i];
         int& var = timeVar[i];
-        check(ncLibrary().nc_def_var(id, t.name, NC_DOUBLE, 1, &timeDim, &var), p, w);
-        check(ncLibrary().nc_def_var_chunking(id, var, NC_CHUNKED, &lineChunk), p, w);
-        check(ncLibrary().nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
+        check(nc.nc_def_var(id, t.name, NC_DOUBLE, 1, &timeDim, &var), p, w);
+        check(nc.nc_def_var_chunking(id, var, NC_CHUNKED, &lineChunk), p, w);
+        check(nc.nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
         packed(var, lineChunk * sizeof(double));
         putText(id, var, "units", t.units, p);
         putText(id, var, "long_name", t.longName, p);
@@ -191,9 +194,9 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
     for (int q = 0; q < quantityCount; ++q) {
         const NcQuantity& nq = ncQuantity(static_cast<Quantity>(q));
         int& var = fieldVar[q];
-        check(ncLibrary().nc_def_var(id, nq.name, NC_FLOAT, 2, fieldDims, &var), p, w);
-        check(ncLibrary().nc_def_var_chunking(id, var, NC_CHUNKED, fieldChunk), p, w);
-        check(ncLibrary().nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
+        check(nc.nc_def_var(id, nq.name, NC_FLOAT, 2, fieldDims, &var), p, w);
+        check(nc.nc_def_var_chunking(id, var, NC_CHUNKED, fieldChunk), p, w);
+        check(nc.nc_def_var_fill(id, var, NC_NOFILL, nullptr), p, w);
         packed(var, fieldChunk[0] * fieldChunk[1] * sizeof(float));
         putText(id, var, "units", nq.units, p);
         putText(id, var, "long_name", quantityInfo(static_cast<Quantity>(q)).name, p);
@@ -203,13 +206,13 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
     const char* const warningNames[3] = {"warning_step", "warning_kind", "warning_mesh"};
     const std::size_t warningChunk = 1024;
     for (int i = 0; i < 3; ++i) {
-        check(ncLibrary().nc_def_var(id, warningNames[i], i == 1 ? NC_BYTE : NC_INT, 1, &warningDim, &warningVar[i]), p, w);
-        check(ncLibrary().nc_def_var_chunking(id, warningVar[i], NC_CHUNKED, &warningChunk), p, w);
+        check(nc.nc_def_var(id, warningNames[i], i == 1 ? NC_BYTE : NC_INT, 1, &warningDim, &warningVar[i]), p, w);
+        check(nc.nc_def_var_chunking(id, warningVar[i], NC_CHUNKED, &warningChunk), p, w);
     }
     putText(id, warningVar[0], "long_name", "passo dell'avviso", p);
     putText(id, warningVar[1], "long_name", "tipo di avviso", p);
     const signed char flags[warningKindCount] = {0, 1, 2, 3};
-    check(ncLibrary().nc_put_att_schar(id, warningVar[1], "flag_values", NC_BYTE, warningKindCount, flags), p, w);
+    check(nc.nc_put_att_schar(id, warningVar[1], "flag_values", NC_BYTE, warningKindCount, flags), p, w);
     std::string meanings;
     for (const char* token : warningTokens) meanings += (meanings.empty() ? "" : " ") + std::string(token);
     putText(id, warningVar[1], "flag_meanings", meanings, p);
@@ -218,10 +221,11 @@ void defineLayout(int id, const std::string& p, const Layout& layout, bool compr
 
 // Puts the mesh centres s_i + dx/2 and ends s_i, s_i + dx [m] of a layout.
 void putPositions(int id, const std::string& p, int nMesh, double dx) {
+    const NcLibrary& nc = ncLibrary();
     const std::string writing = coreText("file NetCDF", "scrivere");
     int xVar, boundsVar;
-    check(ncLibrary().nc_inq_varid(id, "x", &xVar), p, writing.c_str());
-    check(ncLibrary().nc_inq_varid(id, "x_bounds", &boundsVar), p, writing.c_str());
+    check(nc.nc_inq_varid(id, "x", &xVar), p, writing.c_str());
+    check(nc.nc_inq_varid(id, "x_bounds", &boundsVar), p, writing.c_str());
     std::vector<double> centre(static_cast<std::size_t>(nMesh)), ends(2 * static_cast<std::size_t>(nMesh));
     double s = 0.0;  // s_i, accumulated as the run places its meshes [m]
     for (std::size_t i = 0; i < centre.size(); ++i) {
@@ -230,8 +234,8 @@ void putPositions(int id, const std::string& p, int nMesh, double dx) {
         ends[2 * i + 1] = s + dx;
         s += dx;
     }
-    check(ncLibrary().nc_put_var_double(id, xVar, centre.data()), p, writing.c_str());
-    check(ncLibrary().nc_put_var_double(id, boundsVar, ends.data()), p, writing.c_str());
+    check(nc.nc_put_var_double(id, xVar, centre.data()), p, writing.c_str());
+    check(nc.nc_put_var_double(id, boundsVar, ends.data()), p, writing.c_str());
 }
 
 } // namespace
@@ -411,12 +415,13 @@ NcWriter::~NcWriter() {
 
 void NcWriter::closeLibraryFile() noexcept {
     if (ncid_ < 0) return;
+    const NcLibrary& nc = ncLibrary();  // loaded: the file is open
     const auto lock = ncLock();
     if (direct_) {
-        ncLibrary().nc_abort(ncid_);
+        nc.nc_abort(ncid_);
     } else {
         NC_memio image{};
-        if (ncLibrary().nc_close_memio(ncid_, &image) == NC_NOERR) std::free(image.memory);
+        if (nc.nc_close_memio(ncid_, &image) == NC_NOERR) std::free(image.memory);
     }
     ncid_ = -1;
 }
@@ -451,6 +456,7 @@ void NcWriter::onStart(const RunInputs& inputs, const Tcondotto& duct) {
 
 // Creates the file and defines what it holds; puts the mesh positions.
 void NcWriter::defineFile(const RunInputs& inputs, double dx) {
+    const NcLibrary& nc = ncLibrary();
     const std::string writing = coreText("file NetCDF", "scrivere");
     const char* const w = writing.c_str();
     const std::string& p = path_;
@@ -461,7 +467,7 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
     direct_ = !file_.inPlace();
     if (direct_) {
         file_.unlock();
-        const int status = ncLibrary().nc_create(file_.writtenPath().c_str(), NC_NETCDF4 | NC_CLOBBER, &ncid_);
+        const int status = nc.nc_create(file_.writtenPath().c_str(), NC_NETCDF4 | NC_CLOBBER, &ncid_);
         if (status != NC_NOERR) {
             ncid_ = -1;
             file_.discard();
@@ -469,7 +475,7 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
         }
     } else {
         // The image starts at 1 MiB and grows by as much.
-        check(ncLibrary().nc_create_mem(path_.c_str(), NC_NETCDF4 | NC_CLOBBER, std::size_t{1} << 20, &ncid_), p,
+        check(nc.nc_create_mem(path_.c_str(), NC_NETCDF4 | NC_CLOBBER, std::size_t{1} << 20, &ncid_), p,
               coreText("file NetCDF", "creare").c_str());
     }
     putTitle(ncid_, p);
@@ -485,14 +491,15 @@ void NcWriter::defineFile(const RunInputs& inputs, double dx) {
         putText(ncid_, NC_GLOBAL, "ducts", names, p);
     }
     const int sensorMeshes[2] = {sensorMesh(inputs.x1, dx), sensorMesh(inputs.x2, dx)};
-    defineLayout(ncid_, p, Layout{nMesh_, recordsPerChunk(nMesh_), dx, sensorMeshes[0], sensorMeshes[1]}, options_.compress,
-                 timeVar_, fieldVar_, warningVar_);
-    check(ncLibrary().nc_enddef(ncid_), p, w);
+    defineLayout(ncid_, p, Layout{nMesh_, recordsPerChunk(nMesh_), dx, sensorMeshes[0], sensorMeshes[1]},
+                 options_.compress, timeVar_, fieldVar_, warningVar_);
+    check(nc.nc_enddef(ncid_), p, w);
     putPositions(ncid_, p, nMesh_, dx);
 }
 
 void NcWriter::onSystemStart(const SystemStepView& system) {
     if (options_.ductNames.empty() || !started_ || failed_ || thread_) return;
+    const NcLibrary& nc = ncLibrary();
     const std::size_t n = std::min(options_.ductNames.size(), system.ducts.size());
     groups_.clear();
     groups_.reserve(n);
@@ -502,13 +509,13 @@ void NcWriter::onSystemStart(const SystemStepView& system) {
         const std::string& p = path_;
         const auto lock = ncLock();
         int parent = -1;
-        check(ncLibrary().nc_def_grp(ncid_, "ducts", &parent), p, w);
+        check(nc.nc_def_grp(ncid_, "ducts", &parent), p, w);
         for (std::size_t i = 0; i < n; ++i) {
             const Tcondotto& duct = *system.ducts[i];
             const std::string& name = options_.ductNames[i];
             const int nMesh = std::max(duct.nMesh, 1);
             Group& g = groups_.emplace_back(recordsPerBlock(nMesh, false), nMesh);
-            check(ncLibrary().nc_def_grp(parent, name.c_str(), &g.id), p, w);
+            check(nc.nc_def_grp(parent, name.c_str(), &g.id), p, w);
             putTitle(g.id, p);
             putText(g.id, NC_GLOBAL, "duct", name, p);
             // The sensors of the system that read a mesh of this duct.
@@ -519,7 +526,7 @@ void NcWriter::onSystemStart(const SystemStepView& system) {
             defineLayout(g.id, p, Layout{nMesh, recordsPerChunk(nMesh), duct.dx, sensorMeshes[0], sensorMeshes[1]},
                          options_.compress, g.timeVar, g.fieldVar, g.warningVar);
         }
-        check(ncLibrary().nc_enddef(ncid_), p, w);
+        check(nc.nc_enddef(ncid_), p, w);
         for (std::size_t i = 0; i < n; ++i) putPositions(groups_[i].id, p, groups_[i].nMesh, system.ducts[i]->dx);
     } catch (...) {
         failed_ = true;
@@ -529,6 +536,7 @@ void NcWriter::onSystemStart(const SystemStepView& system) {
 
 // Puts the records gathered in a group's block.
 void NcWriter::putGroupBlock(Group& g) {
+    const NcLibrary& nc = ncLibrary();
     Block& b = g.block;
     if (b.count == 0) return;
     const std::string writing = coreText("file NetCDF", "scrivere");
@@ -536,10 +544,10 @@ void NcWriter::putGroupBlock(Group& g) {
     const std::size_t start[2] = {static_cast<std::size_t>(g.handed), 0};
     const std::size_t count[2] = {static_cast<std::size_t>(b.count), static_cast<std::size_t>(g.nMesh)};
     for (int i = 0; i < timeLineCount; ++i)
-        check(ncLibrary().nc_put_vara_double(g.id, g.timeVar[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
+        check(nc.nc_put_vara_double(g.id, g.timeVar[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
               writing.c_str());
     for (int q = 0; q < quantityCount; ++q)
-        check(ncLibrary().nc_put_vara_float(g.id, g.fieldVar[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
+        check(nc.nc_put_vara_float(g.id, g.fieldVar[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
               writing.c_str());
     g.handed += b.count;
     b.count = 0;
@@ -606,15 +614,16 @@ void NcWriter::handOver(bool finish) {
 }
 
 void NcWriter::putBlock(const Block& b) {
+    const NcLibrary& nc = ncLibrary();
     const std::string writing = coreText("file NetCDF", "scrivere");
     const auto lock = ncLock();
     const std::size_t start[2] = {static_cast<std::size_t>(b.first), 0};
     const std::size_t count[2] = {static_cast<std::size_t>(b.count), static_cast<std::size_t>(nMesh_)};
     for (int i = 0; i < timeLineCount; ++i)
-        check(ncLibrary().nc_put_vara_double(ncid_, timeVar_[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
+        check(nc.nc_put_vara_double(ncid_, timeVar_[i], start, count, b.line[static_cast<std::size_t>(i)].data()), path_,
               writing.c_str());
     for (int q = 0; q < quantityCount; ++q)
-        check(ncLibrary().nc_put_vara_float(ncid_, fieldVar_[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
+        check(nc.nc_put_vara_float(ncid_, fieldVar_[q], start, count, b.field[static_cast<std::size_t>(q)].data()), path_,
               writing.c_str());
     // The bytes put so far on their way to the disk, so that the sync at
     // the end has little left to wait for.
@@ -641,6 +650,7 @@ void NcWriter::onError(int step, const std::string& message) {
 }
 
 void NcWriter::putWarnings() {
+    const NcLibrary& nc = ncLibrary();
     const std::size_t n = warnings_.size();
     if (n == 0) return;
     std::vector<int> steps(n), meshes(n);
@@ -655,9 +665,9 @@ void NcWriter::putWarnings() {
     // A system's warnings are the run's: every group holds them all (the
     // mesh is numbered within the duct of the warning).
     const auto put = [&](int id, const int* var) {
-        check(ncLibrary().nc_put_vara_int(id, var[0], &start, &n, steps.data()), path_, writing.c_str());
-        check(ncLibrary().nc_put_vara_schar(id, var[1], &start, &n, kinds.data()), path_, writing.c_str());
-        check(ncLibrary().nc_put_vara_int(id, var[2], &start, &n, meshes.data()), path_, writing.c_str());
+        check(nc.nc_put_vara_int(id, var[0], &start, &n, steps.data()), path_, writing.c_str());
+        check(nc.nc_put_vara_schar(id, var[1], &start, &n, kinds.data()), path_, writing.c_str());
+        check(nc.nc_put_vara_int(id, var[2], &start, &n, meshes.data()), path_, writing.c_str());
     };
     put(ncid_, warningVar_);
     for (const Group& g : groups_) put(g.id, g.warningVar);
@@ -723,10 +733,11 @@ std::size_t hdf5Length(const unsigned char* image, std::size_t size) {
 // Closes the library's file and renames it over the result (direct), or
 // writes the library's image as the file's bytes.
 void NcWriter::writeOut() {
+    const NcLibrary& nc = ncLibrary();
     if (direct_) {
         {
             const auto lock = ncLock();
-            const int status = ncLibrary().nc_close(ncid_);
+            const int status = nc.nc_close(ncid_);
             ncid_ = -1;
             if (status != NC_NOERR) {
                 file_.discard();
@@ -740,7 +751,7 @@ void NcWriter::writeOut() {
     NC_memio image{};
     {
         const auto lock = ncLock();
-        const int status = ncLibrary().nc_close_memio(ncid_, &image);
+        const int status = nc.nc_close_memio(ncid_, &image);
         ncid_ = -1;
         check(status, path_, coreText("file NetCDF", "chiudere").c_str());
     }

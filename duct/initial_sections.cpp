@@ -1,6 +1,5 @@
 #include "duct/initial_sections.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -10,14 +9,6 @@
 #include "numeric/translation.h"
 
 namespace {
-
-// A value as the user reads it: up to 15 significant digits, point decimal.
-std::string numberText(double v) {
-    if (std::isnan(v)) return "NaN";
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
-    return std::string(text, end);
-}
 
 std::string mmText(double x /* m */) { return numberText(x * 1000.0) + " mm"; }
 

@@ -1,6 +1,5 @@
 #include "duct/wall_exchange.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -73,17 +72,6 @@ void setWallExchange(Tcondotto& duct, const WallExchange& wall, double wallTempe
         duct.wallTemperature[i] = t;
     }
 }
-
-namespace {
-
-std::string numberText(double v) {
-    if (std::isnan(v)) return "NaN";
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
-    return std::string(text, end);
-}
-
-} // namespace
 
 void checkWallExchange(const WallExchange& wall, double wallTemperature, std::span<const InitialSection> sections) {
     if (wall.model == WallModel::off) return;

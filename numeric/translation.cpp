@@ -1,6 +1,8 @@
 #include "numeric/translation.h"
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
 
 namespace {
 // The one process-wide setting of the core: written once by a front end at
@@ -37,4 +39,11 @@ std::string fillText(std::string_view pattern, std::initializer_list<std::string
         }
     }
     return text;
+}
+
+std::string numberText(double v) {
+    if (std::isnan(v)) return "NaN";
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+    return std::string(text, end);
 }

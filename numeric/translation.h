@@ -34,3 +34,7 @@ std::string coreText(const char* context, const char* source);
 // value holding "%2" stays as it is); "%%" is one "%", and a place without a
 // value stays as written.
 std::string fillText(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// A value of a message as the user reads it: up to 15 significant digits,
+// point decimal, the shortest form ("0.0075", "1.5e-07"); "NaN" for NaN.
+std::string numberText(double v);

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,17 @@ inline const char* csvDialectName(CsvDialect d) { return d.separator == ';' ? "i
 // the dialect's decimal separator.
 inline void toCsvDecimal(char* begin, char* end, CsvDialect d) {
     if (d.decimalComma) std::replace(begin, end, '.', ',');
+}
+
+// The dialect's separator and then v, the shortest text that reads back as
+// v, in the dialect's decimal separator; an empty field for NaN.
+inline void appendCsvNumber(std::string& out, double v, CsvDialect d) {
+    out += d.separator;
+    if (std::isnan(v)) return;
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    toCsvDecimal(buffer, r.ptr, d);
+    out.append(buffer, r.ptr);
 }
 
 // A text field, quoted where the dialect needs it.

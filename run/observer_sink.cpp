@@ -26,3 +26,16 @@ int ObserverSink::meshNumber(const Tmesh* mesh) const {
     }
     return 0;
 }
+
+void endObservers(std::span<RunObserver* const> observers, int records, bool failing) {
+    for (RunObserver* o : observers) {
+        if (!failing) {
+            o->onEnd(records);
+            continue;
+        }
+        try {
+            o->onEnd(records);
+        } catch (...) {
+        }
+    }
+}

@@ -2,7 +2,8 @@
 // computed (0 before the first step) and the number of the mesh that warned
 // within its own duct (0 for a valve end's iterations, or a mesh of none of
 // the run's ducts), and to the sink that the caller had installed on this
-// thread, if any. One for a single duct's run and a system's.
+// thread, if any. One for a single duct's run and a system's, as is the
+// ending of a run's observers (endObservers).
 #pragma once
 
 #include <span>
@@ -29,3 +30,8 @@ private:
     std::span<RunObserver* const> observers_;
     WarningSink* outer_ = nullptr;
 };
+
+// Every observer's onEnd; on the path of an error (failing), their own
+// errors are dropped so that the run's error is the one that reaches the
+// caller.
+void endObservers(std::span<RunObserver* const> observers, int records, bool failing);

@@ -26,7 +26,6 @@
 // the user types them (2 decimals at most, in the key's unit).
 #include "run/run_inputs.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -205,13 +204,10 @@ double longestDuct() {
 
 namespace {
 
-// A value as the user reads it: up to 15 significant digits, point decimal.
+// A value as the user reads it (numberText), infinity in words.
 std::string valueText(double v) {
-    if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? coreText("ingressi", "infinito") : coreText("ingressi", "-infinito");
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
-    return std::string(text, end);
+    return numberText(v);
 }
 
 // n / 100 as the user types it: "30", "15.07", "18029.99".

@@ -140,21 +140,6 @@ void tellError(std::span<RunObserver* const> observers, int step, const std::exc
     }
 }
 
-// Every observer's onEnd; on the path of an error, their own errors are
-// dropped so that the run's error is the one that reaches the caller.
-void endObservers(std::span<RunObserver* const> observers, int records, bool failing) {
-    for (RunObserver* o : observers) {
-        if (!failing) {
-            o->onEnd(records);
-            continue;
-        }
-        try {
-            o->onEnd(records);
-        } catch (...) {
-        }
-    }
-}
-
 // Ends a run that the exception being handled stops at step (0: before the
 // first step), after records complete steps: the complete records written
 // before it replace the result file (with none, the previous file stays as

@@ -17,23 +17,14 @@
 
 namespace {
 
-// An element: its name in messages and the dotted path of its keys.
-struct Element {
-    std::string label;
-    std::string path;
-    std::string key(const std::string& field) const { return path + "." + field; }
-};
-
-[[noreturn]] void refuse(const Element& e, const std::string& field, const std::string& message) {
-    throw InputError(message, field.empty() ? e.path : e.key(field));
-}
+using Element = SystemElement;
 
 // "<label>, <field>: valore letto <v unit>; <range>."
 [[noreturn]] void refuseValue(const Element& e, const std::string& field, double v, const char* unit,
                               const std::string& range) {
     std::string value = inputNumberText(v);
     if (*unit) value += std::string(" ") + unit;
-    refuse(e, field, fillText(coreText("ingressi", "%1: valore letto %2; %3."), {e.label + ", " + field, value, range}));
+    refuseElement(e, field, fillText(coreText("ingressi", "%1: valore letto %2; %3."), {e.label + ", " + field, value, range}));
 }
 
 std::string rangeText(double low, double high, const char* unit, bool lowIncluded) {
@@ -114,13 +105,13 @@ int ductMeshes(const RunInputs& inputs, const DuctInput& d) {
 void checkNames(const SystemInput& system) {
     const auto checkName = [](const Element& e, const std::string& name, auto& seen) {
         if (name.empty())
-            refuse(e, "name", fillText(coreText("ingressi", "%1: il nome è vuoto; ogni elemento ha un nome."), {e.label}));
+            refuseElement(e, "name", fillText(coreText("ingressi", "%1: il nome è vuoto; ogni elemento ha un nome."), {e.label}));
         if (name.find('.') != std::string::npos)
-            refuse(e, "name", fillText(coreText("ingressi", "%1: il nome non può contenere punti (le estremità si "
+            refuseElement(e, "name", fillText(coreText("ingressi", "%1: il nome non può contenere punti (le estremità si "
                                                             "scrivono \"nome.left\")."),
                                        {e.label}));
         if (std::find(seen.begin(), seen.end(), name) != seen.end())
-            refuse(e, "name", fillText(coreText("ingressi", "%1: il nome \"%2\" è già di un altro elemento dello stesso "
+            refuseElement(e, "name", fillText(coreText("ingressi", "%1: il nome \"%2\" è già di un altro elemento dello stesso "
                                                             "tipo."),
                                        {e.label, name}));
         seen.push_back(name);
@@ -199,7 +190,7 @@ void checkPlenums(const RunInputs& inputs) {
             return end.kind == EndKind::valve && end.plenum == p.name;
         });
         if (!used)
-            refuse(e, "name", fillText(coreText("ingressi", "%1: nessuna valvola lo collega a un condotto (un'estremità "
+            refuseElement(e, "name", fillText(coreText("ingressi", "%1: nessuna valvola lo collega a un condotto (un'estremità "
                                                             "\"valve\" con \"plenum\": \"%2\")."),
                                        {e.label, p.name}));
     }
@@ -215,7 +206,7 @@ std::vector<TablePoint> mirroredShape(const DuctInput& d) {
 void checkValveEnd(const RunInputs& inputs, const Element& e, const EndInput& end, const DuctInput& duct) {
     const PlenumInput* plenum = findPlenum(inputs.system, end.plenum);
     if (!plenum)
-        refuse(e, "plenum", fillText(coreText("ingressi", "%1, plenum: nessun plenum si chiama \"%2\"."),
+        refuseElement(e, "plenum", fillText(coreText("ingressi", "%1, plenum: nessun plenum si chiama \"%2\"."),
                                      {e.label, end.plenum}));
     RunInputs view = ductView(inputs, duct);
     if (end.end.side == EndSide::right && !duct.shape.empty()) view.model.shape = mirroredShape(duct);
@@ -239,7 +230,7 @@ void checkEnds(const RunInputs& inputs) {
         const Element e{endLabel(name), "ends." + name};
         const DuctInput* duct = findDuct(system, end.end.duct);
         if (!duct)
-            refuse(e, "", fillText(coreText("ingressi", "%1: nessun condotto si chiama \"%2\"."), {e.label, end.end.duct}));
+            refuseElement(e, "", fillText(coreText("ingressi", "%1: nessun condotto si chiama \"%2\"."), {e.label, end.end.duct}));
         switch (end.kind) {
         case EndKind::open:
         case EndKind::anechoic: {
@@ -272,11 +263,11 @@ void checkEnds(const RunInputs& inputs) {
             };
             const auto it = std::find_if(system.junctions.begin(), system.junctions.end(), lists);
             if (it == system.junctions.end())
-                refuse(e, "type", fillText(coreText("ingressi", "%1: è di tipo \"junction\" ma nessuna giunzione la "
+                refuseElement(e, "type", fillText(coreText("ingressi", "%1: è di tipo \"junction\" ma nessuna giunzione la "
                                                                 "elenca fra le sue porte (ports)."),
                                            {e.label}));
             if (!end.junction.empty() && end.junction != it->name)
-                refuse(e, "junction", fillText(coreText("ingressi", "%1, junction: indica la giunzione \"%2\", ma è una "
+                refuseElement(e, "junction", fillText(coreText("ingressi", "%1, junction: indica la giunzione \"%2\", ma è una "
                                                                     "porta della giunzione \"%3\"."),
                                                {e.label, end.junction, it->name}));
             break;
@@ -293,24 +284,24 @@ void checkJunctions(const SystemInput& system) {
         const JunctionInput& j = system.junctions[i];
         const Element e{junctionLabel(static_cast<int>(i + 1), j.name), "junctions." + j.name};
         if (j.ports.size() < 2)
-            refuse(e, "ports", fillText(coreText("ingressi", "%1, ports: %2 porte; una giunzione unisce almeno due "
+            refuseElement(e, "ports", fillText(coreText("ingressi", "%1, ports: %2 porte; una giunzione unisce almeno due "
                                                              "estremità di condotti."),
                                         {e.label, std::to_string(j.ports.size())}));
         const std::vector<std::string>& models = junctionModels();
         if (!j.model.empty() && std::find(models.begin(), models.end(), j.model) == models.end()) {
             std::string names;
             for (const std::string& m : models) names += (names.empty() ? "" : ", ") + m;
-            refuse(e, "model", fillText(coreText("ingressi", "%1, model: modello \"%2\" sconosciuto; ammessi: %3."),
+            refuseElement(e, "model", fillText(coreText("ingressi", "%1, model: modello \"%2\" sconosciuto; ammessi: %3."),
                                         {e.label, j.model, names}));
         }
         for (const EndRef& port : j.ports) {
             const std::string name = endRefText(port);
             if (!findDuct(system, port.duct))
-                refuse(e, "ports", fillText(coreText("ingressi", "%1, ports: \"%2\": nessun condotto si chiama \"%3\"."),
+                refuseElement(e, "ports", fillText(coreText("ingressi", "%1, ports: \"%2\": nessun condotto si chiama \"%3\"."),
                                             {e.label, name, port.duct}));
             const auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.first == port; });
             if (it != taken.end())
-                refuse(e, "ports", it->second == j.name
+                refuseElement(e, "ports", it->second == j.name
                                        ? fillText(coreText("ingressi", "%1, ports: \"%2\" è elencata due volte."),
                                                   {e.label, name})
                                        : fillText(coreText("ingressi", "%1, ports: \"%2\" è già una porta della "
@@ -320,18 +311,18 @@ void checkJunctions(const SystemInput& system) {
             taken.emplace_back(port, j.name);
             const EndInput* given = findEnd(system, port);
             if (given && given->kind != EndKind::junction)
-                refuse(e, "ports", fillText(coreText("ingressi", "%1, ports: \"%2\" ha già una condizione di tipo "
+                refuseElement(e, "ports", fillText(coreText("ingressi", "%1, ports: \"%2\" ha già una condizione di tipo "
                                                                  "\"%3\" in \"ends\"; un'estremità ha una condizione "
                                                                  "sola."),
                                             {e.label, name, endKindName(given->kind)}));
         }
         if (!j.losses.empty()) {
             if (j.model != "perdite")
-                refuse(e, "losses", fillText(coreText("ingressi", "%1, losses: i coefficienti di perdita valgono per il "
+                refuseElement(e, "losses", fillText(coreText("ingressi", "%1, losses: i coefficienti di perdita valgono per il "
                                                                   "modello \"perdite\"."),
                                              {e.label}));
             if (j.losses.size() != j.ports.size())
-                refuse(e, "losses", fillText(coreText("ingressi", "%1, losses: %2 coefficienti per %3 porte; se ne "
+                refuseElement(e, "losses", fillText(coreText("ingressi", "%1, losses: %2 coefficienti per %3 porte; se ne "
                                                                   "indica uno per porta, nell'ordine di ports."),
                                              {e.label, std::to_string(j.losses.size()), std::to_string(j.ports.size())}));
             for (double k : j.losses) checkRange(e, "losses", k, "", 0.0, 100.0, true);
@@ -394,7 +385,7 @@ void checkSensors(const RunInputs& inputs) {
         const Element e{sensorLabel(static_cast<int>(i + 1)), "sensors." + std::to_string(i + 1)};
         const DuctInput* d = findDuct(system, s.duct);
         if (!d)
-            refuse(e, "duct", fillText(coreText("ingressi", "%1, duct: nessun condotto si chiama \"%2\"."),
+            refuseElement(e, "duct", fillText(coreText("ingressi", "%1, duct: nessun condotto si chiama \"%2\"."),
                                        {e.label, s.duct}));
         const int n = ductMeshes(inputs, *d);
         const double dx = d->length / n;  // as the duct forms it [m]

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "numeric/errors.h"
 #include "numeric/translation.h"
 
 namespace {
@@ -90,3 +91,7 @@ std::string junctionLabel(int number, const std::string& name) {
 std::string endLabel(const std::string& end) { return fillText(coreText("ingressi", "Estremità \"%1\""), {end}); }
 
 std::string sensorLabel(int number) { return fillText(coreText("ingressi", "Sensore %1"), {std::to_string(number)}); }
+
+void refuseElement(const SystemElement& e, const std::string& field, const std::string& message) {
+    throw InputError(message, field.empty() ? e.path : e.key(field));
+}

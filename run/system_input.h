@@ -153,6 +153,18 @@ std::string junctionLabel(int number, const std::string& name);
 std::string endLabel(const std::string& end);
 std::string sensorLabel(int number);
 
+// An element as its messages name it (one of the labels above) and the
+// dotted path of its keys ("ducts.d2"); refuseElement raises the InputError
+// of one of its fields, under the field's key (the element's path for an
+// empty field).
+struct SystemElement {
+    std::string label;
+    std::string path;
+
+    std::string key(const std::string& field) const { return path + "." + field; }
+};
+[[noreturn]] void refuseElement(const SystemElement& e, const std::string& field, const std::string& message);
+
 // The model's keys that stand for a whole system (its steps and time step,
 // the ambient, the valves' period and cycles, the ducts' default friction
 // and mesh length); the other keys of a single duct belong to its elements.

@@ -218,18 +218,6 @@ bool runSystem(const RunInputs& inputs, const RunOptions& options) {
     int records = 0;
     bool started = false, stopped = false;
     const double dt = model.dt;  // [s]
-    const auto endObservers = [&](bool failing) {
-        for (RunObserver* o : observers) {
-            if (!failing) {
-                o->onEnd(records);
-                continue;
-            }
-            try {
-                o->onEnd(records);
-            } catch (...) {
-            }
-        }
-    };
     try {
         // The ducts and their ends.
         std::vector<EndKind> kinds(2 * n, EndKind::junction);
@@ -398,7 +386,7 @@ bool runSystem(const RunInputs& inputs, const RunOptions& options) {
                 } catch (...) {
                 }
             }
-            endObservers(true);
+            endObservers(observers, records, true);
         }
         if (fileFailed || step == 0) throw;
         rethrowAtStep(step, dt);
@@ -410,9 +398,9 @@ bool runSystem(const RunInputs& inputs, const RunOptions& options) {
         for (std::unique_ptr<ResultFile>& file : files)
             if (file) file->close();
     } catch (...) {
-        endObservers(true);
+        endObservers(observers, records, true);
         throw;
     }
-    endObservers(false);
+    endObservers(observers, records, false);
     return !stopped;
 }

@@ -26,18 +26,7 @@ bool among(std::string_view name, const std::string_view (&names)[n]) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-// An element of the system as its messages name it, and the dotted path of
-// its keys ("ducts.d2").
-struct Element {
-    std::string label;
-    std::string path;
-
-    std::string key(const std::string& field) const { return path + "." + field; }
-};
-
-[[noreturn]] void refuse(const Element& e, const std::string& field, const std::string& message) {
-    throw InputError(message, field.empty() ? e.path : e.key(field));
-}
+using Element = SystemElement;
 
 std::string joined(std::initializer_list<std::string_view> names) {
     std::string text;
@@ -46,7 +35,7 @@ std::string joined(std::initializer_list<std::string_view> names) {
 }
 
 void refuseUnknown(const Element& e, const std::string& key, std::initializer_list<std::string_view> allowed) {
-    refuse(e, key, fillText(coreText("ingressi", "%1: chiave sconosciuta \"%2\"; ammesse: %3."),
+    refuseElement(e, key, fillText(coreText("ingressi", "%1: chiave sconosciuta \"%2\"; ammesse: %3."),
                             {e.label, key, joined(allowed)}));
 }
 
@@ -57,19 +46,19 @@ void checkKeys(const Element& e, const ordered_json& object, std::initializer_li
 
 const ordered_json& required(const Element& e, const ordered_json& object, const char* key) {
     if (!object.contains(key))
-        refuse(e, key, fillText(coreText("ingressi", "%1: manca la chiave \"%2\"."), {e.label, key}));
+        refuseElement(e, key, fillText(coreText("ingressi", "%1: manca la chiave \"%2\"."), {e.label, key}));
     return object.at(key);
 }
 
 void requireObject(const Element& e, const ordered_json& value) {
     if (!value.is_object())
-        refuse(e, "", fillText(coreText("ingressi", "%1 deve essere un oggetto JSON (letto %2)."), {e.label, value.dump()}));
+        refuseElement(e, "", fillText(coreText("ingressi", "%1 deve essere un oggetto JSON (letto %2)."), {e.label, value.dump()}));
 }
 
 // A number of the key's unit, as SI: value / toSi.
 double numberOf(const Element& e, const ordered_json& value, const char* key, const char* unit, double toSi) {
     if (!value.is_number())
-        refuse(e, key,
+        refuseElement(e, key,
                *unit ? fillText(coreText("ingressi", "%1, %2: deve essere un numero in %3 (letto %4)."),
                                 {e.label, key, unit, value.dump()})
                      : fillText(coreText("ingressi", "%1, %2: deve essere un numero (letto %3)."),
@@ -79,7 +68,7 @@ double numberOf(const Element& e, const ordered_json& value, const char* key, co
 
 std::string textOf(const Element& e, const ordered_json& value, const char* key) {
     if (!value.is_string())
-        refuse(e, key, fillText(coreText("ingressi", "%1, %2: deve essere un testo (letto %3)."),
+        refuseElement(e, key, fillText(coreText("ingressi", "%1, %2: deve essere un testo (letto %3)."),
                                 {e.label, key, value.dump()}));
     return value.get<std::string>();
 }
@@ -87,7 +76,7 @@ std::string textOf(const Element& e, const ordered_json& value, const char* key)
 int gasOf(const Element& e, const ordered_json& value) {
     const std::optional<int> flag = value.is_string() ? gasByName(value.get_ref<const std::string&>()) : std::nullopt;
     if (!flag)
-        refuse(e, "gas", fillText(coreText("ingressi", "%1, gas: ammessi \"aria\" e \"scarico\" (letto %2)."),
+        refuseElement(e, "gas", fillText(coreText("ingressi", "%1, gas: ammessi \"aria\" e \"scarico\" (letto %2)."),
                                   {e.label, value.dump()}));
     return *flag;
 }
@@ -124,7 +113,7 @@ WallInput parseWall(const Element& duct, const ordered_json& value) {
     } else if (h.is_number()) {
         w.h = h.get<double>();
     } else {
-        refuse(e, "h_w_m2k", fillText(coreText("ingressi", "%1, h_w_m2k: ammessi un numero in W/(m2 K) oppure "
+        refuseElement(e, "h_w_m2k", fillText(coreText("ingressi", "%1, h_w_m2k: ammessi un numero in W/(m2 K) oppure "
                                                            "\"colburn\" (letto %2)."),
                                       {e.label, h.dump()}));
     }
@@ -140,7 +129,7 @@ DuctInput parseDuct(const ordered_json& value, int number, const std::string& fo
     checkKeys(e, value, {"name", "length_mm", "diameter_mm", "shape", "mesh_mm", "friction", "sections", "wall"});
     d.length = numberOf(e, required(e, value, "length_mm"), "length_mm", "mm", 1000.0);
     if (value.contains("diameter_mm") == value.contains("shape"))
-        refuse(e, "diameter_mm", fillText(coreText("ingressi", "%1: indicare il diametro (diameter_mm) oppure la "
+        refuseElement(e, "diameter_mm", fillText(coreText("ingressi", "%1: indicare il diametro (diameter_mm) oppure la "
                                                                "forma (shape), uno dei due."),
                                           {e.label}));
     if (value.contains("diameter_mm"))
@@ -159,7 +148,7 @@ EndInput parseEnd(const std::string& name, const ordered_json& value, const std:
     const Element e{endLabel(name), "ends." + name};
     const std::optional<EndRef> ref = endRefByText(name);
     if (!ref)
-        refuse(e, "", fillText(coreText("ingressi", "%1: un'estremità si scrive con il nome del condotto seguito da "
+        refuseElement(e, "", fillText(coreText("ingressi", "%1: un'estremità si scrive con il nome del condotto seguito da "
                                                     "\".left\" o \".right\"."),
                                {e.label}));
     requireObject(e, value);
@@ -168,7 +157,7 @@ EndInput parseEnd(const std::string& name, const ordered_json& value, const std:
     const std::string type = textOf(e, required(e, value, "type"), "type");
     const std::optional<EndKind> kind = endKindByName(type);
     if (!kind)
-        refuse(e, "type", fillText(coreText("ingressi", "%1, type: tipo \"%2\" sconosciuto; ammessi: open, closed, "
+        refuseElement(e, "type", fillText(coreText("ingressi", "%1, type: tipo \"%2\" sconosciuto; ammessi: open, closed, "
                                                         "valve, reservoir, anechoic, junction."),
                                    {e.label, type}));
     end.kind = *kind;
@@ -238,13 +227,13 @@ JunctionInput parseJunction(const ordered_json& value, int number) {
     checkKeys(e, value, {"name", "ports", "model", "losses"});
     const ordered_json& ports = required(e, value, "ports");
     if (!ports.is_array())
-        refuse(e, "ports", fillText(coreText("ingressi", "%1, ports: deve essere una lista di estremità come "
+        refuseElement(e, "ports", fillText(coreText("ingressi", "%1, ports: deve essere una lista di estremità come "
                                                          "\"d1.right\" (letto %2)."),
                                     {e.label, ports.dump()}));
     for (const ordered_json& port : ports) {
         const std::optional<EndRef> ref = port.is_string() ? endRefByText(port.get<std::string>()) : std::nullopt;
         if (!ref)
-            refuse(e, "ports", fillText(coreText("ingressi", "%1, ports: %2 non è un'estremità come \"d1.right\" o "
+            refuseElement(e, "ports", fillText(coreText("ingressi", "%1, ports: %2 non è un'estremità come \"d1.right\" o "
                                                              "\"d2.left\"."),
                                         {e.label, port.dump()}));
         j.ports.push_back(*ref);

@@ -1,21 +1,9 @@
 #include "sweep/evaluation_csv.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "numeric/system_reason.h"
 #include "numeric/translation.h"
 
 namespace {
-
-void number(std::string& out, double v, CsvDialect d) {
-    out += d.separator;
-    if (std::isnan(v)) return;
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    toCsvDecimal(buffer, r.ptr, d);
-    out.append(buffer, r.ptr);
-}
 
 std::string failure(const char*, const std::string& path, int error) {
     return fillText(coreText("ottimizza", "Impossibile scrivere il riepilogo delle valutazioni \"%1\": %2."),
@@ -46,10 +34,10 @@ std::string evaluationCsvRow(const OptimiseEvaluation& e, const OptimiseEvaluati
     std::string out = std::to_string(e.index + 1);
     out += d.separator;
     out += std::to_string(e.start < 0 ? 0 : e.start);
-    for (const double v : e.values) number(out, v, d);
-    number(out, e.objective, d);
-    if (shift) number(out, e.shift * 1e3, d);
-    number(out, best.objective, d);
+    for (const double v : e.values) appendCsvNumber(out, v, d);
+    appendCsvNumber(out, e.objective, d);
+    if (shift) appendCsvNumber(out, e.shift * 1e3, d);
+    appendCsvNumber(out, best.objective, d);
     out += d.separator;
     out += e.stopped ? "interrotto" : e.error.empty() ? "ok" : "errore";
     out += d.separator;

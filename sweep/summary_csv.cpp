@@ -47,15 +47,6 @@ constexpr const char* outputColumns[] = {
 constexpr const char* caseColumn = "case";
 static_assert(warningKindCount == 4);
 
-void number(std::string& out, double v, CsvDialect d) {
-    out += d.separator;
-    if (std::isnan(v)) return;
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    toCsvDecimal(buffer, r.ptr, d);
-    out.append(buffer, r.ptr);
-}
-
 void integer(std::string& out, long long v, CsvDialect d) {
     out += d.separator;
     out += std::to_string(v);
@@ -143,27 +134,27 @@ std::string summaryCsvRow(const SweepRow& row, CsvDialect d, const SummaryColumn
         if (s.inputs.system.given())
             out += d.separator;
         else
-            number(out, keyValue(s.inputs, key), d);
-    for (const InputKey* key : columns.modelColumns()) number(out, keyValue(s.inputs, *key), d);
+            appendCsvNumber(out, keyValue(s.inputs, key), d);
+    for (const InputKey* key : columns.modelColumns()) appendCsvNumber(out, keyValue(s.inputs, *key), d);
     for (const std::string& key : columns.systemColumns())
-        number(out, systemKeyValue(s.inputs, key).value_or(std::numeric_limits<double>::quiet_NaN()), d);
+        appendCsvNumber(out, systemKeyValue(s.inputs, key).value_or(std::numeric_limits<double>::quiet_NaN()), d);
     integer(out, s.records, d);
     integer(out, s.meshes, d);
     for (long long w : s.warnings) integer(out, w, d);
-    number(out, s.plenumPressure, d);
-    number(out, s.plenumTemperature, d);
-    number(out, s.plenumMass, d);
-    number(out, s.plenumPurity, d);
-    number(out, s.valveMass, d);
+    appendCsvNumber(out, s.plenumPressure, d);
+    appendCsvNumber(out, s.plenumTemperature, d);
+    appendCsvNumber(out, s.plenumMass, d);
+    appendCsvNumber(out, s.plenumPurity, d);
+    appendCsvNumber(out, s.valveMass, d);
     for (const SensorSummary& sensor : s.sensors) {
-        number(out, sensor.peak, d);
-        number(out, sensor.peakTime * 1000.0, d);     // s -> ms
-        number(out, sensor.minimum, d);
-        number(out, sensor.minimumTime * 1000.0, d);  // s -> ms
-        number(out, sensor.arrivalTime * 1000.0, d);  // s -> ms
+        appendCsvNumber(out, sensor.peak, d);
+        appendCsvNumber(out, sensor.peakTime * 1000.0, d);     // s -> ms
+        appendCsvNumber(out, sensor.minimum, d);
+        appendCsvNumber(out, sensor.minimumTime * 1000.0, d);  // s -> ms
+        appendCsvNumber(out, sensor.arrivalTime * 1000.0, d);  // s -> ms
     }
     for (std::size_t k = 0; k < columns.objectiveColumns().size(); ++k)
-        number(out, k < row.objectives.size() ? row.objectives[k] : std::numeric_limits<double>::quiet_NaN(), d);
+        appendCsvNumber(out, k < row.objectives.size() ? row.objectives[k] : std::numeric_limits<double>::quiet_NaN(), d);
     text(out, s.error, d);
     out += "\r\n";
     return out;

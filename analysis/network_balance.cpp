@@ -32,7 +32,7 @@ void NetworkBalanceChecker::onSystemStart(const SystemStepView& system) {
         meshes_[d].resize(static_cast<std::size_t>(duct.nMesh));
         for (int i = 1; i <= duct.nMesh; ++i) {
             const Tmesh& m = duct.mesh[i];
-            meshes_[d][i - 1] = {m.mass, m.cv, m.temperature, m.kinEnergy};
+            meshes_[d][i - 1] = meshBefore(m);
             initialMass_ += m.mass;
             initialEnergy_ += m.mass * (m.cv * m.temperature + m.kinEnergy);
         }
@@ -50,19 +50,10 @@ void NetworkBalanceChecker::onStep(const StepView& view) {
     if (!view.system || view.system->ducts.size() != meshes_.size()) return;
     const SystemStepView& system = *view.system;
     steps_ = view.step;
-    double mass = 0, energyChange = 0, friction = 0, wall = 0, outEnergy = 0;
+    MeshStepSums sums;
+    double outEnergy = 0;
     for (std::size_t d = 0; d < system.ducts.size(); ++d) {
-        const Tcondotto& duct = *system.ducts[d];
-        for (int i = 1; i <= duct.nMesh; ++i) {
-            const Tmesh& m = duct.mesh[i];
-            MeshState& old = meshes_[d][i - 1];
-            mass += m.mass;
-            energyChange += old.cv * (m.mass * m.temperature - old.mass * old.temperature) +
-                            (m.mass * m.kinEnergy - old.mass * old.kinEnergy);
-            friction += m.frictionHeat;
-            wall += m.wallHeat;
-            old = {m.mass, m.cv, m.temperature, m.kinEnergy};
-        }
+        addMeshStep(*system.ducts[d], meshes_[d], sums);
         // What crossed the outer ends, positive into the duct: out of the
         // system with the opposite sign.
         const EndTransfers& t = system.transfers[d];
@@ -75,7 +66,7 @@ void NetworkBalanceChecker::onStep(const StepView& view) {
             outEnergy -= t.right.energy;
         }
     }
-    double plenumChange = 0;
+    double mass = sums.mass, plenumChange = 0;
     for (std::size_t p = 0; p < plenums_.size() && p < system.plenums.size(); ++p) {
         const Plenum& now = system.plenums[p];
         Plenum& before = plenums_[p];
@@ -84,10 +75,10 @@ void NetworkBalanceChecker::onStep(const StepView& view) {
         before = now;
     }
     maxMassResidual_ = std::max(maxMassResidual_, std::abs(initialMass_ - mass - outMass_));
-    energyResidual_ += plenumChange + energyChange - friction - wall + outEnergy;
+    energyResidual_ += plenumChange + sums.energyChange - sums.frictionHeat - sums.wallHeat + outEnergy;
     maxEnergyResidual_ = std::max(maxEnergyResidual_, std::abs(energyResidual_));
-    frictionHeat_ += friction;
-    wallHeat_ += wall;
+    frictionHeat_ += sums.frictionHeat;
+    wallHeat_ += sums.wallHeat;
 }
 
 std::vector<CheckResult> NetworkBalanceChecker::results() const {

@@ -39,11 +39,7 @@ public:
     std::vector<CheckResult> results() const;
 
 private:
-    struct MeshState {
-        double mass, cv, temperature, kinEnergy;
-    };
-
-    std::vector<std::vector<MeshState>> meshes_;  // by duct, the meshes before the step
+    std::vector<std::vector<MeshBefore>> meshes_;  // by duct, the meshes before the step
     std::vector<Plenum> plenums_;                 // before the step
     double initialMass_ = 0, initialEnergy_ = 0;
     double outMass_ = 0, energyResidual_ = 0;

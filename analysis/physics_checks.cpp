@@ -100,13 +100,13 @@ void PhysicsChecker::onStart(const RunInputs& inputs, const Tcondotto& duct) {
     dx_ = duct.dx;
     dt_ = inputs.model.dt;
     stepCount_ = stepCountOf(inputs);
-    meshes_.assign(static_cast<std::size_t>(nMesh_), MeshState{});
+    meshes_.assign(static_cast<std::size_t>(nMesh_), MeshBefore{});
     initialPlenumMass_ = before_.mass;
     initialDuctMass_ = 0;
     initialEnergy_ = before_.mass * before_.cv * before_.temperature;
     for (int i = 1; i <= nMesh_; ++i) {
         const Tmesh& m = duct.mesh[i];
-        meshes_[i - 1] = {m.mass, m.cv, m.temperature, m.kinEnergy};
+        meshes_[i - 1] = meshBefore(m);
         initialDuctMass_ += m.mass;
         initialEnergy_ += m.mass * (m.cv * m.temperature + m.kinEnergy);
     }
@@ -154,17 +154,10 @@ void PhysicsChecker::onStep(const StepView& view) {
     purity1_ = duct.mesh[1].purity;
 
     // Mass and energy of the whole system.
-    double ductMass = 0, energyChange = 0, heat = 0, wallHeat = 0;
-    for (int i = 1; i <= n; ++i) {
-        const Tmesh& m = duct.mesh[i];
-        MeshState& old = meshes_[i - 1];
-        ductMass += m.mass;
-        energyChange += old.cv * (m.mass * m.temperature - old.mass * old.temperature) +
-                        (m.mass * m.kinEnergy - old.mass * old.kinEnergy);
-        heat += m.frictionHeat;
-        wallHeat += m.wallHeat;
-        old = {m.mass, m.cv, m.temperature, m.kinEnergy};
-    }
+    MeshStepSums sums;
+    addMeshStep(duct, meshes_, sums);
+    const double ductMass = sums.mass, energyChange = sums.energyChange, heat = sums.frictionHeat,
+                 wallHeat = sums.wallHeat;
     const Tboundary& open = duct.bound[n];
     outMass_ += open.dMass;
     leak_ += leakPerStep_;
@@ -336,4 +329,19 @@ std::vector<CheckResult> PhysicsChecker::results() const {
     out.push_back(result(coreText("verifiche", "bilancio di energia del sistema"), maxEnergyResidual_ / initialEnergy_,
                          energyTolerance, steps_, energyNote));
     return out;
+}
+
+MeshBefore meshBefore(const Tmesh& m) { return {m.mass, m.cv, m.temperature, m.kinEnergy}; }
+
+void addMeshStep(const Tcondotto& duct, std::span<MeshBefore> before, MeshStepSums& sums) {
+    for (int i = 1; i <= duct.nMesh; ++i) {
+        const Tmesh& m = duct.mesh[i];
+        MeshBefore& old = before[static_cast<std::size_t>(i - 1)];
+        sums.mass += m.mass;
+        sums.energyChange += old.cv * (m.mass * m.temperature - old.mass * old.temperature) +
+                             (m.mass * m.kinEnergy - old.mass * old.kinEnergy);
+        sums.frictionHeat += m.frictionHeat;
+        sums.wallHeat += m.wallHeat;
+        old = meshBefore(m);
+    }
 }

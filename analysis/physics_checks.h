@@ -55,11 +55,32 @@
 //    max_k |r_e(k)|.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "run/plenum.h"
 #include "run/run_observer.h"
+
+class Tcondotto;
+struct Tmesh;
+
+// A mesh as the energy balances remember it from the step before.
+struct MeshBefore {
+    double mass, cv, temperature, kinEnergy;  // [kg], [J/(kg K)], [K], [J/kg]
+};
+MeshBefore meshBefore(const Tmesh& m);
+
+// What a step's meshes add to the balances: their mass [kg], the change of
+// their internal and kinetic energy since the step before,
+// cv_old (m T - m_old T_old) + (m e_k - m_old e_k,old) [J], and the heat of
+// friction and of the wall added in the step [J].
+struct MeshStepSums {
+    double mass = 0, energyChange = 0, frictionHeat = 0, wallHeat = 0;
+};
+// Adds the duct's meshes 1..nMesh to sums, one after the other, and makes
+// before[i - 1] mesh i as it is now.
+void addMeshStep(const Tcondotto& duct, std::span<MeshBefore> before, MeshStepSums& sums);
 
 struct CheckResult {
     std::string name;      // Italian
@@ -106,9 +127,6 @@ public:
     void injectMassLeakForTest(double kgPerStep) { leakPerStep_ = kgPerStep; }
 
 private:
-    struct MeshState {
-        double mass, cv, temperature, kinEnergy;
-    };
     // The steepest right-running compression front of one step.
     struct Front {
         double jump = 0;      // p_i - p_(i+1) [-]
@@ -123,7 +141,7 @@ private:
     double trackedSpeed(int k0, int& samples) const;
 
     Plenum before_{};                  // the plenum the step started from
-    std::vector<MeshState> meshes_;    // the meshes before the step
+    std::vector<MeshBefore> meshes_;   // the meshes before the step
     double initialMass_ = 0, initialEnergy_ = 0, initialPlenumMass_ = 0, initialDuctMass_ = 0;
     double outMass_ = 0, leak_ = 0, leakPerStep_ = 0;
     double massResidual_ = 0, energyResidual_ = 0, maxMassResidual_ = 0, maxEnergyResidual_ = 0;

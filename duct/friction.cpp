@@ -1,11 +1,20 @@
 #include "duct/friction.h"
 
+namespace {
+
+// No flow through the mesh: both waves leave at the pressure that a stands
+// for, with no heat. Tells whether it was so (and stored).
+bool storedWithoutFlow(Tmesh& mesh, double a, double b) {
+    if (!withoutFlow(a, b)) return false;
+    const double p = pressureRatio(a, mesh.g7);
+    storeFriction(mesh, p, p, 0.0);
+    return true;
+}
+
+} // namespace
+
 void frictionCorrection(Tmesh& mesh, double a, double b, double friction, double dt) {
-    if (withoutFlow(a, b)) {
-        const double p = pressureRatio(a, mesh.g7);
-        storeFriction(mesh, p, p, 0.0);
-        return;
-    }
+    if (storedWithoutFlow(mesh, a, b)) return;
     double sG7 = 0.0, sG5 = 0.0;
     power2(frictionSuperposition(a, b), mesh.g7, mesh.g5, sG7, sG5);
     const FrictionLoss loss = frictionLoss(mesh, a, b, sG7, sG5, friction, dt);
@@ -17,11 +26,7 @@ void frictionCorrection(Tmesh& mesh, double a, double b, double friction, double
 }
 
 void wallShearCorrection(Tmesh& mesh, double a, double b, double friction, double dt) {
-    if (withoutFlow(a, b)) {
-        const double p = pressureRatio(a, mesh.g7);
-        storeFriction(mesh, p, p, 0.0);
-        return;
-    }
+    if (storedWithoutFlow(mesh, a, b)) return;
     double sG7 = 0.0, sG5 = 0.0;
     power2(frictionSuperposition(a, b), mesh.g7, mesh.g5, sG7, sG5);
     const double p = p0 * sG7;                 // [Pa]

@@ -360,24 +360,17 @@ static int toolMain(int argc, char** argv) {
     const bool shiftColumn = calibration ? keys.size() < variables.size() : objective.shift == ShiftMode::fitted;
     const std::string unit = calibration ? "atm" : objectiveUnit(objective.kind);
 
+    // No output over an input, nor two outputs on one file (the best run's
+    // inputs go beside its result); a refusal, or a table that cannot be
+    // created, ends the tool in guardedMain (status 2 or 1).
+    const std::string savedInputs =
+        saveFile.empty() ? std::string() : std::filesystem::path(saveFile).replace_extension(".json").string();
+    for (const std::string& input : {inputsFile, calibrateFile, measuredFile})
+        if (!input.empty())
+            checkOutputNames(input, {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
+    checkOutputNames("", {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
     std::optional<EvaluationCsvWriter> table;
-    try {
-        // No output over an input, nor two outputs on one file (the best
-        // run's inputs go beside its result).
-        const std::string savedInputs =
-            saveFile.empty() ? std::string() : std::filesystem::path(saveFile).replace_extension(".json").string();
-        for (const std::string& input : {inputsFile, calibrateFile, measuredFile})
-            if (!input.empty())
-                checkOutputNames(input, {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
-        checkOutputNames("", {{"--riepilogo", summaryFile}, {"--salva", saveFile}, {"--salva", savedInputs}});
-        if (!summaryFile.empty()) table.emplace(summaryFile, keys, unit, shiftColumn, *dialect);
-    } catch (const InputError& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
-        return 2;
-    } catch (const std::exception&) {
-        std::fprintf(stderr, "%s: %s\n", program, exceptionText(std::current_exception()).c_str());
-        return 1;
-    }
+    if (!summaryFile.empty()) table.emplace(summaryFile, keys, unit, shiftColumn, *dialect);
 
     struct sigaction action {};
     action.sa_handler = onSignal;
